@@ -1,0 +1,39 @@
+# The two set-up commands: `make run` and `make test`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+PROGRAM_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/eevault
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: deps configure build test run sanitize bench clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+sanitize:
+	$(MAKE) test BUILD_DIR=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DEEVAULT_SANITIZE=ON
+
+bench: build
+	$(BUILD_DIR)/bench/eevault_bench
+
+run: build
+	@scripts/seed-program-dir "$(PROGRAM_DIR)" sample
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
+	  echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): EeVault needs a desktop session to show its windows."; \
+	  echo "The program directory is ready at $(PROGRAM_DIR); the command-line tool works without a display:"; \
+	  echo "  $(BUILD_DIR)/cli/eevault-cli --dir '$(PROGRAM_DIR)' table"; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/app/eevault --dir "$(PROGRAM_DIR)"
+
+clean:
+	rm -rf $(BUILD_DIR) build-sanitize

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/file_io.h"
+#include "core/status.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ee {
+
+inline constexpr int kBondRecordSize = 49;
+inline constexpr int kSerialWidth = 15;
+// Record numbers are 16-bit signed, so a bond file holds at most this many records.
+inline constexpr int kMaxBondRecords = 32767;
+// bond_denom of a bond deleted since the file was loaded; every reader skips it.
+inline constexpr int kDeletedDenom = 9999;
+inline constexpr int kCapacityMargin = 100;
+
+// One 49-byte record of a bond file, decoded. Texts are UTF-8 here.
+struct BondRecord {
+    std::string serial_number; // blank-padded to 15 characters on disk
+    std::int16_t denomination = 0;
+    std::int16_t issue_month = 0;
+    std::int16_t issue_year = 0;
+    std::int16_t sell_month = 0;
+    std::int16_t sell_year = 0;
+    float sell_price = 0;
+    float sell_interest = 0;
+    char status_flag = 'N'; // 'N' live, 'D' deleted
+    std::string owner_code = "00";
+    std::array<std::uint8_t, 13> reserved{}; // written as blanks, never read
+};
+
+using BondBytes = std::array<std::uint8_t, kBondRecordSize>;
+// The reserved field is always written as blanks.
+BondBytes encode_bond_record(const BondRecord &r);
+BondRecord decode_bond_record(const std::uint8_t *bytes);
+
+// One element of the bond list.
+struct Bond {
+    std::string serial; // as stored: 15 characters, trailing blanks kept
+    int denom = 50;     // kDeletedDenom once deleted while the file is open
+    int issue_month = 1;
+    int issue_year = 1980;
+    int sell_month = 0;
+    int sell_year = 0;
+    float sell_price = 0;
+    float sell_interest = 0;
+    int record_no = 0;
+    std::string owner = "00";
+
+    bool deleted() const { return denom == kDeletedDenom; }
+    bool sold() const { return sell_price > 0; }
+    bool live_unsold() const { return !deleted() && !sold(); }
+    bool live_sold() const { return !deleted() && sold(); }
+};
+
+BondRecord record_of(const Bond &b); // flag 'N', reserved blank
+
+// The bond list of the open bond file, in record order. Serials are kept in an index of
+// trimmed serials in step with the list, so the duplicate check costs the same at 30,000
+// bonds as at 3; change bonds through replace(), append() and mark_deleted() only.
+class BondList {
+public:
+    int size() const { return static_cast<int>(bonds_.size()); }
+    const Bond &operator[](int i) const { return bonds_[static_cast<std::size_t>(i)]; }
+    const std::vector<Bond> &all() const { return bonds_; }
+
+    void clear();
+    void append(Bond b);
+    void replace(int i, Bond b);
+    void mark_deleted(int i);
+
+    // True when a live bond other than skip_index has this serial (trailing blanks removed).
+    bool serial_in_use(std::string_view serial, int skip_index = -1) const;
+    // First live bond whose serial equals this one (both without trailing blanks), or -1.
+    int find_serial(std::string_view serial) const;
+
+    // The globals that go with the arrays.
+    int bond_last = -1;        // index of the last element in use
+    int bond_current = -1;     // bond the user works on; -1 when the file is empty
+    int bond_next_record = 0;  // record number of the next new bond; 0 while no file is open
+    int bond_capacity = 0;     // records in the file + 100; an add that reaches it reloads
+    int latest_issue_year = 1980;
+    int latest_issue_month = 1;
+    int latest_denom = 50;
+
+    // Makes the bond the latest unsold one when its issue date is later than the latest's.
+    void note_issue_date(const Bond &b);
+
+private:
+    void index_add(const Bond &b);
+    void index_remove(const Bond &b);
+    std::vector<Bond> bonds_;
+    std::unordered_map<std::string, int> serial_count_; // trimmed serial of live bonds -> count
+};
+
+// The open bond file: fixed 49-byte records numbered from 1, no header.
+class BondFile {
+public:
+    explicit BondFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+    // Opens the file for reading and writing; a name that does not exist is created empty.
+    static Result<std::unique_ptr<BondFile>> open(const std::filesystem::path &path);
+
+    Result<std::int64_t> size() { return file_->size(); }
+    Status read(int record_no, BondRecord &out);
+    // Writes the record where it belongs; refused past kMaxBondRecords.
+    Status write(int record_no, const BondRecord &r);
+    RandomFile &raw() { return *file_; }
+
+private:
+    std::unique_ptr<RandomFile> file_;
+};
+
+// Reads the whole open file into the list and sets bond_last, bond_current,
+// bond_next_record, bond_capacity and the latest_* values. A file of more than
+// kMaxBondRecords records is refused and the list left empty.
+Status load_bond_file(BondFile &file, BondList &list);
+
+} // namespace ee

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/file_io.h"
+#include "core/money.h"
+#include "core/status.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ee {
+
+inline constexpr int kRateRecordSize = 65;
+inline constexpr int kFirstIssueYear = 1980;
+inline constexpr int kTableColumns = 72; // six period months of twelve issue months
+// Beyond this a header's year count is taken as damage, not as a table.
+inline constexpr int kMaxRateYears = 520;
+
+struct YearMonth {
+    int year = 0;
+    int month = 0;
+    friend bool operator==(const YearMonth &, const YearMonth &) = default;
+};
+
+// The six-month redemption period the table covers.
+struct Period {
+    int period_start_year = 1995;
+    int period_start_month = 5;
+    int period_end_month = 10;
+    int period_end_year = 1995;
+
+    static Period starting(int year, int month);
+    // Month k (0 to 5) of the period.
+    YearMonth month_at(int k) const;
+    // k of (month, year) within the period, or -1 outside it.
+    int offset_of(int month, int year) const;
+};
+
+// Record 1 of the table file. Only the period and the year count are ours; the other bytes
+// are kept exactly as read and written back unchanged.
+struct RateHeader {
+    std::array<std::uint8_t, kRateRecordSize> bytes{};
+    float start_year() const;
+    float start_month() const;
+    float year_count() const;
+    void set_start(int year, int month);
+    void set_year_count(int count);
+};
+
+// The period and year count of a header, checked. Refuses NaN, a month outside 1..12,
+// a year outside 1980..9999 and a year count outside 0..kMaxRateYears.
+struct HeaderValues {
+    int start_year;
+    int start_month;
+    int year_count;
+};
+Result<HeaderValues> check_rate_header(const RateHeader &h);
+
+struct RateYearRecord {
+    std::int16_t table_issue_year = 0;
+    std::int16_t table_period_month = 0; // 1..6
+    std::array<float, 12> table_values{};
+};
+std::array<std::uint8_t, kRateRecordSize> encode_rate_record(const RateYearRecord &r); // filler blank
+RateYearRecord decode_rate_record(const std::uint8_t *bytes);
+
+// The table in memory.
+struct RateTable {
+    int rate_year_count = 0;
+    int rate_last_issue_year = 0;
+    std::vector<float> values;                  // rate_year_count x 72, row-major
+    std::vector<int> rate_year_first_record;    // per issue year, 0 when absent
+
+    void resize(int year_count); // all entries 0
+    // Entry (issue year - 1980, column); 0 outside the table.
+    float rate_table(int year_index, int column) const;
+    void set(int year_index, int column, float v);
+    bool has_year(int issue_year) const;
+};
+
+// The table file, kept open as long as the program runs.
+class RateFile {
+public:
+    explicit RateFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+    static Result<std::unique_ptr<RateFile>> open(const std::filesystem::path &path);
+
+    Result<int> record_count(); // file length / 65
+    Status read_header(RateHeader &h);
+    Status write_header(const RateHeader &h);
+    Status read_year(int record_no, RateYearRecord &r);
+    Status write_year(int record_no, const RateYearRecord &r);
+    RandomFile &raw() { return *file_; }
+
+private:
+    std::unique_ptr<RandomFile> file_;
+};
+
+// Reads every year record into the table (sized from table.rate_year_count). Records whose
+// year or period month lie outside the table are skipped.
+Status load_rate_table(RateFile &file, RateTable &table);
+// Reads the header, checks it, and loads the table and period from it.
+Status load_rate_file(RateFile &file, RateTable &table, Period &period);
+
+struct Valuation {
+    Cents amount = 0;   // value_amount; 0 = no value
+    Cents interest = 0; // value_interest = amount - purchase price
+};
+
+// A bond's value in redemption month (month, year): 0 outside the period or the table.
+Valuation value_bond(const RateTable &table, const Period &period, int issue_month, int issue_year,
+                     int denom, int month, int year);
+// Value for month k (0..5) of the period; 0 when the table has none.
+Cents value_in_period_month(const RateTable &table, int issue_month, int issue_year, int denom, int k);
+
+} // namespace ee

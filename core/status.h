@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace ee {
+
+// Outcome of an operation that can fail with a message meant for the user.
+class Status {
+public:
+    Status() = default;
+    static Status ok() { return {}; }
+    static Status fail(std::string message) { return Status(std::move(message)); }
+
+    bool is_ok() const { return !failed_; }
+    explicit operator bool() const { return !failed_; }
+    const std::string &message() const { return message_; }
+
+private:
+    explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
+    bool failed_ = false;
+    std::string message_;
+};
+
+// A value, or the message saying why there is none.
+template <class T>
+class Result {
+public:
+    Result(T value) : v_(std::move(value)) {}
+    Result(Status failure) : v_(std::move(failure)) {}
+
+    bool is_ok() const { return v_.index() == 0; }
+    explicit operator bool() const { return is_ok(); }
+    T &value() { return std::get<0>(v_); }
+    const T &value() const { return std::get<0>(v_); }
+    T &operator*() { return value(); }
+    T *operator->() { return &value(); }
+    Status status() const { return is_ok() ? Status::ok() : std::get<1>(v_); }
+    const std::string &message() const { return std::get<1>(v_).message(); }
+
+private:
+    std::variant<T, Status> v_;
+};
+
+} // namespace ee

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ee {
+
+// Texts in the program's files are single-byte Windows-1252; in memory they are UTF-8.
+// Conversion happens only where bytes enter or leave a file.
+std::string from_1252(std::string_view bytes);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string to_1252(std::string_view utf8);
+// True when every character of the UTF-8 text has a Windows-1252 byte.
+bool fits_1252(std::string_view utf8);
+// Number of characters the text takes in a file (its Windows-1252 length).
+std::size_t length_1252(std::string_view utf8);
+
+// Fixed-width field: converted to Windows-1252, cut or blank-padded to width bytes.
+std::string fixed_1252(std::string_view utf8, std::size_t width);
+
+std::string trim_right(std::string_view s); // trailing blanks removed
+std::string trim_left(std::string_view s);  // leading blanks removed
+std::string trim(std::string_view s);       // both
+std::string upper(std::string_view utf8);   // ASCII and Latin-1 letters
+std::string lower(std::string_view utf8);
+std::string pad_right(std::string_view s, std::size_t width); // blank-pad to width (characters)
+std::string pad_left(std::string_view s, std::size_t width);  // right-align in width
+
+// The number at the start of a text, read as far as it is numeric: blanks are skipped,
+// an optional sign, digits, an optional decimal part. "12abc" gives 12, "" and "abc" give 0.
+double val(std::string_view s);
+
+// Decimal text of an integer as the number formats of the reports print it:
+// a leading blank for a positive value, a minus for a negative one (" 1995", "-3").
+std::string str_signed(long long v);
+
+} // namespace ee

@@ -1,0 +1,40 @@
+#pragma once
+
+// Message boxes, input boxes, the beep and the hourglass. Windows ask through this
+// interface, so tests answer with a scripted double and never block on a modal box.
+
+#include <optional>
+#include <string>
+
+namespace ee::platform {
+
+enum class Icon { None, Stop, Information, Question, Exclamation };
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual Answer message(const std::string &title, const std::string &text, Icon icon,
+                           Buttons buttons = Buttons::Ok) = 0;
+    // std::nullopt when the user cancels.
+    virtual std::optional<std::string> input(const std::string &prompt, const std::string &title,
+                                             const std::string &default_answer) = 0;
+    virtual void beep() = 0;
+    // The hourglass pointer for a long operation; calls nest.
+    virtual void set_busy(bool busy) = 0;
+};
+
+// Shows the hourglass for the life of the object.
+class BusyCursor {
+public:
+    explicit BusyCursor(Dialogs &d) : d_(d) { d_.set_busy(true); }
+    ~BusyCursor() { d_.set_busy(false); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    Dialogs &d_;
+};
+
+} // namespace ee::platform
