@@ -1,0 +1,260 @@
+#include "core/bond_file.h"
+
+#include "core/le.h"
+#include "core/text.h"
+
+#include <cstring>
+
+namespace ee {
+
+BondBytes encode_bond_record(const BondRecord &r)
+{
+    BondBytes b;
+    b.fill(' ');
+    std::string serial = fixed_1252(r.serial_number, kSerialWidth);
+    std::memcpy(b.data(), serial.data(), kSerialWidth);
+    le::put_i16(b.data() + 15, r.denomination);
+    le::put_i16(b.data() + 17, r.issue_month);
+    le::put_i16(b.data() + 19, r.issue_year);
+    le::put_i16(b.data() + 21, r.sell_month);
+    le::put_i16(b.data() + 23, r.sell_year);
+    le::put_f32(b.data() + 25, r.sell_price);
+    le::put_f32(b.data() + 29, r.sell_interest);
+    b[33] = static_cast<std::uint8_t>(r.status_flag);
+    std::string owner = fixed_1252(r.owner_code, 2);
+    b[34] = static_cast<std::uint8_t>(owner[0]);
+    b[35] = static_cast<std::uint8_t>(owner[1]);
+    // bytes 36..48 stay blank: the reserved field is written as blanks on every write
+    return b;
+}
+
+BondRecord decode_bond_record(const std::uint8_t *p)
+{
+    BondRecord r;
+    r.serial_number = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
+    r.denomination = le::get_i16(p + 15);
+    r.issue_month = le::get_i16(p + 17);
+    r.issue_year = le::get_i16(p + 19);
+    r.sell_month = le::get_i16(p + 21);
+    r.sell_year = le::get_i16(p + 23);
+    r.sell_price = le::get_f32(p + 25);
+    r.sell_interest = le::get_f32(p + 29);
+    r.status_flag = static_cast<char>(p[33]);
+    r.owner_code = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
+    std::memcpy(r.reserved.data(), p + 36, r.reserved.size());
+    return r;
+}
+
+BondRecord record_of(const Bond &b)
+{
+    BondRecord r;
+    r.serial_number = b.serial;
+    r.denomination = static_cast<std::int16_t>(b.denom);
+    r.issue_month = static_cast<std::int16_t>(b.issue_month);
+    r.issue_year = static_cast<std::int16_t>(b.issue_year);
+    r.sell_month = static_cast<std::int16_t>(b.sell_month);
+    r.sell_year = static_cast<std::int16_t>(b.sell_year);
+    r.sell_price = b.sell_price;
+    r.sell_interest = b.sell_interest;
+    r.status_flag = 'N';
+    r.owner_code = b.owner;
+    r.reserved.fill(' ');
+    return r;
+}
+
+// ---- BondList
+
+void BondList::clear()
+{
+    bonds_.clear();
+    serial_count_.clear();
+    bond_last = -1;
+    bond_current = -1;
+}
+
+void BondList::index_add(const Bond &b)
+{
+    if (!b.deleted())
+        ++serial_count_[trim_right(b.serial)];
+}
+
+void BondList::index_remove(const Bond &b)
+{
+    if (b.deleted())
+        return;
+    auto it = serial_count_.find(trim_right(b.serial));
+    if (it == serial_count_.end())
+        return;
+    if (--it->second <= 0)
+        serial_count_.erase(it);
+}
+
+void BondList::append(Bond b)
+{
+    index_add(b);
+    bonds_.push_back(std::move(b));
+    bond_last = size() - 1;
+}
+
+void BondList::replace(int i, Bond b)
+{
+    if (i < 0 || i >= size())
+        return;
+    auto &slot = bonds_[static_cast<std::size_t>(i)];
+    index_remove(slot);
+    index_add(b);
+    slot = std::move(b);
+}
+
+void BondList::mark_deleted(int i)
+{
+    if (i < 0 || i >= size())
+        return;
+    auto &slot = bonds_[static_cast<std::size_t>(i)];
+    index_remove(slot);
+    slot.denom = kDeletedDenom;
+}
+
+bool BondList::serial_in_use(std::string_view serial, int skip_index) const
+{
+    std::string key = trim_right(serial);
+    auto it = serial_count_.find(key);
+    if (it == serial_count_.end())
+        return false;
+    int n = it->second;
+    if (skip_index >= 0 && skip_index < size()) {
+        const Bond &s = bonds_[static_cast<std::size_t>(skip_index)];
+        if (!s.deleted() && trim_right(s.serial) == key)
+            --n;
+    }
+    return n > 0;
+}
+
+int BondList::find_serial(std::string_view serial) const
+{
+    std::string key = trim_right(serial);
+    if (serial_count_.find(key) == serial_count_.end())
+        return -1;
+    for (int i = 0; i < size(); ++i) {
+        const Bond &b = bonds_[static_cast<std::size_t>(i)];
+        if (!b.deleted() && trim_right(b.serial) == key)
+            return i;
+    }
+    return -1;
+}
+
+void BondList::note_issue_date(const Bond &b)
+{
+    if (!b.live_unsold())
+        return;
+    if (b.issue_year > latest_issue_year ||
+        (b.issue_year == latest_issue_year && b.issue_month > latest_issue_month)) {
+        latest_issue_year = b.issue_year;
+        latest_issue_month = b.issue_month;
+        latest_denom = b.denom;
+    }
+}
+
+// ---- BondFile
+
+Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &path)
+{
+    auto f = open_random_file(path, OpenMode::ReadWriteCreate);
+    if (!f)
+        return f.status();
+    return std::make_unique<BondFile>(std::move(*f));
+}
+
+Status BondFile::read(int record_no, BondRecord &out)
+{
+    if (record_no < 1 || record_no > kMaxBondRecords)
+        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+                            " does not exist");
+    BondBytes b;
+    auto st = file_->read_at(static_cast<std::int64_t>(record_no - 1) * kBondRecordSize, b);
+    if (!st)
+        return Status::fail("Cannot read record " + std::to_string(record_no) + " of " + file_->name() +
+                            ": " + st.message());
+    out = decode_bond_record(b.data());
+    return Status::ok();
+}
+
+Status BondFile::write(int record_no, const BondRecord &r)
+{
+    if (record_no < 1)
+        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+                            " does not exist");
+    if (record_no > kMaxBondRecords)
+        return Status::fail("The bond file " + file_->name() + " is full: it can hold at most " +
+                            std::to_string(kMaxBondRecords) + " records.");
+    BondBytes b = encode_bond_record(r);
+    auto st = file_->write_at(static_cast<std::int64_t>(record_no - 1) * kBondRecordSize, b);
+    if (!st)
+        return Status::fail("Cannot write record " + std::to_string(record_no) + " of " + file_->name() +
+                            ": " + st.message());
+    return Status::ok();
+}
+
+Status load_bond_file(BondFile &file, BondList &list)
+{
+    list.clear();
+    list.bond_next_record = 1;
+    list.latest_issue_month = 1;
+    list.latest_issue_year = 1980;
+    list.latest_denom = 50;
+    list.bond_capacity = kCapacityMargin;
+
+    auto size = file.size();
+    if (!size) {
+        list.bond_next_record = 0;
+        list.bond_capacity = 0;
+        return size.status();
+    }
+    const std::int64_t count = *size / kBondRecordSize; // a trailing partial record is ignored
+    if (count > kMaxBondRecords) {
+        list.bond_next_record = 0;
+        list.bond_capacity = 0;
+        return Status::fail("The bond file " + file.raw().name() + " holds " + std::to_string(count) +
+                            " records; a bond file can hold at most " + std::to_string(kMaxBondRecords) +
+                            ". The file was not loaded.");
+    }
+    list.bond_capacity = static_cast<int>(count) + kCapacityMargin;
+    if (count == 0)
+        return Status::ok(); // bond_current stays -1
+
+    // Read the whole file at once (at most 1.6 MB).
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kBondRecordSize);
+    auto st = file.raw().read_at(0, bytes);
+    if (!st) {
+        list.clear();
+        list.bond_next_record = 0;
+        list.bond_capacity = 0;
+        return Status::fail("Cannot read the bond file " + file.raw().name() + ": " + st.message());
+    }
+
+    for (int r = 1; r <= static_cast<int>(count); ++r) {
+        const std::uint8_t *p = bytes.data() + static_cast<std::size_t>(r - 1) * kBondRecordSize;
+        list.bond_next_record = r + 1;
+        if (p[33] != 'N')
+            continue; // "D" and any other flag: skipped
+        Bond b;
+        b.serial = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
+        b.denom = le::get_i16(p + 15);
+        b.issue_month = le::get_i16(p + 17);
+        b.issue_year = le::get_i16(p + 19);
+        b.sell_month = le::get_i16(p + 21);
+        b.sell_year = le::get_i16(p + 23);
+        b.sell_price = le::get_f32(p + 25);
+        b.sell_interest = le::get_f32(p + 29);
+        b.record_no = r;
+        b.owner = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
+        list.note_issue_date(b);
+        list.append(std::move(b));
+    }
+    // 0 after a load; -1 when no record is live, so no window takes element 0 for a bond.
+    list.bond_current = list.size() > 0 ? 0 : -1;
+    list.bond_last = list.size() - 1;
+    return Status::ok();
+}
+
+} // namespace ee

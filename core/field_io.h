@@ -1,0 +1,156 @@
+#pragma once
+
+// Field readers and writers shared by the settings and owner files (not part of the API).
+
+#include "core/file_io.h"
+#include "core/le.h"
+#include "core/status.h"
+#include "core/text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ee::detail {
+
+class Writer {
+public:
+    void i16(std::int16_t v)
+    {
+        std::uint8_t b[2];
+        le::put_i16(b, v);
+        out.insert(out.end(), b, b + 2);
+    }
+    void u32(std::uint32_t v)
+    {
+        std::uint8_t b[4];
+        le::put_u32(b, v);
+        out.insert(out.end(), b, b + 4);
+    }
+    void bytes(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
+    std::vector<std::uint8_t> out;
+};
+
+// A 16-bit count holds at most 32,767 bytes.
+inline std::string counted(std::string_view utf8)
+{
+    std::string b = to_1252(utf8);
+    if (b.size() > 0x7FFF)
+        b.resize(0x7FFF);
+    return b;
+}
+
+// Reads fields in order and says where a field did not fit.
+class Reader {
+public:
+    Reader(const std::vector<std::uint8_t> &b, std::string what) : b_(b), what_(std::move(what)) {}
+
+    bool i16(std::int16_t &v, std::string_view field)
+    {
+        if (!need(2, field))
+            return false;
+        v = le::get_i16(b_.data() + pos_);
+        pos_ += 2;
+        return true;
+    }
+    bool u32(std::uint32_t &v, std::string_view field)
+    {
+        if (!need(4, field))
+            return false;
+        v = le::get_u32(b_.data() + pos_);
+        pos_ += 4;
+        return true;
+    }
+    bool i32(std::int32_t &v, std::string_view field)
+    {
+        std::uint32_t u = 0;
+        if (!u32(u, field))
+            return false;
+        v = static_cast<std::int32_t>(u);
+        return true;
+    }
+    bool count(int &n, std::string_view field)
+    {
+        std::size_t at = pos_;
+        std::int16_t c = 0;
+        if (!i16(c, field))
+            return false;
+        if (c < 0) {
+            error_ = what_ + ": the length of " + std::string(field) + " at byte offset " +
+                     std::to_string(at) + " is negative (" + std::to_string(c) + ").";
+            return false;
+        }
+        n = c;
+        count_at_ = at;
+        return true;
+    }
+    bool text(int n, std::string &s, std::string_view field)
+    {
+        if (pos_ + static_cast<std::size_t>(n) > b_.size()) {
+            error_ = what_ + ": " + std::string(field) + " (length " + std::to_string(n) +
+                     " at byte offset " + std::to_string(count_at_) +
+                     ") runs past the end of the file at byte " + std::to_string(b_.size()) + ".";
+            return false;
+        }
+        s = from_1252(
+            std::string_view(reinterpret_cast<const char *>(b_.data()) + pos_, static_cast<std::size_t>(n)));
+        pos_ += static_cast<std::size_t>(n);
+        return true;
+    }
+    bool counted_text(std::string &s, std::string_view field)
+    {
+        int n = 0;
+        return count(n, field) && text(n, s, field);
+    }
+    bool fixed(std::size_t n, std::string &s, std::string_view field)
+    {
+        if (!need(n, field))
+            return false;
+        s = from_1252(std::string_view(reinterpret_cast<const char *>(b_.data()) + pos_, n));
+        pos_ += n;
+        return true;
+    }
+
+    std::size_t pos() const { return pos_; }
+    const std::string &error() const { return error_; }
+
+private:
+    bool need(std::size_t n, std::string_view field)
+    {
+        if (pos_ + n <= b_.size())
+            return true;
+        error_ = what_ + ": the file ends at byte " + std::to_string(b_.size()) + " inside " +
+                 std::string(field) + " (byte offset " + std::to_string(pos_) + ").";
+        return false;
+    }
+    const std::vector<std::uint8_t> &b_;
+    std::string what_;
+    std::size_t pos_ = 0;
+    std::size_t count_at_ = 0;
+    std::string error_;
+};
+
+inline Status write_in_place(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes)
+{
+    // Rewritten from the first byte and not truncated, as the file has always been: a shorter
+    // content leaves old bytes after it that no reader reaches.
+    auto f = open_random_file(file, OpenMode::ReadWriteCreate);
+    if (!f)
+        return f.status();
+    auto st = (*f)->write_at(0, bytes);
+    if (st)
+        st = (*f)->sync();
+    return st;
+}
+
+inline Result<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path &file)
+{
+    auto text = read_whole_file(file);
+    if (!text)
+        return text.status();
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+} // namespace ee::detail

@@ -1,0 +1,204 @@
+#include "core/file_io.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ee {
+
+namespace {
+
+std::string sys_error(const std::string &what, const std::string &name, int err)
+{
+    return what + " " + name + ": " + std::strerror(err);
+}
+
+// A file descriptor read and written with pread and pwrite: every write goes straight to
+// the system, so a record is in the file the moment the call returns.
+class PosixFile : public RandomFile {
+public:
+    PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    ~PosixFile() override { ::close(fd_); }
+    PosixFile(const PosixFile &) = delete;
+    PosixFile &operator=(const PosixFile &) = delete;
+
+    Result<std::int64_t> size() override
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            return Status::fail(sys_error("Cannot read the size of", name_, errno));
+        return static_cast<std::int64_t>(st.st_size);
+    }
+
+    Status read_at(std::int64_t offset, std::span<std::uint8_t> data) override
+    {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::pread(fd_, data.data() + done, data.size() - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Status::fail(sys_error("Cannot read", name_, errno) + " (byte offset " +
+                                    std::to_string(offset) + ")");
+            }
+            if (n == 0)
+                return Status::fail("Unexpected end of " + name_ + " at byte offset " +
+                                    std::to_string(offset + static_cast<std::int64_t>(done)));
+            done += static_cast<std::size_t>(n);
+        }
+        return Status::ok();
+    }
+
+    Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) override
+    {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Status::fail(sys_error("Cannot write", name_, errno) + " (byte offset " +
+                                    std::to_string(offset) + ")");
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return Status::ok();
+    }
+
+    Status sync() override
+    {
+        if (::fsync(fd_) != 0)
+            return Status::fail(sys_error("Cannot flush", name_, errno));
+        return Status::ok();
+    }
+
+    std::string name() const override { return name_; }
+
+private:
+    int fd_;
+    std::string name_;
+};
+
+} // namespace
+
+Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode)
+{
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case OpenMode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case OpenMode::ReadWriteCreate:
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case OpenMode::ReadOnly:
+        flags |= O_RDONLY;
+        break;
+    }
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return Status::fail(sys_error("Cannot open", path.string(), errno));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Status::fail("Cannot open " + path.string() + ": it is a directory");
+    }
+    return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, path.string()));
+}
+
+Status FaultyFile::read_at(std::int64_t offset, std::span<std::uint8_t> data)
+{
+    ++reads_;
+    if (fail_read_from_ > 0 && reads_ >= fail_read_from_)
+        return Status::fail("Cannot read " + name() + ": simulated read error");
+    return inner_->read_at(offset, data);
+}
+
+Status FaultyFile::write_at(std::int64_t offset, std::span<const std::uint8_t> data)
+{
+    ++writes_;
+    if (fail_write_from_ > 0 && writes_ >= fail_write_from_)
+        return Status::fail("Cannot write " + name() + ": simulated write error (disk full)");
+    return inner_->write_at(offset, data);
+}
+
+Result<std::string> read_whole_file(const std::filesystem::path &path)
+{
+    auto f = open_random_file(path, OpenMode::ReadOnly);
+    if (!f)
+        return f.status();
+    auto size = (*f)->size();
+    if (!size)
+        return size.status();
+    std::string out;
+    out.resize(static_cast<std::size_t>(*size));
+    if (!out.empty()) {
+        auto st = (*f)->read_at(
+            0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t *>(out.data()), out.size()));
+        if (!st)
+            return st;
+    }
+    return out;
+}
+
+Status replace_file(const std::filesystem::path &path, std::string_view bytes)
+{
+    std::filesystem::path tmp = path;
+    tmp += ".tmp~";
+    {
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Status::fail(sys_error("Cannot create", tmp.string(), errno));
+        PosixFile f(fd, tmp.string());
+        auto st = f.write_at(0, std::span<const std::uint8_t>(
+                                    reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
+        if (st)
+            st = f.sync();
+        if (!st) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return st;
+        }
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return Status::fail(sys_error("Cannot replace", path.string(), err));
+    }
+    return Status::ok();
+}
+
+std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name)
+{
+    std::filesystem::path exact = dir / std::string(name);
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec))
+        return exact;
+    auto fold = [](std::string_view s) {
+        std::string r(s);
+        std::transform(r.begin(), r.end(), r.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+        return r;
+    };
+    const std::string want = fold(name);
+    std::filesystem::path found;
+    std::string found_name;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string fname = it->path().filename().string();
+        // Several spellings: take the first in name order, so the choice does not depend
+        // on the order the directory lists them in.
+        if (fold(fname) == want && (found.empty() || fname < found_name)) {
+            found = it->path();
+            found_name = fname;
+        }
+    }
+    return found.empty() ? exact : found;
+}
+
+} // namespace ee

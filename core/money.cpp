@@ -1,0 +1,235 @@
+#include "core/money.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace ee {
+
+namespace {
+
+using i128 = __int128;
+
+// A decimal number: sign, digits as an integer, and the count of digits after the point.
+// Digits past kMaxFrac are folded into a sticky digit that only tells "more than this".
+struct Decimal {
+    bool negative = false;
+    i128 digits = 0;
+    int frac = 0;
+    bool ok = true; // false when the number is too large for exact arithmetic
+};
+
+constexpr int kMaxFrac = 15;
+constexpr int kMaxInt = 15;
+
+// Parses fixed-point text as std::to_chars writes it ("-123.4500").
+Decimal parse_fixed(const char *p, const char *end)
+{
+    Decimal d;
+    if (p < end && *p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    int int_digits = 0;
+    while (p < end && *p >= '0' && *p <= '9') {
+        d.digits = d.digits * 10 + (*p - '0');
+        if (d.digits != 0)
+            ++int_digits;
+        ++p;
+    }
+    if (int_digits > kMaxInt) {
+        d.ok = false;
+        return d;
+    }
+    if (p < end && *p == '.') {
+        ++p;
+        bool sticky = false;
+        while (p < end && *p >= '0' && *p <= '9') {
+            if (d.frac < kMaxFrac) {
+                d.digits = d.digits * 10 + (*p - '0');
+                ++d.frac;
+            } else if (*p != '0') {
+                sticky = true;
+            }
+            ++p;
+        }
+        if (sticky) {
+            d.digits = d.digits * 10 + 1;
+            ++d.frac;
+        }
+    }
+    return d;
+}
+
+// Exactly the two-decimal number cents/100 when that is v's shortest round-trip form.
+// v x 100 is exact in double (24 + 7 bits), and so are the gaps to v's neighbours, so the
+// test whether the decimal rounds to v needs no rounding of its own.
+bool two_decimal_fast(float v, long long &cents)
+{
+    float a = std::fabs(v);
+    if (!(a < 65536.0f) || a < 0.01f)
+        return false; // above 65536 float spacing passes a cent; tiny values take the slow path
+    double d = static_cast<double>(v) * 100.0;
+    double c = std::nearbyint(d);
+    double lo = (static_cast<double>(v) - static_cast<double>(std::nextafter(v, -INFINITY))) * 50.0;
+    double hi = (static_cast<double>(std::nextafter(v, INFINITY)) - static_cast<double>(v)) * 50.0;
+    double diff = d - c;
+    if (diff > 0 ? !(diff < lo) : !(-diff < hi))
+        return false;
+    cents = static_cast<long long>(c);
+    return true;
+}
+
+Decimal shortest_decimal(float v)
+{
+    char buf[128];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return Decimal{false, 0, 0, false};
+    return parse_fixed(buf, r.ptr);
+}
+
+Decimal shortest_decimal(double v)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return Decimal{false, 0, 0, false};
+    return parse_fixed(buf, r.ptr);
+}
+
+i128 pow10(int n)
+{
+    i128 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// d x mult / div, rounded half away from zero.
+Cents scale_round(const Decimal &d, i128 mult, i128 div)
+{
+    i128 num = d.digits * mult;
+    i128 den = pow10(d.frac) * div;
+    i128 q = num / den;
+    i128 r = num % den;
+    if (2 * r >= den)
+        ++q;
+    constexpr i128 kMax = std::numeric_limits<Cents>::max();
+    if (q > kMax)
+        q = kMax;
+    auto c = static_cast<Cents>(q);
+    return d.negative ? -c : c;
+}
+
+Cents clamp_llround(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9.2e18)
+        return std::numeric_limits<Cents>::max();
+    if (x <= -9.2e18)
+        return std::numeric_limits<Cents>::min() + 1;
+    return static_cast<Cents>(std::llround(x));
+}
+
+} // namespace
+
+Cents cents_of(float stored)
+{
+    if (!std::isfinite(stored))
+        return 0;
+    long long c = 0;
+    if (two_decimal_fast(stored, c))
+        return c;
+    Decimal d = shortest_decimal(stored);
+    if (!d.ok)
+        return clamp_llround(static_cast<double>(stored) * 100.0);
+    return scale_round(d, 100, 1);
+}
+
+Cents scaled_cents(float value_of_50, int denom)
+{
+    if (!std::isfinite(value_of_50))
+        return 0;
+    bool neg_denom = denom < 0;
+    i128 m = neg_denom ? -static_cast<i128>(denom) : static_cast<i128>(denom);
+    Decimal d;
+    long long c = 0;
+    if (two_decimal_fast(value_of_50, c)) {
+        d.negative = c < 0;
+        d.digits = c < 0 ? -static_cast<i128>(c) : static_cast<i128>(c);
+        d.frac = 2;
+    } else {
+        d = shortest_decimal(value_of_50);
+        if (!d.ok)
+            return clamp_llround(static_cast<double>(value_of_50) * denom * 2.0);
+    }
+    // cents = value x denom / 50 x 100 = value x denom x 2
+    Cents r = scale_round(d, m * 2, 1);
+    return neg_denom ? -r : r;
+}
+
+float to_stored(Cents c)
+{
+    // The float nearest the decimal amount, read from its text so it is rounded once.
+    std::string s = format_plain(c);
+    float f = 0;
+    std::from_chars(s.data(), s.data() + s.size(), f);
+    return f;
+}
+
+Cents cents_from_dollars(double d)
+{
+    if (!std::isfinite(d))
+        return 0;
+    Decimal x = shortest_decimal(d);
+    if (!x.ok)
+        return clamp_llround(d * 100.0);
+    return scale_round(x, 100, 1);
+}
+
+namespace {
+
+std::string magnitude_cents(Cents c, bool integer_digit)
+{
+    unsigned long long u =
+        c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
+    unsigned long long whole = u / 100;
+    unsigned long long part = u % 100;
+    std::string s;
+    if (whole != 0 || integer_digit)
+        s = std::to_string(whole);
+    s += '.';
+    s += static_cast<char>('0' + part / 10);
+    s += static_cast<char>('0' + part % 10);
+    return s;
+}
+
+} // namespace
+
+std::string format_dollars_cents(Cents c)
+{
+    std::string s = c < 0 ? "-$" : "$";
+    return s + magnitude_cents(c, false);
+}
+
+std::string format_whole_dollars(long long dollars)
+{
+    if (dollars == 0)
+        return "$";
+    if (dollars < 0) {
+        unsigned long long u = 0ULL - static_cast<unsigned long long>(dollars);
+        return "-$" + std::to_string(u);
+    }
+    return "$" + std::to_string(dollars);
+}
+
+std::string format_plain(Cents c)
+{
+    std::string s = c < 0 ? "-" : "";
+    return s + magnitude_cents(c, true);
+}
+
+} // namespace ee

@@ -1,0 +1,121 @@
+#include "core/owners.h"
+
+#include "core/field_io.h"
+#include "core/text.h"
+
+namespace ee {
+
+int OwnerTable::index_of_code(std::string_view code) const
+{
+    std::string c = trim(code);
+    if (c.empty() || c.size() > 3)
+        return -1;
+    int n = 0;
+    for (char ch : c) {
+        if (ch < '0' || ch > '9')
+            return -1;
+        n = n * 10 + (ch - '0');
+    }
+    return n < owner_count() ? n : -1;
+}
+
+const Owner &OwnerTable::by_code(std::string_view code) const
+{
+    int i = index_of_code(code);
+    return i < 0 ? spare() : owner[static_cast<std::size_t>(i)];
+}
+
+std::string owner_code(int index)
+{
+    if (index < 0)
+        index = 0;
+    std::string s = std::to_string(index);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::vector<std::uint8_t> encode_owner_file(const OwnerTable &t)
+{
+    detail::Writer w;
+    int n = std::min(t.owner_count(), kMaxOwners);
+    w.i16(static_cast<std::int16_t>(n));
+    auto text = [&](const std::string &s) {
+        std::string b = detail::counted(s);
+        w.i16(static_cast<std::int16_t>(b.size()));
+        w.bytes(b);
+    };
+    for (int i = 0; i < n; ++i) {
+        const Owner &o = t.owner[static_cast<std::size_t>(i)];
+        text(o.name);
+        w.bytes(fixed_1252(o.ssn, 11));
+        text(o.address);
+        text(o.city);
+        w.bytes(fixed_1252(o.state, 2));
+        w.bytes(fixed_1252(o.zip, 10));
+        w.bytes(fixed_1252(o.second_kind, 1));
+        text(o.second_name);
+        w.bytes(fixed_1252(o.second_ssn, 11));
+    }
+    return std::move(w.out);
+}
+
+Result<OwnerTable> decode_owner_file(const std::vector<std::uint8_t> &bytes)
+{
+    OwnerTable t;
+    if (bytes.empty())
+        return t; // no count at all: no owners
+    detail::Reader r(bytes, "owner file");
+    std::int16_t count = 0;
+    if (!r.i16(count, "the owner count"))
+        return Status::fail(r.error());
+    if (count < 0 || count > kMaxOwners)
+        return Status::fail("owner file: the owner count at byte offset 0 is " + std::to_string(count) +
+                            "; it must be 0 to " + std::to_string(kMaxOwners) + ".");
+    t.owner.assign(static_cast<std::size_t>(count) + 1, Owner{});
+    for (int i = 0; i < count; ++i) {
+        Owner &o = t.owner[static_cast<std::size_t>(i)];
+        std::string rec = "owner record " + std::to_string(i + 1) + ", ";
+        auto f = [&](const char *name) { return rec + name; };
+        bool ok = r.counted_text(o.name, f("name")) && r.fixed(11, o.ssn, f("SSN")) &&
+                  r.counted_text(o.address, f("address")) && r.counted_text(o.city, f("city")) &&
+                  r.fixed(2, o.state, f("state")) && r.fixed(10, o.zip, f("ZIP code")) &&
+                  r.fixed(1, o.second_kind, f("second person kind")) &&
+                  r.counted_text(o.second_name, f("second person name")) &&
+                  r.fixed(11, o.second_ssn, f("second person SSN"));
+        if (!ok)
+            return Status::fail(r.error());
+    }
+    return t;
+}
+
+Status create_owner_file_if_missing(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        return Status::ok();
+    auto st = detail::write_in_place(file, std::vector<std::uint8_t>{0, 0});
+    if (!st)
+        return Status::fail("Cannot create the owner file " + file.string() + ": " + st.message());
+    return st;
+}
+
+Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
+{
+    auto b = detail::read_bytes(file);
+    if (!b)
+        return b.status();
+    auto t = decode_owner_file(*b);
+    if (!t)
+        return Status::fail(file.string() + ": " + t.message());
+    out = std::move(*t);
+    return Status::ok();
+}
+
+Status save_owner_file(const std::filesystem::path &file, OwnerTable &t)
+{
+    auto st = detail::write_in_place(file, encode_owner_file(t));
+    if (!st)
+        return Status::fail("Cannot save the owners to " + file.string() + ": " + st.message());
+    return load_owner_file(file, t);
+}
+
+} // namespace ee

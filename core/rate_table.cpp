@@ -1,0 +1,325 @@
+#include "core/rate_table.h"
+
+#include "core/le.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ee {
+
+// ---- Period
+
+Period Period::starting(int year, int month)
+{
+    Period p;
+    p.period_start_year = year;
+    p.period_start_month = month;
+    p.period_end_month = month + 5;
+    p.period_end_year = year;
+    if (p.period_end_month > 12) {
+        p.period_end_month -= 12;
+        p.period_end_year += 1;
+    }
+    return p;
+}
+
+YearMonth Period::month_at(int k) const
+{
+    int m = period_start_month - 1 + k;
+    int y = period_start_year + (m >= 0 ? m / 12 : -((11 - m) / 12));
+    m = ((m % 12) + 12) % 12;
+    return YearMonth{y, m + 1};
+}
+
+// Counted as months from the period's start, so a period may start in any month: a
+// per-start-month formula only works for May and November and lets a month after the end
+// (November of a May period) through as k = 6, past the table's six columns.
+int Period::offset_of(int month, int year) const
+{
+    if (month < 1 || month > 12)
+        return -1;
+    long long k = (static_cast<long long>(year) - period_start_year) * 12 + (month - period_start_month);
+    return k >= 0 && k <= 5 ? static_cast<int>(k) : -1;
+}
+
+// ---- Header
+
+float RateHeader::start_year() const
+{
+    return le::get_f32(bytes.data() + 4);
+}
+float RateHeader::start_month() const
+{
+    return le::get_f32(bytes.data() + 8);
+}
+float RateHeader::year_count() const
+{
+    return le::get_f32(bytes.data() + 36);
+}
+
+void RateHeader::set_start(int year, int month)
+{
+    le::put_f32(bytes.data() + 4, static_cast<float>(year));
+    le::put_f32(bytes.data() + 8, static_cast<float>(month));
+}
+
+void RateHeader::set_year_count(int count)
+{
+    le::put_f32(bytes.data() + 36, static_cast<float>(count));
+}
+
+namespace {
+
+// VB converts a real to an integer by rounding half to even; nearbyint does the same in
+// the default rounding mode.
+bool to_int_checked(float f, int lo, int hi, int &out)
+{
+    if (!std::isfinite(f))
+        return false;
+    double r = std::nearbyint(static_cast<double>(f));
+    if (r < lo || r > hi)
+        return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+std::string describe(float f)
+{
+    if (std::isnan(f))
+        return "not a number";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    return buf;
+}
+
+} // namespace
+
+Result<HeaderValues> check_rate_header(const RateHeader &h)
+{
+    HeaderValues v{};
+    if (!to_int_checked(h.start_year(), 1980, 9999, v.start_year))
+        return Status::fail("The redemption table header gives the period's first year as " +
+                            describe(h.start_year()) + " (byte offset 4); it must be 1980 to 9999.");
+    if (!to_int_checked(h.start_month(), 1, 12, v.start_month))
+        return Status::fail("The redemption table header gives the period's first month as " +
+                            describe(h.start_month()) + " (byte offset 8); it must be 1 to 12.");
+    if (!to_int_checked(h.year_count(), 0, kMaxRateYears, v.year_count))
+        return Status::fail("The redemption table header gives the number of issue years as " +
+                            describe(h.year_count()) + " (byte offset 36); it must be 0 to " +
+                            std::to_string(kMaxRateYears) + ".");
+    return v;
+}
+
+// ---- Year records
+
+std::array<std::uint8_t, kRateRecordSize> encode_rate_record(const RateYearRecord &r)
+{
+    std::array<std::uint8_t, kRateRecordSize> b;
+    b.fill(' ');
+    le::put_i16(b.data(), r.table_issue_year);
+    le::put_i16(b.data() + 2, r.table_period_month);
+    for (std::size_t i = 0; i < 12; ++i)
+        le::put_f32(b.data() + 4 + 4 * i, r.table_values[i]);
+    return b;
+}
+
+RateYearRecord decode_rate_record(const std::uint8_t *p)
+{
+    RateYearRecord r;
+    r.table_issue_year = le::get_i16(p);
+    r.table_period_month = le::get_i16(p + 2);
+    for (std::size_t i = 0; i < 12; ++i)
+        r.table_values[i] = le::get_f32(p + 4 + 4 * i);
+    return r;
+}
+
+// ---- Table
+
+void RateTable::resize(int year_count)
+{
+    if (year_count < 0)
+        year_count = 0;
+    rate_year_count = year_count;
+    values.assign(static_cast<std::size_t>(year_count) * kTableColumns, 0.0f);
+    rate_year_first_record.assign(static_cast<std::size_t>(year_count), 0);
+}
+
+float RateTable::rate_table(int year_index, int column) const
+{
+    if (year_index < 0 || year_index >= rate_year_count || column < 0 || column >= kTableColumns)
+        return 0.0f;
+    std::size_t i = static_cast<std::size_t>(year_index) * kTableColumns + static_cast<std::size_t>(column);
+    return i < values.size() ? values[i] : 0.0f;
+}
+
+void RateTable::set(int year_index, int column, float v)
+{
+    if (year_index < 0 || year_index >= rate_year_count || column < 0 || column >= kTableColumns)
+        return;
+    std::size_t i = static_cast<std::size_t>(year_index) * kTableColumns + static_cast<std::size_t>(column);
+    if (i < values.size())
+        values[i] = v;
+}
+
+bool RateTable::has_year(int issue_year) const
+{
+    int y = issue_year - kFirstIssueYear;
+    return y >= 0 && y < rate_year_count;
+}
+
+// ---- File
+
+Result<std::unique_ptr<RateFile>> RateFile::open(const std::filesystem::path &path)
+{
+    auto f = open_random_file(path, OpenMode::ReadWrite);
+    if (!f)
+        return f.status();
+    return std::make_unique<RateFile>(std::move(*f));
+}
+
+Result<int> RateFile::record_count()
+{
+    auto size = file_->size();
+    if (!size)
+        return size.status();
+    std::int64_t n = *size / kRateRecordSize;
+    if (n > 0x7FFFFFFF)
+        return Status::fail("The redemption table file " + file_->name() + " is too large to be a table.");
+    return static_cast<int>(n);
+}
+
+Status RateFile::read_header(RateHeader &h)
+{
+    auto n = record_count();
+    if (!n)
+        return n.status();
+    if (*n < 1)
+        return Status::fail("The redemption table file " + file_->name() +
+                            " has no header record (it is shorter than " + std::to_string(kRateRecordSize) +
+                            " bytes).");
+    auto st = file_->read_at(0, h.bytes);
+    if (!st)
+        return Status::fail("Cannot read the header of " + file_->name() + ": " + st.message());
+    return Status::ok();
+}
+
+Status RateFile::write_header(const RateHeader &h)
+{
+    auto st = file_->write_at(0, h.bytes);
+    if (!st)
+        return Status::fail("Cannot write the header of " + file_->name() + ": " + st.message());
+    return Status::ok();
+}
+
+Status RateFile::read_year(int record_no, RateYearRecord &r)
+{
+    if (record_no < 2)
+        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+                            " is not a year record");
+    std::array<std::uint8_t, kRateRecordSize> b;
+    auto st = file_->read_at(static_cast<std::int64_t>(record_no - 1) * kRateRecordSize, b);
+    if (!st)
+        return Status::fail("Cannot read record " + std::to_string(record_no) + " of " + file_->name() +
+                            ": " + st.message());
+    r = decode_rate_record(b.data());
+    return Status::ok();
+}
+
+Status RateFile::write_year(int record_no, const RateYearRecord &r)
+{
+    if (record_no < 2)
+        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+                            " is not a year record");
+    auto b = encode_rate_record(r);
+    auto st = file_->write_at(static_cast<std::int64_t>(record_no - 1) * kRateRecordSize, b);
+    if (!st)
+        return Status::fail("Cannot write record " + std::to_string(record_no) + " of " + file_->name() +
+                            ": " + st.message());
+    return Status::ok();
+}
+
+Status load_rate_table(RateFile &file, RateTable &table)
+{
+    int count = table.rate_year_count;
+    if (count < 0 || count > kMaxRateYears)
+        return Status::fail("The redemption table's year count " + std::to_string(count) + " is not 0 to " +
+                            std::to_string(kMaxRateYears) + ".");
+    auto n = file.record_count();
+    if (!n)
+        return n.status();
+    RateTable t;
+    t.resize(count);
+    t.rate_last_issue_year = 0;
+
+    // Read in blocks so a huge file costs no huge buffer.
+    constexpr int kBlock = 1024;
+    std::vector<std::uint8_t> buf;
+    for (int first = 2; first <= *n; first += kBlock) {
+        int m = std::min(kBlock, *n - first + 1);
+        buf.resize(static_cast<std::size_t>(m) * kRateRecordSize);
+        auto st = file.raw().read_at(static_cast<std::int64_t>(first - 1) * kRateRecordSize, buf);
+        if (!st)
+            return Status::fail("Cannot read record " + std::to_string(first) + " of " + file.raw().name() +
+                                ": " + st.message());
+        for (int j = 0; j < m; ++j) {
+            RateYearRecord r = decode_rate_record(buf.data() + static_cast<std::size_t>(j) * kRateRecordSize);
+            t.rate_last_issue_year = r.table_issue_year;
+            int y = r.table_issue_year - kFirstIssueYear;
+            // A year or period month outside the table has nowhere to go: it gives no value.
+            if (y < 0 || y >= count || r.table_period_month < 1 || r.table_period_month > 6)
+                continue;
+            int c = (r.table_period_month - 1) * 12;
+            for (int i = 0; i < 12; ++i)
+                t.set(y, c + i, r.table_values[static_cast<std::size_t>(i)]);
+            if (r.table_period_month == 1)
+                t.rate_year_first_record[static_cast<std::size_t>(y)] = first + j;
+        }
+    }
+    table = std::move(t);
+    return Status::ok();
+}
+
+Status load_rate_file(RateFile &file, RateTable &table, Period &period)
+{
+    RateHeader h;
+    auto st = file.read_header(h);
+    if (!st)
+        return st;
+    auto v = check_rate_header(h);
+    if (!v)
+        return Status::fail(file.raw().name() + ": " + v.message());
+    RateTable t;
+    t.rate_year_count = v->year_count;
+    st = load_rate_table(file, t);
+    if (!st)
+        return st;
+    table = std::move(t);
+    period = Period::starting(v->start_year, v->start_month);
+    return Status::ok();
+}
+
+// ---- Valuation
+
+Cents value_in_period_month(const RateTable &table, int issue_month, int issue_year, int denom, int k)
+{
+    if (k < 0 || k > 5 || issue_month < 1 || issue_month > 12)
+        return 0;
+    float v = table.rate_table(issue_year - kFirstIssueYear, k * 12 + issue_month - 1);
+    if (!(v > 0.0f) || !std::isfinite(v))
+        return 0;
+    return scaled_cents(v, denom);
+}
+
+Valuation value_bond(const RateTable &table, const Period &period, int issue_month, int issue_year, int denom,
+                     int month, int year)
+{
+    Valuation out;
+    int k = period.offset_of(month, year);
+    if (k < 0)
+        return out;
+    out.amount = value_in_period_month(table, issue_month, issue_year, denom, k);
+    out.interest = out.amount - purchase_price_cents(denom);
+    return out;
+}
+
+} // namespace ee

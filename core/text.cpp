@@ -1,0 +1,313 @@
+#include "core/text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+namespace ee {
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined (81, 8D, 8F,
+// 90, 9D) map to the C1 control of the same number, as Windows' own conversion does, so
+// every byte survives a load and a save.
+constexpr std::array<char32_t, 32> kHigh1252{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
+};
+
+char32_t char_of_byte(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return kHigh1252[b - 0x80];
+    return b;
+}
+
+// The Windows-1252 byte of a character, or -1.
+int byte_of_char(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh1252[static_cast<std::size_t>(i)] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+void append_utf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one character at i and advances i; a malformed sequence gives kInvalid and
+// consumes one byte.
+char32_t next_char(std::string_view s, std::size_t &i)
+{
+    auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int len = 0;
+    char32_t c = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        c = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        c = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        c = b0 & 0x07;
+    } else {
+        ++i;
+        return kInvalid;
+    }
+    if (i + static_cast<std::size_t>(len) > s.size()) {
+        ++i;
+        return kInvalid;
+    }
+    for (int k = 1; k < len; ++k) {
+        auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return kInvalid;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kMin[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kInvalid;
+    }
+    i += static_cast<std::size_t>(len);
+    return c;
+}
+
+char32_t upper_char(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 0x20;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 0x20;
+    switch (c) {
+    case 0x0161:
+        return 0x0160; // š
+    case 0x0153:
+        return 0x0152; // œ
+    case 0x017E:
+        return 0x017D; // ž
+    case 0x00FF:
+        return 0x0178; // ÿ
+    default:
+        return c;
+    }
+}
+
+char32_t lower_char(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;
+    switch (c) {
+    case 0x0160:
+        return 0x0161;
+    case 0x0152:
+        return 0x0153;
+    case 0x017D:
+        return 0x017E;
+    case 0x0178:
+        return 0x00FF;
+    default:
+        return c;
+    }
+}
+
+template <class F> std::string map_chars(std::string_view utf8, F f)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t start = i;
+        char32_t c = next_char(utf8, i);
+        if (c == kInvalid)
+            out.append(utf8.substr(start, i - start));
+        else
+            append_utf8(out, f(c));
+    }
+    return out;
+}
+
+std::size_t char_count(std::string_view utf8)
+{
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        next_char(utf8, i);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::string from_1252(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes)
+        append_utf8(out, char_of_byte(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+std::string to_1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = next_char(utf8, i);
+        int b = c == kInvalid ? -1 : byte_of_char(c);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
+bool fits_1252(std::string_view utf8)
+{
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = next_char(utf8, i);
+        if (c == kInvalid || byte_of_char(c) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::size_t length_1252(std::string_view utf8)
+{
+    return char_count(utf8);
+}
+
+std::string fixed_1252(std::string_view utf8, std::size_t width)
+{
+    std::string out = to_1252(utf8);
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string trim_right(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string trim_left(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    return std::string(s.substr(i));
+}
+
+std::string trim(std::string_view s)
+{
+    return trim_left(trim_right(s));
+}
+
+std::string upper(std::string_view utf8)
+{
+    return map_chars(utf8, upper_char);
+}
+std::string lower(std::string_view utf8)
+{
+    return map_chars(utf8, lower_char);
+}
+
+std::string pad_right(std::string_view s, std::size_t width)
+{
+    std::string out(s);
+    std::size_t n = char_count(s);
+    if (n < width)
+        out.append(width - n, ' ');
+    return out;
+}
+
+std::string pad_left(std::string_view s, std::size_t width)
+{
+    std::size_t n = char_count(s);
+    std::string out;
+    if (n < width)
+        out.assign(width - n, ' ');
+    out.append(s);
+    return out;
+}
+
+double val(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    std::string num;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        if (s[i] == '-')
+            num += '-';
+        ++i;
+    }
+    bool digits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        num += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        std::string frac;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            frac += s[i++];
+        if (!frac.empty()) {
+            if (!digits)
+                num += '0';
+            num += '.';
+            num += frac;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    double v = 0;
+    auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (r.ec != std::errc())
+        return 0.0;
+    return v == 0 ? 0.0 : v; // no "-0"
+}
+
+std::string str_signed(long long v)
+{
+    if (v < 0)
+        return std::to_string(v);
+    return " " + std::to_string(v);
+}
+
+} // namespace ee
