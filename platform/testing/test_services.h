@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/services.h"
+#include "platform/testing/recording_help.h"
+#include "platform/testing/recording_printer.h"
+#include "platform/testing/scripted_dialogs.h"
+
+namespace ee::platform {
+
+// The four doubles together, for a window under test: `TestServices t; Window w(program, t.services());`
+struct TestServices {
+    ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    RecordingHelp help;
+    FixedClock clock{Date{1995, 6, 15}};
+
+    Services services() { return Services{dialogs, printer, help, clock}; }
+};
+
+} // namespace ee::platform
