@@ -1,0 +1,179 @@
+#include "platform/qt_dialogs.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+
+namespace ee::platform {
+
+namespace {
+
+QString qs(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+// A box asked while the hourglass shows must still get the arrow, or the user would
+// think the program is busy and wait; the hourglass comes back when the box closes.
+class ArrowWhileAsking {
+public:
+    explicit ArrowWhileAsking(bool busy) : pushed_(busy)
+    {
+        if (pushed_)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~ArrowWhileAsking()
+    {
+        if (pushed_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+
+private:
+    bool pushed_;
+};
+
+} // namespace
+
+QMessageBox::Icon qt_icon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qt_buttons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answer_of(QMessageBox::StandardButton button, Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        break;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    }
+    return Answer::Cancel;
+}
+
+std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
+                                              Buttons buttons, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(qt_icon(icon), qs(title), qs(text), qt_buttons(buttons), parent);
+    box->setObjectName("message_box");
+    // The messages are plain text with blank runs and line breaks that must show as typed.
+    box->setTextFormat(Qt::PlainText);
+    switch (buttons) {
+    case Buttons::Ok:
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
+        break;
+    }
+    return box;
+}
+
+std::unique_ptr<QInputDialog> make_input_dialog(const std::string &prompt, const std::string &title,
+                                                const std::string &default_answer, QWidget *parent)
+{
+    auto dlg = std::make_unique<QInputDialog>(parent);
+    dlg->setObjectName("input_box");
+    dlg->setInputMode(QInputDialog::TextInput);
+    dlg->setWindowTitle(qs(title));
+    dlg->setLabelText(qs(prompt));
+    dlg->setTextValue(qs(default_answer));
+    return dlg;
+}
+
+QtDialogs::~QtDialogs()
+{
+    while (busy_depth_ > 0)
+        set_busy(false);
+}
+
+QWidget *QtDialogs::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (parent_)
+        return parent_;
+    return QApplication::activeWindow();
+}
+
+Answer QtDialogs::message(const std::string &title, const std::string &text, Icon icon, Buttons buttons)
+{
+    ArrowWhileAsking arrow(busy_depth_ > 0);
+    auto box = make_message_box(title, text, icon, buttons, owner());
+    box->exec();
+    return answer_of(box->standardButton(box->clickedButton()), buttons);
+}
+
+std::optional<std::string> QtDialogs::input(const std::string &prompt, const std::string &title,
+                                            const std::string &default_answer)
+{
+    ArrowWhileAsking arrow(busy_depth_ > 0);
+    auto dlg = make_input_dialog(prompt, title, default_answer, owner());
+    if (dlg->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg->textValue().toStdString();
+}
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
+
+void QtDialogs::set_busy(bool busy)
+{
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busy_depth_;
+    } else if (busy_depth_ > 0) {
+        QGuiApplication::restoreOverrideCursor();
+        --busy_depth_;
+    }
+}
+
+} // namespace ee::platform
