@@ -1,1 +1,437 @@
 #include "main_window/maintenance.h"
+
+#include "core/money.h"
+#include "core/shared.h"
+#include "core/text.h"
+
+#include <cmath>
+
+namespace ee::maint {
+
+namespace {
+
+// A number read from a text box as VB assigns it to an Integer: rounded half to even.
+// Clamped first, so a long run of digits cannot overflow the conversion.
+int int_of(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (v > 1e6)
+        v = 1e6;
+    if (v < -1e6)
+        v = -1e6;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The price box: a leading "$" is ignored (the box shows amounts as "$#####.00").
+double price_of(std::string_view text)
+{
+    std::string t = trim_left(text);
+    if (!t.empty() && t[0] == '$')
+        t.erase(0, 1);
+    return val(t);
+}
+
+Outcome refuse(std::string message, Field focus = Field::None)
+{
+    Outcome o;
+    o.message = std::move(message);
+    o.focus = focus;
+    o.beep = true;
+    return o;
+}
+
+Outcome write_failure(const Status &st)
+{
+    Outcome o;
+    o.message = st.message();
+    o.write_failed = true;
+    return o;
+}
+
+bool current_valid(const Program &p)
+{
+    int i = p.bonds.bond_current;
+    return i >= 0 && i < p.bonds.size() && !p.bonds[i].deleted();
+}
+
+// The sell checks leave their result in a Bond: sold at (month, year, price), interest
+// the price less the purchase price, both kept as the float of the cents value.
+void apply_sale(Bond &b, const SellData &s)
+{
+    Cents price = cents_from_dollars(s.price);
+    b.sell_month = s.month;
+    b.sell_year = s.year;
+    b.sell_price = to_stored(price);
+    b.sell_interest = to_stored(price - purchase_price_cents(b.denom));
+}
+
+void clear_sale(Bond &b)
+{
+    b.sell_month = 0;
+    b.sell_year = 0;
+    b.sell_price = 0;
+    b.sell_interest = 0;
+}
+
+Outcome sell_refusal(int sell_error)
+{
+    return refuse(sell_error_message(sell_error), sell_error_focus(sell_error));
+}
+
+// Writes the bond at its record number and, only once the system has taken the record,
+// puts it into the list: a refused write leaves the list as the file is.
+Outcome rewrite(Program &p, int index, Bond b)
+{
+    auto st = p.bond_file->write(b.record_no, record_of(b));
+    if (!st)
+        return write_failure(st);
+    p.bonds.note_issue_date(b);
+    p.bonds.replace(index, std::move(b));
+    Outcome o;
+    o.done = true;
+    return o;
+}
+
+} // namespace
+
+std::string typed_serial(std::string_view typed)
+{
+    return upper(typed);
+}
+
+Outcome check_serial(const Program &p, const std::string &serial, int skip_index)
+{
+    std::size_t n = length_1252(serial);
+    // A serial of blanks only would be stored as 15 blanks and listed as an empty line;
+    // a character Windows-1252 cannot hold would be written as "?". Both are refused with
+    // the message of a bad length, as no serial can be made of them.
+    if (n == 0 || n > static_cast<std::size_t>(kSerialWidth) || trim_right(serial).empty() ||
+        !fits_1252(serial))
+        return refuse(msg::invalid_serial, Field::Serial);
+    if (p.bonds.bond_next_record > 0 && p.bonds.serial_in_use(serial, skip_index))
+        return refuse(msg::duplicate_serial, Field::Serial);
+    Outcome o;
+    o.done = true;
+    return o;
+}
+
+std::string owner_code_for(const Program &p, int owner_index)
+{
+    if (owner_index < 0 || owner_index >= p.owners.owner_count())
+        return "00";
+    return owner_code(owner_index);
+}
+
+int owner_selection(const Program &p, int last_owner_index)
+{
+    int n = p.owners.owner_count();
+    if (n <= 0)
+        return -1;
+    if (last_owner_index < 0)
+        return 0;
+    return last_owner_index < n ? last_owner_index : n - 1;
+}
+
+std::string purchase_price_text(const Program &p)
+{
+    if (!current_valid(p))
+        return format_dollars_cents(0);
+    return format_dollars_cents(purchase_price_cents(p.bonds[p.bonds.bond_current].denom));
+}
+
+int sell_check(const Bond &bond, const Entry &e, SellData &out)
+{
+    if (length_1252(trim_left(e.sell_month)) > 2)
+        return 1;
+    if (length_1252(trim_left(e.sell_year)) > 4)
+        return 2;
+    int m = int_of(val(e.sell_month));
+    int y = int_of(val(e.sell_year));
+    double price = price_of(e.sell_price);
+    if (m < 1 || m > 12)
+        return 1;
+    if (y < bond.issue_year)
+        return 2;
+    if (y - bond.issue_year <= 1) {
+        // A bond cannot be cashed within six months of its issue.
+        if (y == bond.issue_year && m - 5 <= bond.issue_month)
+            return 3;
+        if (y > bond.issue_year && m + 7 <= bond.issue_month)
+            return 3;
+    }
+    // Compared in cents, as the price is stored, so a price equal to the purchase price passes.
+    if (cents_from_dollars(price) < purchase_price_cents(bond.denom))
+        return 4;
+    out.month = m;
+    out.year = y;
+    out.price = price;
+    return 0;
+}
+
+std::string sell_error_message(int sell_error)
+{
+    switch (sell_error) {
+    case 1:
+        return msg::invalid_sell_month;
+    case 2:
+        return msg::invalid_sell_year;
+    case 3:
+        return msg::cannot_sell_on_date;
+    case 4:
+        return msg::price_below_buy;
+    default:
+        return "";
+    }
+}
+
+Field sell_error_focus(int sell_error)
+{
+    switch (sell_error) {
+    case 1:
+        return Field::SellMonth;
+    case 2:
+        return Field::SellYear;
+    case 3:
+        return Field::SellMonth;
+    case 4:
+        return Field::SellPrice;
+    default:
+        return Field::None;
+    }
+}
+
+Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
+{
+    if (!p.bond_file)
+        return refuse(msg::no_file);
+    BondList &list = p.bonds;
+    // Record numbers are 16-bit, deleted records keep theirs: checked before anything else
+    // so the user is not sent to correct a serial for an add that cannot be made.
+    if (list.bond_next_record > kMaxBondRecords || list.bond_next_record < 1)
+        return refuse("The bond file " + p.bond_file_name +
+                      " is full: a bond file holds at most 32,767 records, "
+                      "deleted bonds included.  The bond was not added.");
+
+    std::string serial = typed_serial(e.serial);
+    Outcome check = check_serial(p, serial, -1);
+    if (!check.done)
+        return check;
+    if (!denomination_valid(e.issue_year, e.denom))
+        return refuse(msg::denom_invalid_add);
+
+    Bond b;
+    b.serial = pad_right(serial, kSerialWidth); // as a load gives it
+    b.denom = e.denom;
+    b.issue_month = e.issue_month;
+    b.issue_year = e.issue_year;
+    b.record_no = list.bond_next_record;
+    b.owner = owner_code_for(p, e.owner_index);
+
+    auto st = p.bond_file->write(b.record_no, record_of(b));
+    if (!st)
+        return write_failure(st);
+
+    if (e.owner_index >= 0)
+        last_owner_index = e.owner_index;
+    list.note_issue_date(b);
+    list.append(std::move(b));
+    const int index = list.bond_last;
+    list.bond_current = index;
+    list.bond_next_record += 1;
+
+    Outcome o;
+    o.done = true;
+    if (index == list.bond_capacity) {
+        // The arrays of the original were full: the file is loaded again, sized anew. The
+        // bond just added stays the current one (it is the last live record, so the last
+        // element after the load), as the user who added it expects to see it selected.
+        // Should the reload fail, the list already matches the file and is kept as it is.
+        if (p.reload_bond_file()) {
+            p.bonds.bond_current = p.bonds.bond_last;
+            o.reloaded = true;
+        }
+    }
+    return o;
+}
+
+Outcome change_bond(Program &p, const Entry &e)
+{
+    if (!p.bond_file)
+        return refuse(msg::no_file);
+    if (!current_valid(p))
+        return refuse(msg::no_bond);
+    const int i = p.bonds.bond_current;
+    const Bond &old = p.bonds[i];
+
+    // Work on a copy: a refusal restores the four saved values by never touching the list.
+    std::string serial = typed_serial(e.serial);
+    Outcome check = check_serial(p, serial, i);
+    if (!check.done)
+        return check;
+    if (!denomination_valid(e.issue_year, e.denom))
+        return refuse(msg::denom_invalid_chg);
+
+    Bond b = old;
+    b.serial = pad_right(serial, kSerialWidth);
+    b.denom = e.denom;
+    b.issue_month = e.issue_month;
+    b.issue_year = e.issue_year;
+    if (old.sold()) {
+        if (int_of(val(e.sell_month)) == 0 && int_of(val(e.sell_year)) == 0) {
+            clear_sale(b);
+        } else {
+            SellData s;
+            int err = sell_check(b, e, s);
+            if (err != 0)
+                return sell_refusal(err);
+            apply_sale(b, s);
+        }
+    } else {
+        clear_sale(b);
+    }
+    return rewrite(p, i, std::move(b));
+}
+
+Outcome delete_bond(Program &p)
+{
+    if (!p.bond_file)
+        return refuse(msg::no_file);
+    if (!current_valid(p))
+        return refuse(msg::no_bond);
+    const int i = p.bonds.bond_current;
+    const int record_no = p.bonds[i].record_no;
+
+    // The record is read back and only its serial and flag changed, so the bytes the
+    // program does not own (reserved) are written back as they were.
+    BondBytes bytes;
+    const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
+    auto st = p.bond_file->raw().read_at(offset, bytes);
+    if (!st)
+        return write_failure(Status::fail("Cannot read record " + std::to_string(record_no) + " of " +
+                                          p.bond_file->raw().name() + ": " + st.message()));
+    std::string serial =
+        from_1252(std::string_view(reinterpret_cast<const char *>(bytes.data()), kSerialWidth));
+    std::string stored = fixed_1252(lower(serial), kSerialWidth);
+    for (int k = 0; k < kSerialWidth; ++k)
+        bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(stored[static_cast<std::size_t>(k)]);
+    bytes[33] = 'D';
+    st = p.bond_file->raw().write_at(offset, bytes);
+    if (!st)
+        return write_failure(Status::fail("Cannot write record " + std::to_string(record_no) + " of " +
+                                          p.bond_file->raw().name() + ": " + st.message()));
+
+    p.bonds.mark_deleted(i);
+    // The redraw makes the first listed bond current (select_first_listed); until then the
+    // current bond is the first live one, or -1 when none is left.
+    p.bonds.bond_current = -1;
+    for (int k = 0; k <= p.bonds.bond_last; ++k)
+        if (!p.bonds[k].deleted()) {
+            p.bonds.bond_current = k;
+            break;
+        }
+    Outcome o;
+    o.done = true;
+    return o;
+}
+
+bool sell_allowed(const Program &p, std::string &message)
+{
+    if (!current_valid(p)) {
+        message = msg::no_bond;
+        return false;
+    }
+    if (p.bonds[p.bonds.bond_current].sold()) {
+        message = msg::already_sold;
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
+Outcome sell_bond(Program &p, const Entry &e)
+{
+    if (!p.bond_file)
+        return refuse(msg::no_file);
+    std::string why;
+    if (!sell_allowed(p, why))
+        return refuse(why);
+    const int i = p.bonds.bond_current;
+    // The choice frames are disabled in SELL and show the bond as stored: its own serial,
+    // date and denomination are kept (a bond issued before 1980 shows no year option).
+    Bond b = p.bonds[i];
+    SellData s;
+    int err = sell_check(b, e, s);
+    if (err != 0)
+        return sell_refusal(err);
+    apply_sale(b, s);
+    return rewrite(p, i, std::move(b));
+}
+
+AddPreset add_preset(const Program &p)
+{
+    AddPreset a;
+    a.advance = p.settings.auto_advance == 0;
+    int month = p.bonds.latest_issue_month + 1;
+    int year = p.bonds.latest_issue_year;
+    if (month > 12) {
+        month = 1;
+        year += 1;
+    }
+    // The year options end at last_offered_year: an advance past it keeps the last month offered.
+    if (year > p.last_offered_year && p.last_offered_year >= kFirstIssueYear) {
+        year = p.last_offered_year;
+        month = 12;
+    }
+    a.issue_month = month;
+    a.issue_year = year;
+    a.denom = denomination_option(p.bonds.latest_denom) >= 0 ? p.bonds.latest_denom : 50;
+    return a;
+}
+
+AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::string &year_text)
+{
+    AutoSell a;
+    const int m = int_of(val(month_text));
+    const int y = int_of(val(year_text));
+    if (!month_text.empty() && (m < 0 || m > 12)) {
+        a.message = msg::auto_invalid_month;
+        a.focus = Field::SellMonth;
+        a.beep = true;
+        return a;
+    }
+    if (!year_text.empty() && (y < 1980 || y > 2500) && y != 0) {
+        a.message = msg::auto_invalid_year;
+        a.focus = Field::SellYear;
+        a.beep = true;
+        return a;
+    }
+    if (!current_valid(p)) {
+        a.clear = true;
+        return a;
+    }
+    // offset_of admits exactly the six months of the period (month 0, a box left empty, is
+    // no month of it). A date after the end year is valued as the text says, at 0 in both
+    // boxes; any other date outside the period clears them.
+    const int k = p.period.offset_of(m, y);
+    if (k < 0 && !(m >= 1 && m <= 12 && y > p.period.period_end_year)) {
+        a.clear = true;
+        return a;
+    }
+    p.value_month = m;
+    p.value_year = y;
+    Valuation v = p.compute_bond_value();
+    a.fill = true;
+    a.price = format_dollars_cents(v.amount);
+    a.interest = format_dollars_cents(v.interest);
+    return a;
+}
+
+std::string interest_for_price(const Program &p, const std::string &price_text)
+{
+    Cents price = cents_from_dollars(price_of(price_text));
+    Cents buy = current_valid(p) ? purchase_price_cents(p.bonds[p.bonds.bond_current].denom) : 0;
+    return format_dollars_cents(price - buy);
+}
+
+} // namespace ee::maint

@@ -6,6 +6,7 @@
 #include "core/program.h"
 
 #include <string>
+#include <string_view>
 
 namespace ee::maint {
 
@@ -58,6 +59,7 @@ struct AddPreset {
     int issue_month = 1;
     int issue_year = 1980;
     int denom = 50;
+    bool advance = false; // auto advance is on: preselect these; off: leave the options as they are
 };
 AddPreset add_preset(const Program &p);
 
@@ -66,13 +68,49 @@ struct AutoSell {
     std::string message; // non-empty when refused
     Field focus = Field::None;
     bool beep = false;
-    bool clear = false; // clear sell_price and sell_interest
-    bool fill = false;  // show price and interest
+    bool clear = false;   // clear sell_price and sell_interest
+    bool fill = false;    // show price and interest
     std::string price;    // "$#####.00"
     std::string interest; // "$#####.00"
 };
 AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::string &year_text);
 // Leaving sell_price: the interest for the typed price, "$#####.00".
 std::string interest_for_price(const Program &p, const std::string &price_text);
+
+// The messages shown in msg1, as the functions above return them.
+namespace msg {
+inline constexpr const char *invalid_serial = "Invalid serial number.  Must be 1 to 15 digits";
+inline constexpr const char *duplicate_serial = "Duplicate serial number.  Bond already exists on file.";
+inline constexpr const char *denom_invalid_add = "Bond denomination invalid for issue year and month";
+inline constexpr const char *denom_invalid_chg = "Bond denomination invalid for issue year and month.";
+inline constexpr const char *already_sold = "Bond already sold.  Use CHANGE to modify data.";
+inline constexpr const char *invalid_sell_month = "Invalid sell month.";
+inline constexpr const char *invalid_sell_year = "Invalid sell year";
+inline constexpr const char *cannot_sell_on_date = "Bond cannot be sold on this date";
+inline constexpr const char *price_below_buy = "Sell price must be greater than buy price";
+// Leaving sell_month or sell_year: "month" without the full stop of the sell check's message.
+inline constexpr const char *auto_invalid_month = "Invalid sell month";
+inline constexpr const char *auto_invalid_year = "Invalid sell year";
+inline constexpr const char *no_bond = "No bond is selected.";
+inline constexpr const char *no_file = "No bond file is open.";
+} // namespace msg
+
+// The serial as it is checked: upper-cased (ASCII and Latin-1 letters).
+std::string typed_serial(std::string_view typed);
+// The serial check of ADD (skip_index -1) and CHG (skip_index = bond_current): length
+// 1 to 15 Windows-1252 characters, not all blank, every character one Windows-1252 holds,
+// and no live bond other than skip_index with the same serial (trailing blanks removed).
+// done is true when it passes; otherwise the message, focus Serial and beep are set.
+Outcome check_serial(const Program &p, const std::string &serial, int skip_index);
+
+// The owner code a new bond gets for the position selected in owner_box: "00", "01", ...;
+// "00" when the box is empty (-1) or the position names no owner, as the import writes.
+std::string owner_code_for(const Program &p, int owner_index);
+// The position to select in owner_box when ADD starts: last_owner_index kept inside the
+// owners there are; -1 when the owner file holds none (the box is empty).
+int owner_selection(const Program &p, int last_owner_index);
+
+// The purchase price of bond_current formatted "$#####.00" (SELL's sell_buy_price).
+std::string purchase_price_text(const Program &p);
 
 } // namespace ee::maint
