@@ -1,0 +1,76 @@
+#include "cli/cli_commands.h"
+
+#include "core/file_io.h"
+#include "core/money.h"
+#include "core/text.h"
+
+#include <ostream>
+#include <system_error>
+
+namespace ee::cli {
+
+namespace {
+
+// Opens an existing bond file of the program directory, whatever the letter case of its
+// name on disk. Unlike the main window, the command line never creates a bond file.
+int open_existing_bond_file(Context &ctx, const std::string &name)
+{
+    Program &p = ctx.program;
+    std::filesystem::path path = find_file_nocase(p.dir, name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
+    auto st = p.open_bond_file(path.filename().string());
+    if (!st)
+        return refuse(ctx, st.message());
+    return kExitOk;
+}
+
+} // namespace
+
+int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return usage_error(ctx, "bonds takes one argument: the bond file");
+    int rc = open_existing_bond_file(ctx, args[0]);
+    if (rc != kExitOk)
+        return rc;
+    ctx.out << "record\tserial\tdenom\tissue_month\tissue_year\tsell_month\tsell_year\tsell_price\t"
+               "sell_interest\towner\n";
+    for (const Bond &b : ctx.program.bonds.all()) {
+        if (b.deleted())
+            continue;
+        ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t' << b.issue_month << '\t'
+                << b.issue_year << '\t' << b.sell_month << '\t' << b.sell_year << '\t'
+                << format_plain(cents_of(b.sell_price)) << '\t' << format_plain(cents_of(b.sell_interest)) << '\t'
+                << b.owner << '\n';
+    }
+    return kExitOk;
+}
+
+int cmd_value(Context &ctx, const std::vector<std::string> &args)
+{
+    if (args.size() != 4)
+        return usage_error(ctx, "value takes four arguments: FILE.BND SERIAL MONTH YEAR");
+    auto month = parse_count(args[2]);
+    if (!month || *month < 1 || *month > 12)
+        return usage_error(ctx, "the month \"" + args[2] + "\" is not 1 to 12");
+    auto year = parse_count(args[3]);
+    if (!year || *year < 1 || *year > 9999)
+        return usage_error(ctx, "the year \"" + args[3] + "\" is not a year");
+    int rc = open_existing_bond_file(ctx, args[0]);
+    if (rc != kExitOk)
+        return rc;
+    Program &p = ctx.program;
+    int i = p.bonds.find_serial(args[1]);
+    if (i < 0)
+        return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
+    p.bonds.bond_current = i;
+    p.value_month = *month;
+    p.value_year = *year;
+    Valuation v = p.compute_bond_value();
+    ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
+    return kExitOk;
+}
+
+} // namespace ee::cli

@@ -1,0 +1,89 @@
+#include "cli/cli_commands.h"
+
+#include "core/file_io.h"
+#include "core/money.h"
+#include "core/shared.h"
+#include "tables/treasury_import.h"
+
+#include <ostream>
+
+namespace ee::cli {
+
+namespace {
+
+std::string month_year(YearMonth ym)
+{
+    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
+}
+
+std::string period_text(const Period &p)
+{
+    return month_year(p.month_at(0)) + " - " + month_year(p.month_at(5));
+}
+
+// Twelve lines, issue months January to December, each the six period months' values.
+void print_year(std::ostream &out, const RateTable &t, int year_index)
+{
+    for (int m = 0; m < 12; ++m) {
+        for (int k = 0; k < 6; ++k) {
+            if (k > 0)
+                out << '\t';
+            out << format_plain(cents_of(t.rate_table(year_index, k * 12 + m)));
+        }
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int cmd_table(Context &ctx, const std::vector<std::string> &args)
+{
+    if (args.size() > 1)
+        return usage_error(ctx, "table takes at most one argument: the issue year");
+    const Program &p = ctx.program;
+    std::optional<int> year;
+    if (!args.empty()) {
+        year = parse_count(args[0]);
+        if (!year)
+            return usage_error(ctx, "the issue year \"" + args[0] + "\" is not a year");
+        if (!p.rate.has_year(*year)) {
+            std::string range = p.rate.rate_year_count > 0
+                                    ? std::to_string(kFirstIssueYear) + " to " +
+                                          std::to_string(kFirstIssueYear + p.rate.rate_year_count - 1)
+                                    : std::string("none");
+            return refuse(ctx, "issue year " + std::to_string(*year) +
+                                   " is not in the redemption table (issue years " + range + ")");
+        }
+    }
+    ctx.out << period_text(p.period) << '\n';
+    if (year) {
+        print_year(ctx.out, p.rate, *year - kFirstIssueYear);
+    } else {
+        for (int y = 0; y < p.rate.rate_year_count; ++y)
+            print_year(ctx.out, p.rate, y);
+    }
+    return kExitOk;
+}
+
+int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return usage_error(ctx, "table import takes one argument: the Treasury value file");
+    const Program &p = ctx.program;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(p.dir, ec))
+        return refuse(ctx, "the program directory " + p.dir.string() + " does not exist");
+    std::filesystem::path rat = find_file_nocase(p.dir, kRateFileName);
+    ImportedTable t;
+    auto st = import_treasury_values(args[0], rat, &t);
+    if (!st)
+        return refuse(ctx, st.message());
+    ctx.out << "Imported " << period_text(Period::starting(t.start_year, t.start_month)) << ", issue years "
+            << kFirstIssueYear << " to " << t.last_issue_year() << ", into " << rat.string() << '\n';
+    if (t.months_found < 6)
+        ctx.out << "The file gives values for " << t.months_found
+                << " of the six months; the other months have no value.\n";
+    return kExitOk;
+}
+
+} // namespace ee::cli
