@@ -1,0 +1,279 @@
+#include "core/date.h"
+#include "core/money.h"
+#include "core/shared.h"
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace ee;
+
+namespace {
+
+// ---- Money
+
+struct CentsCase {
+    float stored;
+    Cents cents;
+};
+
+class CentsOf : public ::testing::TestWithParam<CentsCase> {};
+
+TEST_P(CentsOf, TakesTheShortestDecimalAndRoundsHalfAway)
+{
+    EXPECT_EQ(cents_of(GetParam().stored), GetParam().cents) << GetParam().stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, CentsOf,
+    ::testing::Values(
+        CentsCase{25.05f, 2505}, CentsCase{0.1f, 10}, CentsCase{0.0f, 0}, CentsCase{-0.0f, 0},
+        // 0.285f is 0.28499999642...: the shortest form 0.285 rounds up, the float itself would not.
+        CentsCase{0.285f, 29}, CentsCase{1.005f, 101}, CentsCase{0.005f, 1}, CentsCase{-0.005f, -1},
+        CentsCase{-17.2f, -1720}, CentsCase{10432.0f, 1043200}, CentsCase{0.004f, 0},
+        CentsCase{123456.785f, 12345678}, CentsCase{1e-30f, 0}, CentsCase{3e9f, 300000000000},
+        CentsCase{std::numeric_limits<float>::quiet_NaN(), 0},
+        CentsCase{std::numeric_limits<float>::infinity(), 0}));
+
+struct ScaledCase {
+    float value_of_50;
+    int denom;
+    Cents cents;
+};
+
+class ScaledCents : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ScaledCents, ScalesTheDecimalExactly)
+{
+    const ScaledCase &c = GetParam();
+    EXPECT_EQ(scaled_cents(c.value_of_50, c.denom), c.cents) << c.value_of_50 << " x " << c.denom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, ScaledCents,
+                         ::testing::Values(ScaledCase{25.05f, 75, 3758},       // 37.575 -> 37.58
+                                           ScaledCase{52.16f, 10000, 1043200}, // 10432.00
+                                           ScaledCase{33.6f, 50, 3360}, ScaledCase{16.81f, 100, 3362},
+                                           ScaledCase{12.345f, 50, 1235}, // half a cent, away from zero
+                                           ScaledCase{-12.345f, 50, -1235}, ScaledCase{0.01f, 75, 2},
+                                           ScaledCase{0.0f, 1000, 0}, ScaledCase{25.05f, 5000, 250500},
+                                           ScaledCase{99.99f, 10000, 1999800}, ScaledCase{0.285f, 50, 29},
+                                           ScaledCase{17.535f, 75, 2630}, // 26.3025
+                                           ScaledCase{std::numeric_limits<float>::quiet_NaN(), 50, 0}));
+
+TEST(Money, Formats)
+{
+    EXPECT_EQ(format_dollars_cents(0), "$.00");
+    EXPECT_EQ(format_dollars_cents(50), "$.50");
+    EXPECT_EQ(format_dollars_cents(5), "$.05");
+    EXPECT_EQ(format_dollars_cents(3758), "$37.58");
+    EXPECT_EQ(format_dollars_cents(-500), "-$5.00");
+    EXPECT_EQ(format_dollars_cents(-50), "-$.50");
+    EXPECT_EQ(format_dollars_cents(1043200), "$10432.00");
+    EXPECT_EQ(format_dollars_cents(std::numeric_limits<Cents>::min()), "-$92233720368547758.08");
+    EXPECT_EQ(format_whole_dollars(100), "$100");
+    EXPECT_EQ(format_whole_dollars(0), "$");
+    EXPECT_EQ(format_whole_dollars(-25), "-$25");
+    EXPECT_EQ(format_plain(1234), "12.34");
+    EXPECT_EQ(format_plain(-50), "-0.50");
+    EXPECT_EQ(format_plain(0), "0.00");
+    EXPECT_EQ(format_plain(100000), "1000.00");
+}
+
+TEST(Money, StoredFloatsAndDollars)
+{
+    EXPECT_EQ(to_stored(2505), 25.05f);
+    EXPECT_EQ(to_stored(-1720), -17.2f);
+    EXPECT_EQ(to_stored(0), 0.0f);
+    for (Cents c : {1, 99, 2505, 1043200, 3333333})
+        EXPECT_EQ(cents_of(to_stored(c)), c) << c;
+    EXPECT_EQ(cents_from_dollars(1.005), 101);
+    EXPECT_EQ(cents_from_dollars(0.125), 13);
+    EXPECT_EQ(cents_from_dollars(-2.5), -250);
+    EXPECT_EQ(cents_from_dollars(-0.125), -13);
+    EXPECT_EQ(cents_from_dollars(std::nan("")), 0);
+    EXPECT_EQ(purchase_price_cents(10000), 500000);
+    EXPECT_EQ(purchase_price_cents(75), 3750);
+}
+
+// ---- Windows-1252
+
+TEST(Text1252, EveryByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    std::string utf8 = from_1252(all);
+    EXPECT_TRUE(fits_1252(utf8));
+    EXPECT_EQ(length_1252(utf8), 256u);
+    EXPECT_EQ(to_1252(utf8), all);
+}
+
+struct ByteChar {
+    unsigned char byte;
+    const char *utf8;
+};
+
+class Text1252Table : public ::testing::TestWithParam<ByteChar> {};
+
+TEST_P(Text1252Table, MapsTheByteToItsCharacter)
+{
+    const ByteChar &c = GetParam();
+    std::string b(1, static_cast<char>(c.byte));
+    EXPECT_EQ(from_1252(b), c.utf8);
+    EXPECT_EQ(to_1252(c.utf8), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Text1252Table,
+    ::testing::Values(ByteChar{0x41, "A"}, ByteChar{0x80, "\u20AC"}, ByteChar{0x81, "\u0081"},
+                      ByteChar{0x82, "\u201A"}, ByteChar{0x83, "\u0192"}, ByteChar{0x8A, "\u0160"},
+                      ByteChar{0x8C, "\u0152"}, ByteChar{0x8D, "\u008D"}, ByteChar{0x8E, "\u017D"},
+                      ByteChar{0x8F, "\u008F"}, ByteChar{0x90, "\u0090"}, ByteChar{0x91, "\u2018"},
+                      ByteChar{0x96, "\u2013"}, ByteChar{0x99, "\u2122"}, ByteChar{0x9C, "\u0153"},
+                      ByteChar{0x9D, "\u009D"}, ByteChar{0x9F, "\u0178"}, ByteChar{0xA0, "\u00A0"},
+                      ByteChar{0xE9, "\u00E9"}, ByteChar{0xFF, "\u00FF"}));
+
+TEST(Text1252, CharactersOutsideTheCodePage)
+{
+    EXPECT_EQ(to_1252("Jos\u00E9 \u65E5\u672C"), "Jos\xE9 ??");
+    EXPECT_FALSE(fits_1252("\u65E5"));
+    EXPECT_TRUE(fits_1252("Jos\u00E9 \u20AC"));
+    EXPECT_EQ(to_1252("a\xFF"
+                      "b"),
+              "a?b")
+        << "a malformed byte becomes one ?";
+    EXPECT_EQ(to_1252("\xC3"), "?") << "a sequence cut short";
+    EXPECT_EQ(length_1252("Jos\u00E9"), 4u);
+    EXPECT_EQ(fixed_1252("Jos\u00E9", 6), "Jos\xE9  ");
+    EXPECT_EQ(fixed_1252("Jos\u00E9", 3), "Jos");
+    EXPECT_EQ(fixed_1252("", 2), "  ");
+}
+
+TEST(Text, TrimPadAndCase)
+{
+    EXPECT_EQ(trim_right("  ab  "), "  ab");
+    EXPECT_EQ(trim_left("  ab  "), "ab  ");
+    EXPECT_EQ(trim("  ab  "), "ab");
+    EXPECT_EQ(trim("   "), "");
+    EXPECT_EQ(pad_right("Jos\u00E9", 6), "Jos\u00E9  ");
+    EXPECT_EQ(pad_left("Jos\u00E9", 6), "  Jos\u00E9");
+    EXPECT_EQ(pad_right("toolong", 3), "toolong");
+    EXPECT_EQ(upper("jos\u00E9 ny \u00FF\u0161"), "JOS\u00C9 NY \u0178\u0160");
+    EXPECT_EQ(lower("JOS\u00C9 \u00D7"), "jos\u00E9 \u00D7");
+    EXPECT_EQ(upper("stra\u00DFe"), "STRA\u00DFE");
+}
+
+struct ValCase {
+    const char *text;
+    double value;
+};
+
+class Val : public ::testing::TestWithParam<ValCase> {};
+
+TEST_P(Val, ReadsTheLeadingNumber)
+{
+    EXPECT_EQ(val(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Val,
+                         ::testing::Values(ValCase{"12abc", 12}, ValCase{"", 0}, ValCase{"abc", 0},
+                                           ValCase{"  42", 42}, ValCase{"-3.5x", -3.5}, ValCase{"+7", 7},
+                                           ValCase{".5", 0.5}, ValCase{"1995", 1995}, ValCase{"12.", 12},
+                                           ValCase{"-", 0}, ValCase{"1.2.3", 1.2}, ValCase{" 0010", 10},
+                                           ValCase{"5 6", 5}));
+
+TEST(Text, StrSigned)
+{
+    EXPECT_EQ(str_signed(1995), " 1995");
+    EXPECT_EQ(str_signed(0), " 0");
+    EXPECT_EQ(str_signed(-3), "-3");
+}
+
+// ---- Shared routines
+
+TEST(Shared, MonthsColoursAndDenominations)
+{
+    EXPECT_EQ(month_abbrev(1), "JAN");
+    EXPECT_EQ(month_abbrev(5), "MAY");
+    EXPECT_EQ(month_abbrev(12), "DEC");
+    EXPECT_EQ(month_abbrev(0), "");
+    EXPECT_EQ(month_abbrev(13), "");
+
+    ColourLists c = fill_colour_names();
+    const std::array<std::pair<const char *, std::uint32_t>, 16> expected{{{"Black", 0x000000},
+                                                                           {"Blue", 0x800000},
+                                                                           {"Green", 0x008000},
+                                                                           {"Cyan", 0x808000},
+                                                                           {"Red", 0x000080},
+                                                                           {"Magenta", 0x800080},
+                                                                           {"Yellow", 0x008080},
+                                                                           {"White", 0xC0C0C0},
+                                                                           {"Gray", 0x808080},
+                                                                           {"Lt Blue", 0xFF0000},
+                                                                           {"Lt Green", 0x00FF00},
+                                                                           {"Lt Cyan", 0xFFFF00},
+                                                                           {"Lt Red", 0x0000FF},
+                                                                           {"Lt Magenta", 0xFF00FF},
+                                                                           {"Lt Yellow", 0x00FFFF},
+                                                                           {"Bright White", 0xFFFFFF}}};
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(c.colour_name[i], expected[i].first) << i;
+        EXPECT_EQ(c.colour_value[i], expected[i].second) << i;
+        EXPECT_EQ(colour_index(expected[i].second), static_cast<int>(i));
+    }
+    EXPECT_EQ(colour_index(0x123456), -1);
+
+    EXPECT_TRUE(denomination_valid(1979, 25));
+    EXPECT_FALSE(denomination_valid(1980, 25));
+    EXPECT_TRUE(denomination_valid(1980, 50));
+    EXPECT_EQ(denomination_option(50), 0);
+    EXPECT_EQ(denomination_option(10000), 7);
+    EXPECT_EQ(denomination_option(25), -1);
+}
+
+TEST(Shared, PeriodBanner)
+{
+    auto may = period_banner_text(Period::starting(1995, 5));
+    EXPECT_EQ(may[0], "Current redemption values");
+    EXPECT_EQ(may[1], "starting with MAY, 1995");
+    EXPECT_EQ(may[2], "thru OCT, 1995");
+    auto nov = period_banner(Period::starting(1995, 11));
+    EXPECT_EQ(nov.start.words, "starting with");
+    EXPECT_EQ(nov.start.month, "NOV");
+    EXPECT_EQ(nov.end.words, "thru");
+    EXPECT_EQ(nov.end.month, "APR");
+    EXPECT_EQ(nov.end.year, 1996);
+}
+
+// ---- Dates
+
+TEST(Dates, DayNumbersAndText)
+{
+    EXPECT_EQ(day_number({1899, 12, 30}), 0);
+    EXPECT_EQ(day_number({1900, 1, 1}), 2);
+    EXPECT_EQ(day_number({2000, 1, 1}), 36526);
+    EXPECT_EQ(day_number({2024, 3, 15}), 45366);
+    EXPECT_EQ(day_number({1899, 12, 29}), -1);
+    for (std::int32_t n : {-1000, 0, 59, 60, 61, 36526, 45366, 2958465})
+        EXPECT_EQ(day_number(date_of_day_number(n)), n) << n;
+    EXPECT_EQ(date_of_day_number(45366), (Date{2024, 3, 15}));
+
+    EXPECT_TRUE(valid_date({2024, 2, 29}));
+    EXPECT_FALSE(valid_date({2023, 2, 29}));
+    EXPECT_FALSE(valid_date({1900, 2, 29}));
+    EXPECT_TRUE(valid_date({2000, 2, 29}));
+    EXPECT_FALSE(valid_date({2024, 13, 1}));
+    EXPECT_FALSE(valid_date({2024, 4, 31}));
+
+    EXPECT_EQ(parse_iso_date("2024-03-15"), (Date{2024, 3, 15}));
+    for (const char *bad :
+         {"", "2024-3-15", "2024-02-30", "2024/03/15", "20240315xx", "2024-03-1a", "2024-00-10"})
+        EXPECT_FALSE(parse_iso_date(bad)) << bad;
+    EXPECT_EQ(format_mm_dd_yyyy({1995, 5, 7}), "05-07-1995");
+    Date t = today_local();
+    EXPECT_TRUE(valid_date(t));
+}
+
+} // namespace
