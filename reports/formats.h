@@ -1,6 +1,6 @@
 #pragma once
 
-// The value formats of the reports (Part 4.2). Every amount is formatted by core/money.h;
+// The value formats of the reports. Every amount is formatted by core/money.h;
 // these only pad to the report's widths.
 
 #include "core/money.h"

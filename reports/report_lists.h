@@ -1,6 +1,6 @@
 #pragma once
 
-// The report lists of the report window (Part 4.1): the unsold and sold bonds of the open
+// The report lists of the report window: the unsold and sold bonds of the open
 // file in report order, with their sort keys, and the month list of the period.
 
 #include "core/bond_file.h"
