@@ -440,6 +440,26 @@ TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
     EXPECT_EQ(p->bonds[103].record_no, 105);
 }
 
+// When the file cannot be read again after the add that reaches bond_capacity, the record
+// is in the file all the same: the list keeps it, so it still matches the file.
+TEST_F(Maintenance, FailedReloadKeepsTheAddedBond)
+{
+    FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
+    f->fail_read_from(1);
+    p->bonds.bond_capacity = 1; // the next add is the one that reloads
+    int last_owner = 0;
+    Outcome o = add_bond(*p, entry("B2", 100, 1, 1995), last_owner);
+    EXPECT_TRUE(o.done);
+    EXPECT_FALSE(o.reloaded);
+    EXPECT_FALSE(o.write_failed);
+    EXPECT_EQ(record(2).serial_number, "B2             ");
+    ASSERT_EQ(p->bonds.bond_last, 1);
+    EXPECT_EQ(p->bonds.bond_current, 1);
+    EXPECT_EQ(p->bonds[1].record_no, 2);
+    EXPECT_EQ(p->bonds.bond_next_record, 3);
+    EXPECT_TRUE(p->bonds.serial_in_use("B2"));
+}
+
 TEST_F(Maintenance, RecordLimitRefusesTheAddThatWouldMakeRecord32768)
 {
     std::vector<BondRecord> records;
