@@ -72,6 +72,14 @@ void BondList::clear()
     bond_current = -1;
 }
 
+void BondList::reserve(int n)
+{
+    if (n <= 0)
+        return;
+    bonds_.reserve(static_cast<std::size_t>(n));
+    serial_count_.reserve(static_cast<std::size_t>(n));
+}
+
 void BondList::index_add(const Bond &b)
 {
     if (!b.deleted())
@@ -232,6 +240,7 @@ Status load_bond_file(BondFile &file, BondList &list)
         return Status::fail("Cannot read the bond file " + file.raw().name() + ": " + st.message());
     }
 
+    list.reserve(static_cast<int>(count));
     for (int r = 1; r <= static_cast<int>(count); ++r) {
         const std::uint8_t *p = bytes.data() + static_cast<std::size_t>(r - 1) * kBondRecordSize;
         list.bond_next_record = r + 1;

@@ -73,6 +73,8 @@ public:
     const std::vector<Bond> &all() const { return bonds_; }
 
     void clear();
+    // Makes room for n bonds, so a load of a large file does not regrow the list and the index.
+    void reserve(int n);
     void append(Bond b);
     void replace(int i, Bond b);
     void mark_deleted(int i);

@@ -1,7 +1,9 @@
 #include "core/money.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -63,21 +65,27 @@ Decimal parse_fixed(const char *p, const char *end)
 }
 
 // Exactly the two-decimal number cents/100 when that is v's shortest round-trip form.
-// v x 100 is exact in double (24 + 7 bits), and so are the gaps to v's neighbours, so the
-// test whether the decimal rounds to v needs no rounding of its own.
+// v x 100 is exact in double (24 + 7 bits), and so is the spacing of floats around v, so the
+// test whether the decimal rounds to v needs no rounding of its own. Powers of two (where
+// the spacing below differs from the spacing above) take the slow path.
 bool two_decimal_fast(float v, long long &cents)
 {
-    float a = std::fabs(v);
-    if (!(a < 65536.0f) || a < 0.01f)
-        return false; // above 65536 float spacing passes a cent; tiny values take the slow path
-    double d = static_cast<double>(v) * 100.0;
-    double c = std::nearbyint(d);
-    double lo = (static_cast<double>(v) - static_cast<double>(std::nextafter(v, -INFINITY))) * 50.0;
-    double hi = (static_cast<double>(std::nextafter(v, INFINITY)) - static_cast<double>(v)) * 50.0;
-    double diff = d - c;
-    if (diff > 0 ? !(diff < lo) : !(-diff < hi))
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const std::uint32_t exponent = (bits >> 23) & 0xFF;
+    if ((bits & 0x7FFFFF) == 0 || exponent == 0 || exponent >= 127 + 16)
+        return false; // power of two, subnormal, or 65536 and up (where floats lie more than a cent apart)
+    if (exponent < 127 - 7)
+        return false; // below 1/128: rare enough for the slow path
+    // Half the spacing of floats at v, times 100: 2^(exponent - 127 - 23) x 50.
+    const double half_gap =
+        50.0 * std::bit_cast<double>(static_cast<std::uint64_t>(exponent - 150 + 1023) << 52);
+    const double d = static_cast<double>(v) * 100.0;
+    // Nearest integer without a library call: d + 0.5 is exact below 2^52, and an exact
+    // half never passes the test below, so how halves round does not matter.
+    const long long c = static_cast<long long>(d >= 0 ? d + 0.5 : d - 0.5);
+    if (!(std::fabs(d - static_cast<double>(c)) < half_gap))
         return false;
-    cents = static_cast<long long>(c);
+    cents = c;
     return true;
 }
 
@@ -153,21 +161,23 @@ Cents scaled_cents(float value_of_50, int denom)
 {
     if (!std::isfinite(value_of_50))
         return 0;
-    bool neg_denom = denom < 0;
-    i128 m = neg_denom ? -static_cast<i128>(denom) : static_cast<i128>(denom);
-    Decimal d;
+    const bool neg_denom = denom < 0;
+    const long long m = neg_denom ? -static_cast<long long>(denom) : static_cast<long long>(denom);
     long long c = 0;
     if (two_decimal_fast(value_of_50, c)) {
-        d.negative = c < 0;
-        d.digits = c < 0 ? -static_cast<i128>(c) : static_cast<i128>(c);
-        d.frac = 2;
-    } else {
-        d = shortest_decimal(value_of_50);
-        if (!d.ok)
-            return clamp_llround(static_cast<double>(value_of_50) * denom * 2.0);
+        // cents = c / 100 x denom / 50 x 100 = c x denom x 2 / 100; |c| < 6,553,600 and
+        // |denom| <= 2^31 keep the product inside 64 bits.
+        const long long num = (c < 0 ? -c : c) * 2 * m;
+        long long q = num / 100;
+        if (num % 100 >= 50)
+            ++q;
+        return (c < 0) != neg_denom ? -q : q;
     }
+    Decimal d = shortest_decimal(value_of_50);
+    if (!d.ok)
+        return clamp_llround(static_cast<double>(value_of_50) * denom * 2.0);
     // cents = value x denom / 50 x 100 = value x denom x 2
-    Cents r = scale_round(d, m * 2, 1);
+    const Cents r = scale_round(d, static_cast<i128>(m) * 2, 1);
     return neg_denom ? -r : r;
 }
 

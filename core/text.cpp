@@ -173,6 +173,11 @@ std::size_t char_count(std::string_view utf8)
 
 std::string from_1252(std::string_view bytes)
 {
+    unsigned char any = 0;
+    for (char ch : bytes)
+        any |= static_cast<unsigned char>(ch);
+    if (any < 0x80)
+        return std::string(bytes); // plain ASCII, the usual case: nothing to convert
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes)
