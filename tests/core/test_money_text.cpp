@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using namespace ee;
@@ -277,3 +280,57 @@ TEST(Dates, DayNumbersAndText)
 }
 
 } // namespace
+
+namespace {
+
+// An independent reckoning from the shortest text of the float: cents of value x mult / 50
+// (mult = 50 gives plain cents), rounded half away from zero, by long division on the digits.
+Cents reference_cents(float v, int mult)
+{
+    char buf[128];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    bool neg = !s.empty() && s[0] == '-';
+    if (neg)
+        s.erase(0, 1);
+    auto dot = s.find('.');
+    std::string whole = dot == std::string::npos ? s : s.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : s.substr(dot + 1);
+    __int128 num = 0;
+    for (char ch : whole + frac)
+        num = num * 10 + (ch - '0');
+    __int128 den = 1;
+    for (std::size_t i = 0; i < frac.size(); ++i)
+        den *= 10;
+    num *= static_cast<__int128>(mult) * 2; // x mult / 50 x 100
+    __int128 q = num / den;
+    if ((num % den) * 2 >= den)
+        ++q;
+    return neg ? -static_cast<Cents>(q) : static_cast<Cents>(q);
+}
+
+} // namespace
+
+TEST(Money, AgreesWithLongDivisionAcrossTheFloats)
+{
+    // Every 4099th float from 1/1000 to 100,000 dollars, both signs: this covers the quick
+    // two-decimal path and the general one, and the boundaries between them.
+    const auto lo = std::bit_cast<std::uint32_t>(0.001f);
+    const auto hi = std::bit_cast<std::uint32_t>(100000.0f);
+    int checked = 0;
+    for (std::uint32_t bits = lo; bits < hi; bits += 4099) {
+        for (float v : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+            ASSERT_EQ(cents_of(v), reference_cents(v, 50)) << v;
+            for (int denom : {50, 75, 10000})
+                ASSERT_EQ(scaled_cents(v, denom), reference_cents(v, denom)) << v << " x " << denom;
+        }
+        ++checked;
+    }
+    // And the floats nearest every cent amount up to $700: the values real tables hold.
+    for (Cents c = 0; c < 70000; ++c) {
+        float v = to_stored(c);
+        ASSERT_EQ(cents_of(v), c);
+        ASSERT_EQ(scaled_cents(v, 75), reference_cents(v, 75)) << v;
+    }
+    EXPECT_GT(checked, 50000) << "the loop must have run";
+}
