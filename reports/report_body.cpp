@@ -1,0 +1,327 @@
+#include "reports/report_body.h"
+
+#include "core/rate_table.h"
+#include "core/shared.h"
+#include "core/text.h"
+#include "reports/formats.h"
+
+namespace ee::reports::detail {
+
+namespace {
+
+constexpr int kHeadingLines = 4;
+// Lines a page keeps free below the report's own count: the page holds the lines that fit
+// in the font less this margin.
+constexpr int kPageMargin = 14;
+
+// The bond at a list position, or null for an index the list does not hold.
+const Bond *bond_at(const BondList &bonds, int index)
+{
+    return index >= 0 && index < bonds.size() ? &bonds[index] : nullptr;
+}
+
+bool is_co_owner(const Owner &o) { return trim(o.second_kind) == "1"; }
+
+} // namespace
+
+ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages)
+    : in_(in), w_(w), cells_(cells), pages_(pages), months_(selected_months(in.months))
+{
+}
+
+bool ValueReport::ok()
+{
+    if (error_.ok() && w_.failed())
+        error_ = w_.error();
+    return error_.ok();
+}
+
+void ValueReport::heading()
+{
+    const int n = static_cast<int>(months_.size());
+    const char *title =
+        cells_ == Cells::Value ? "Series EE Bond listing as of " : "Series EE Bond Interest Report as of ";
+    w_.blanks(centring_blanks(n)).text(title).text(format_mm_dd_yyyy(in_.today)).end();
+    w_.end();
+    w_.text("Serial No.     Mon  Year   Denom");
+    if (in_.settings.show_purchase_price == 1)
+        w_.text("  PurPrice");
+    for (int k : months_) {
+        YearMonth ym = in_.period.month_at(k);
+        w_.blanks(3).text(month_abbrev(ym.month)).text(str_signed(ym.year));
+    }
+    w_.end();
+    w_.end();
+    if (!ascii() && !limit_known_) {
+        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
+        limit_known_ = true;
+    }
+    line_count_ = kHeadingLines;
+}
+
+bool ValueReport::page_break()
+{
+    if (!ok())
+        return false;
+    SinkError e = pages_->new_page();
+    if (!e.ok()) {
+        error_ = e;
+        return false;
+    }
+    w_.at_new_page();
+    heading();
+    return ok();
+}
+
+void ValueReport::owner_block(const std::string &code)
+{
+    const bool closing = code.empty();
+    const bool price = in_.settings.show_purchase_price == 1;
+    if (!owner_marker_.empty()) {
+        w_.tab(20);
+        if (ascii())
+            w_.zone();
+        if (!months_.empty() || price)
+            w_.tab(19).text("SUB-TOTALS").tab(33);
+        if (price) {
+            w_.text(t10(price_subtotal_));
+            price_subtotal_ = 0;
+        }
+        for (int k : months_)
+            w_.blanks(1).text(t10(owner_subtotal_[static_cast<std::size_t>(k)]));
+        line_count_ += 3;
+        w_.tab(10);
+        owner_subtotal_.fill(0);
+    }
+    if (closing)
+        return;
+    // A code that names no owner prints the empty spare entry. Fixed-width fields keep
+    // their width so the columns after them stay put.
+    const Owner &o = in_.owners.by_code(code);
+    w_.tab(1).text("Owner: ").text(o.name);
+    w_.tab(51).text("SSN: ").text(pad_right(o.ssn, 11));
+    w_.tab(1)
+        .text(o.address)
+        .blanks(3)
+        .text(o.city)
+        .text(", ")
+        .text(pad_right(o.state, 2))
+        .blanks(2)
+        .text(pad_right(o.zip, 10))
+        .end();
+    w_.tab(1).text(is_co_owner(o) ? "Co-owner: " : "Beneficiary: ").text(o.second_name);
+    w_.tab(51).text("SSN: ").text(pad_right(o.second_ssn, 11));
+    w_.tab(10);
+    line_count_ += 4;
+    owner_marker_ = code;
+}
+
+void ValueReport::cell(const Bond &b, int k)
+{
+    const auto i = static_cast<std::size_t>(k);
+    const Cents price = purchase_price_cents(b.denom);
+    Cents v = 0;
+    if (b.issue_year <= in_.rate.rate_last_issue_year)
+        v = value_in_period_month(in_.rate, b.issue_month, b.issue_year, b.denom, k);
+    w_.blanks(2);
+    if (v == 0) {
+        // No value in the table: the value report's totals still count what the bond
+        // cost unless the settings say not to; the interest report counts nothing.
+        w_.text(kBlankCell);
+        if (cells_ == Cells::Value && in_.settings.totals_include_price == 0) {
+            column_total_[i] += price;
+            owner_subtotal_[i] += price;
+        }
+        return;
+    }
+    Cents amount = cells_ == Cells::Value ? v : v - price;
+    w_.text(v9(amount));
+    column_total_[i] += amount;
+    owner_subtotal_[i] += amount;
+}
+
+void ValueReport::bond_line(const Bond &b)
+{
+    w_.tab(1).text(pad_right(b.serial, kSerialWidth));
+    // The file puts the month straight after the serial; with a 15-character serial that is
+    // column 16 all the same.
+    if (!ascii())
+        w_.tab(16);
+    w_.text(month_abbrev(b.issue_month));
+    w_.blanks(2).text(std::to_string(b.issue_year));
+    w_.blanks(2).text(d6(b.denom));
+    if (in_.settings.show_purchase_price == 1) {
+        w_.text(p10(b.denom));
+        price_total_ += purchase_price_cents(b.denom);
+        price_subtotal_ += purchase_price_cents(b.denom);
+    }
+    for (int k : months_)
+        cell(b, k);
+}
+
+bool ValueReport::run()
+{
+    const bool by_owner = in_.settings.sort_sequence == 3;
+    const bool price = in_.settings.show_purchase_price == 1;
+    heading();
+    if (!ok())
+        return false;
+    const auto &order = in_.lists.report_order;
+    for (int p = 1; p <= in_.lists.report_count && p < static_cast<int>(order.size()); ++p) {
+        const Bond *b = bond_at(in_.bonds, order[static_cast<std::size_t>(p)]);
+        if (!b)
+            continue;
+        if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+            return false;
+        if (by_owner && b->owner != owner_marker_)
+            owner_block(b->owner);
+        bond_line(*b);
+        ++line_count_;
+        if (!ok())
+            return false;
+    }
+    if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+        return false;
+    if (by_owner)
+        owner_block(std::string());
+    w_.tab(25);
+    if (ascii())
+        w_.zone();
+    if (!months_.empty() || price)
+        w_.tab(23).text("TOTALS").tab(33);
+    if (price)
+        w_.text(t10(price_total_));
+    for (int k : months_)
+        w_.blanks(1).text(t10(column_total_[static_cast<std::size_t>(k)]));
+    return ok();
+}
+
+// ---- Sold bonds
+
+SoldReport::SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages) {}
+
+bool SoldReport::ok()
+{
+    if (error_.ok() && w_.failed())
+        error_ = w_.error();
+    return error_.ok();
+}
+
+void SoldReport::heading()
+{
+    w_.blanks(15).text("Series EE Sold Bond listing as of ").text(format_mm_dd_yyyy(in_.today)).end();
+    w_.end();
+    w_.text("Serial No.     Mon  Year   Denom     Sell Date   Sell amount    Interest").end();
+    w_.end();
+    if (!ascii() && !limit_known_) {
+        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
+        limit_known_ = true;
+    }
+    line_count_ = kHeadingLines;
+}
+
+bool SoldReport::page_break()
+{
+    if (!ok())
+        return false;
+    SinkError e = pages_->new_page();
+    if (!e.ok()) {
+        error_ = e;
+        return false;
+    }
+    w_.at_new_page();
+    heading();
+    return ok();
+}
+
+void SoldReport::ytd_line()
+{
+    w_.end();
+    w_.end();
+    w_.tab(50).text("YTD INTEREST").text(y11(ytd_interest_)).end();
+}
+
+void SoldReport::interest_block()
+{
+    if (ytd_interest_ > 0) {
+        ytd_line();
+        if (!ascii())
+            w_.end();
+        ytd_interest_ = 0;
+        line_count_ += 3;
+    }
+    // The file's block starts the TOTAL line with a statement of its own: an empty line
+    // after the YTD line, or the end of the open bond line. Its total is each owner's own.
+    if (ascii())
+        w_.end();
+    w_.tab(48).text("TOTAL INTEREST").text(y11(total_interest_)).end();
+    w_.end();
+    line_count_ += 2;
+    if (ascii())
+        total_interest_ = 0;
+}
+
+void SoldReport::bond_line(const Bond &b)
+{
+    w_.tab(1).text(pad_right(b.serial, kSerialWidth));
+    w_.text(month_abbrev(b.issue_month));
+    w_.blanks(2).text(std::to_string(b.issue_year));
+    w_.blanks(2).text(d6(b.denom));
+    w_.blanks(6).text(month_abbrev(b.sell_month));
+    w_.text("-").text(std::to_string(b.sell_year));
+    w_.blanks(4).text(s10(cents_of(b.sell_price)));
+    w_.blanks(2).text(s10(cents_of(b.sell_interest)));
+}
+
+bool SoldReport::run()
+{
+    heading();
+    if (!ok())
+        return false;
+    const auto &order = in_.lists.sold_order;
+    const int count = std::min(in_.lists.sold_count, static_cast<int>(order.size()) - 1);
+    if (count >= 1) {
+        if (const Bond *first = bond_at(in_.bonds, order[1]))
+            current_sell_year_ = first->sell_year;
+    }
+    owner_marker_.clear();
+    for (int p = 1; p <= count; ++p) {
+        const Bond *b = bond_at(in_.bonds, order[static_cast<std::size_t>(p)]);
+        if (!b)
+            continue;
+        if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+            return false;
+        if (b->sell_year != current_sell_year_) {
+            ytd_line();
+            w_.end();
+            ytd_interest_ = 0;
+            line_count_ += 3;
+        }
+        if (in_.settings.owner_info == 1 && b->owner != owner_marker_) {
+            if (!owner_marker_.empty())
+                interest_block();
+            const Owner &o = in_.owners.by_code(b->owner);
+            w_.text("Owner: ").text(o.name);
+            if (ascii())
+                w_.end();
+            else
+                w_.tab(40).text("SSN: ").text(pad_right(o.ssn, 11));
+            w_.tab(10);
+            owner_marker_ = b->owner;
+        }
+        bond_line(*b);
+        Cents interest = cents_of(b->sell_interest);
+        ytd_interest_ += interest;
+        total_interest_ += interest;
+        current_sell_year_ = b->sell_year;
+        ++line_count_;
+        if (!ok())
+            return false;
+    }
+    if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+        return false;
+    interest_block();
+    return ok();
+}
+
+} // namespace ee::reports::detail
