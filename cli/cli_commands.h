@@ -25,6 +25,15 @@ int cmd_settings(Context &ctx, const std::vector<std::string> &args);
 // "owners"; needs the owners.
 int cmd_owners(Context &ctx, const std::vector<std::string> &args);
 
+// Argument checks, run before anything is loaded so that bad usage is told as such even
+// where the program's files are missing. Each returns the complaint, or nothing.
+using ArgCheck = std::optional<std::string> (*)(const std::vector<std::string> &args);
+std::optional<std::string> check_bonds_args(const std::vector<std::string> &args);
+std::optional<std::string> check_value_args(const std::vector<std::string> &args);
+std::optional<std::string> check_table_args(const std::vector<std::string> &args);
+std::optional<std::string> check_table_import_args(const std::vector<std::string> &args);
+std::optional<std::string> check_no_args(const std::vector<std::string> &args);
+
 // The usage text, for --help and after a usage error.
 std::string usage_text();
 // A usage error: the message and the usage on standard error, exit code 2.

@@ -28,10 +28,30 @@ int open_existing_bond_file(Context &ctx, const std::string &name)
 
 } // namespace
 
-int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
+std::optional<std::string> check_bonds_args(const std::vector<std::string> &args)
 {
     if (args.size() != 1)
-        return usage_error(ctx, "bonds takes one argument: the bond file");
+        return "expects one argument: the bond file";
+    return std::nullopt;
+}
+
+std::optional<std::string> check_value_args(const std::vector<std::string> &args)
+{
+    if (args.size() != 4)
+        return "expects four arguments: FILE.BND SERIAL MONTH YEAR";
+    auto month = parse_count(args[2]);
+    if (!month || *month < 1 || *month > 12)
+        return "the month \"" + args[2] + "\" is not 1 to 12";
+    auto year = parse_count(args[3]);
+    if (!year || *year < 1 || *year > 9999)
+        return "the year \"" + args[3] + "\" is not a year";
+    return std::nullopt;
+}
+
+int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_bonds_args(args))
+        return usage_error(ctx, "bonds: " + *e);
     int rc = open_existing_bond_file(ctx, args[0]);
     if (rc != kExitOk)
         return rc;
@@ -50,14 +70,10 @@ int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
 
 int cmd_value(Context &ctx, const std::vector<std::string> &args)
 {
-    if (args.size() != 4)
-        return usage_error(ctx, "value takes four arguments: FILE.BND SERIAL MONTH YEAR");
+    if (auto e = check_value_args(args))
+        return usage_error(ctx, "value: " + *e);
     auto month = parse_count(args[2]);
-    if (!month || *month < 1 || *month > 12)
-        return usage_error(ctx, "the month \"" + args[2] + "\" is not 1 to 12");
     auto year = parse_count(args[3]);
-    if (!year || *year < 1 || *year > 9999)
-        return usage_error(ctx, "the year \"" + args[3] + "\" is not a year");
     int rc = open_existing_bond_file(ctx, args[0]);
     if (rc != kExitOk)
         return rc;

@@ -19,10 +19,17 @@ std::string colour_hex(std::uint32_t c)
 
 } // namespace
 
-int cmd_settings(Context &ctx, const std::vector<std::string> &args)
+std::optional<std::string> check_no_args(const std::vector<std::string> &args)
 {
     if (!args.empty())
-        return usage_error(ctx, "settings takes no arguments");
+        return "expects no arguments";
+    return std::nullopt;
+}
+
+int cmd_settings(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_no_args(args))
+        return usage_error(ctx, "settings: " + *e);
     const Settings &s = ctx.program.settings;
     std::ostream &o = ctx.out;
     o << "sort_sequence\t" << s.sort_sequence << '\n';
@@ -45,8 +52,8 @@ int cmd_settings(Context &ctx, const std::vector<std::string> &args)
 
 int cmd_owners(Context &ctx, const std::vector<std::string> &args)
 {
-    if (!args.empty())
-        return usage_error(ctx, "owners takes no arguments");
+    if (auto e = check_no_args(args))
+        return usage_error(ctx, "owners: " + *e);
     const OwnerTable &t = ctx.program.owners;
     ctx.out << "number\tname\tssn\taddress\tcity\tstate\tzip\tsecond_kind\tsecond_name\tsecond_ssn\n";
     for (int i = 0; i < t.owner_count(); ++i) {

@@ -36,16 +36,30 @@ void print_year(std::ostream &out, const RateTable &t, int year_index)
 
 } // namespace
 
-int cmd_table(Context &ctx, const std::vector<std::string> &args)
+std::optional<std::string> check_table_args(const std::vector<std::string> &args)
 {
     if (args.size() > 1)
-        return usage_error(ctx, "table takes at most one argument: the issue year");
+        return "expects at most one argument: the issue year";
+    if (!args.empty() && !parse_count(args[0]))
+        return "the issue year \"" + args[0] + "\" is not a year";
+    return std::nullopt;
+}
+
+std::optional<std::string> check_table_import_args(const std::vector<std::string> &args)
+{
+    if (args.size() != 1)
+        return "expects one argument: the Treasury value file";
+    return std::nullopt;
+}
+
+int cmd_table(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_table_args(args))
+        return usage_error(ctx, "table: " + *e);
     const Program &p = ctx.program;
     std::optional<int> year;
     if (!args.empty()) {
         year = parse_count(args[0]);
-        if (!year)
-            return usage_error(ctx, "the issue year \"" + args[0] + "\" is not a year");
         if (!p.rate.has_year(*year)) {
             std::string range = p.rate.rate_year_count > 0
                                     ? std::to_string(kFirstIssueYear) + " to " +
@@ -67,8 +81,8 @@ int cmd_table(Context &ctx, const std::vector<std::string> &args)
 
 int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
 {
-    if (args.size() != 1)
-        return usage_error(ctx, "table import takes one argument: the Treasury value file");
+    if (auto e = check_table_import_args(args))
+        return usage_error(ctx, "table import: " + *e);
     const Program &p = ctx.program;
     std::error_code ec;
     if (!std::filesystem::is_directory(p.dir, ec))

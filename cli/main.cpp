@@ -78,30 +78,43 @@ int run(const std::vector<std::string> &argv)
 
     using Command = int (*)(Context &, const std::vector<std::string> &);
     Command command = nullptr;
+    ArgCheck check = nullptr;
+    std::string label = opt.command;
     Needs needs;
     std::vector<std::string> args = opt.args;
     if (opt.command == "bonds") {
         command = cmd_bonds;
+        check = check_bonds_args;
     } else if (opt.command == "value") {
         command = cmd_value;
+        check = check_value_args;
         needs.table = true;
     } else if (opt.command == "table" && !args.empty() && args[0] == "import") {
         command = cmd_table_import;
+        check = check_table_import_args;
         args.erase(args.begin());
+        label = "table import";
     } else if (opt.command == "table") {
         command = cmd_table;
+        check = check_table_args;
         needs.table = true;
     } else if (opt.command == "settings") {
         command = cmd_settings;
+        check = check_no_args;
         needs.settings = true;
     } else if (opt.command == "owners") {
         command = cmd_owners;
+        check = check_no_args;
         needs.owners = true;
     } else if (opt.command == "report") {
-        command = cmd_report;
+        command = cmd_report; // checks its own arguments
         needs = {true, true, true};
     } else {
         return usage_error(ctx, "unknown command " + opt.command);
+    }
+    if (check != nullptr) {
+        if (auto e = check(args))
+            return usage_error(ctx, label + ": " + *e);
     }
 
     program.dir = opt.dir;

@@ -149,6 +149,11 @@ struct Refusal {
     std::string expected; // the start of the message
 };
 
+void PrintTo(const Refusal &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TreasuryRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(TreasuryRefusal, RefusedAndTheOldTableKept)
