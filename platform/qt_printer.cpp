@@ -1,0 +1,285 @@
+#include "platform/qt_printer.h"
+
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace ee::platform {
+
+namespace {
+
+// Error 482 is the printer's own failure (as opposed to 380, a value it rejects).
+constexpr int kPrinterError = 482;
+
+PrintError printer_error(const std::string &what)
+{
+    return {kPrinterError, "Printer error: " + what};
+}
+
+const std::vector<std::pair<std::string, std::vector<QString>>> &substitutes()
+{
+    // Metric-compatible stand-ins, best first: a report laid out for Courier keeps its
+    // columns in Nimbus Mono PS or Liberation Mono.
+    static const std::vector<std::pair<std::string, std::vector<QString>>> table{
+        {"courier",
+         {"Nimbus Mono PS", "Liberation Mono", "Nimbus Mono L", "FreeMono", "Noto Mono", "DejaVu Sans Mono"}},
+        {"courier new",
+         {"Liberation Mono", "Nimbus Mono PS", "Nimbus Mono L", "FreeMono", "Noto Mono", "DejaVu Sans Mono"}},
+        {"times new roman", {"Liberation Serif", "Nimbus Roman", "FreeSerif", "DejaVu Serif"}},
+        {"times", {"Nimbus Roman", "Liberation Serif", "FreeSerif", "DejaVu Serif"}},
+        {"arial", {"Liberation Sans", "Nimbus Sans", "FreeSans", "DejaVu Sans"}},
+        {"helvetica", {"Nimbus Sans", "Liberation Sans", "FreeSans", "DejaVu Sans"}},
+        {"ms sans serif", {"Liberation Sans", "Nimbus Sans", "DejaVu Sans"}},
+    };
+    return table;
+}
+
+std::optional<QString> installed_family(const QStringList &families, const QString &name)
+{
+    for (const QString &f : families)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return std::nullopt;
+}
+
+std::string lower_ascii(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+} // namespace
+
+struct QtPrinter::Job {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    std::filesystem::path pdf; // empty when printing to a printer
+    int line = 0;              // line of the current page, from 0
+};
+
+std::optional<QString> resolve_font_family(const std::string &name)
+{
+    const QString wanted = QString::fromStdString(name).trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    const QStringList families = QFontDatabase::families();
+    if (auto f = installed_family(families, wanted))
+        return f;
+    const std::string key = lower_ascii(wanted.toStdString());
+    for (const auto &[alias, candidates] : substitutes())
+        if (alias == key)
+            for (const QString &c : candidates)
+                if (auto f = installed_family(families, c))
+                    return f;
+    for (const QString &c : QFont::substitutes(wanted))
+        if (auto f = installed_family(families, c))
+            return f;
+    return std::nullopt;
+}
+
+QtPrinter::QtPrinter(Destination destination, std::filesystem::path path)
+    : destination_(destination), path_(std::move(path))
+{
+}
+
+QtPrinter::~QtPrinter()
+{
+    if (job_ && job_->painter->isActive())
+        job_->painter->end();
+}
+
+std::vector<std::string> QtPrinter::font_list()
+{
+    if (!available())
+        return {};
+    std::vector<std::string> fixed, proportional;
+    for (const QString &f : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(f))
+            continue;
+        (QFontDatabase::isFixedPitch(f) ? fixed : proportional).push_back(f.toStdString());
+    }
+    std::vector<std::string> out;
+    // The settings' default font goes first even where only its stand-in is installed.
+    if (resolve_font_family("Courier") && !installed_family(QFontDatabase::families(), "Courier"))
+        out.push_back("Courier");
+    out.insert(out.end(), fixed.begin(), fixed.end());
+    out.insert(out.end(), proportional.begin(), proportional.end());
+    return out;
+}
+
+std::filesystem::path QtPrinter::next_pdf_path() const
+{
+    if (destination_ == Destination::Pdf)
+        return path_;
+    const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    std::filesystem::path p = path_ / ("eevault-report-" + stamp + ".pdf");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(p, ec) && n < 1000; ++n)
+        p = path_ / ("eevault-report-" + stamp + "-" + std::to_string(n) + ".pdf");
+    return p;
+}
+
+std::string QtPrinter::destination_text() const
+{
+    switch (destination_) {
+    case Destination::None:
+        return "no printer";
+    case Destination::Pdf:
+        return "the PDF file " + path_.string();
+    case Destination::System:
+        break;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull())
+        return "the printer " + info.printerName().toStdString();
+    return "a PDF file in " + path_.string();
+}
+
+void QtPrinter::measure(QPrinter &printer)
+{
+    const QFontMetricsF fm(font_, &printer);
+    column_width_ = fm.averageCharWidth();
+    line_height_ = std::max(fm.lineSpacing(), 1.0);
+    ascent_ = fm.ascent();
+    lines_per_page_ = std::max(int(std::floor(printer.height() / line_height_)), 1);
+}
+
+PrintError QtPrinter::begin_document(const std::string &font_name, int font_size)
+{
+    if (!available())
+        return printer_error("no printer is installed");
+    const auto family = resolve_font_family(font_name);
+    if (!family)
+        return {kInvalidPropertyValue,
+                "Invalid property value: no font named \"" + font_name + "\" is installed"};
+    if (font_size < 1 || font_size > 144)
+        return {kInvalidPropertyValue, "Invalid property value: font size " + std::to_string(font_size) +
+                                           " is not between 1 and 144"};
+    if (job_) // a document left open by a failed report is finished before the next one
+        end_document();
+
+    auto job = std::make_unique<Job>();
+    job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter &printer = *job->printer;
+    const QPrinterInfo info =
+        destination_ == Destination::System ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+    if (info.isNull()) {
+        job->pdf = next_pdf_path();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(job->pdf.string()));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    } else {
+        printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName("EEVAULT");
+    printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+
+    font_ = QFont(*family, font_size);
+    font_.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    job->painter = std::make_unique<QPainter>();
+    if (!job->painter->begin(&printer))
+        return printer_error("cannot print to " +
+                             (job->pdf.empty() ? info.printerName().toStdString() : job->pdf.string()));
+    job->painter->setFont(font_);
+    job->painter->setPen(Qt::black);
+    measure(printer);
+    job_ = std::move(job);
+    return {};
+}
+
+int QtPrinter::lines_per_page()
+{
+    if (!job_) {
+        // Asked before a document: measure a page in the font of the last one.
+        QPrinter probe(QPrinter::HighResolution);
+        probe.setOutputFormat(QPrinter::PdfFormat);
+        probe.setPageSize(QPageSize(QPageSize::Letter));
+        probe.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        if (font_.family().isEmpty())
+            font_ = QFont(resolve_font_family("Courier").value_or("Monospace"), 8);
+        measure(probe);
+    }
+    return lines_per_page_;
+}
+
+PrintError QtPrinter::text_at(int column, std::string_view text)
+{
+    if (!job_)
+        return printer_error("no document was started");
+    if (job_->line >= lines_per_page_) { // past the bottom: the printer starts the next page itself
+        if (auto e = new_page(); !e.ok())
+            return e;
+    }
+    const double x = (std::max(column, 1) - 1) * column_width_;
+    const double y = job_->line * line_height_ + ascent_;
+    job_->painter->drawText(QPointF(x, y), QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return {};
+}
+
+PrintError QtPrinter::end_line()
+{
+    if (!job_)
+        return printer_error("no document was started");
+    ++job_->line;
+    return {};
+}
+
+PrintError QtPrinter::new_page()
+{
+    if (!job_)
+        return printer_error("no document was started");
+    if (!job_->printer->newPage())
+        return printer_error("cannot start a new page");
+    job_->line = 0;
+    return {};
+}
+
+PrintError QtPrinter::end_document()
+{
+    if (!job_)
+        return printer_error("no document was started");
+    auto job = std::move(job_);
+    const bool ended = job->painter->end();
+    if (!ended)
+        return printer_error("the document could not be finished");
+    if (!job->pdf.empty()) {
+        std::error_code ec;
+        if (std::filesystem::file_size(job->pdf, ec) == 0 || ec)
+            return printer_error("the PDF file " + job->pdf.string() + " was not written");
+    }
+    last_pdf_ = job->pdf;
+    return {};
+}
+
+Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
+                                                const std::filesystem::path &program_dir)
+{
+    if (option.empty() || option == "system")
+        return std::make_unique<QtPrinter>(QtPrinter::Destination::System, program_dir);
+    if (option == "none")
+        return std::make_unique<QtPrinter>(QtPrinter::Destination::None, std::filesystem::path());
+    if (option.starts_with("pdf:") && option.size() > 4) {
+        // A relative name is taken from where the user typed it, before the program
+        // moves to its own directory.
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(option.substr(4)), ec);
+        if (ec)
+            p = std::filesystem::path(option.substr(4));
+        return std::make_unique<QtPrinter>(QtPrinter::Destination::Pdf, p);
+    }
+    return Status::fail("The printer option \"" + std::string(option) +
+                        "\" is not understood: use none, pdf:FILE or system.");
+}
+
+} // namespace ee::platform

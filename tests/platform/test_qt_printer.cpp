@@ -1,0 +1,223 @@
+#include "platform/qt_printer.h"
+
+#include <QFontDatabase>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace ee::platform;
+
+namespace {
+
+std::string read_all(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int pdf_pages(const std::string &pdf)
+{
+    static const QRegularExpression page(R"(/Type\s*/Page[^s])");
+    return int(QString::fromLatin1(pdf.data(), qsizetype(pdf.size())).count(page));
+}
+
+} // namespace
+
+class TestQtPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); }
+    void courier_is_accepted();
+    void prints_pages_to_the_pdf_file();
+    void rejects_fonts_and_sizes_with_380_data();
+    void rejects_fonts_and_sizes_with_380();
+    void lines_per_page_follows_the_font_size();
+    void every_listed_font_is_accepted();
+    void long_output_runs_onto_a_new_page();
+    void printing_without_a_document_is_an_error();
+    void no_printer_is_not_available();
+    void options_data();
+    void options();
+    void without_a_printer_the_report_goes_to_a_pdf_in_the_program_directory();
+
+private:
+    std::filesystem::path file(const char *name) const
+    {
+        return std::filesystem::path(dir.path().toStdString()) / name;
+    }
+    QTemporaryDir dir;
+};
+
+void TestQtPrinter::courier_is_accepted()
+{
+    const auto family = resolve_font_family("Courier");
+    QVERIFY(family.has_value());
+    QVERIFY(QFontDatabase::isFixedPitch(*family));
+    QVERIFY(resolve_font_family("courier new").has_value());
+    QVERIFY(!resolve_font_family("No Such Font Anywhere").has_value());
+    QVERIFY(!resolve_font_family("   ").has_value());
+}
+
+void TestQtPrinter::prints_pages_to_the_pdf_file()
+{
+    QtPrinter p(QtPrinter::Destination::Pdf, file("out.pdf"));
+    QVERIFY(p.available());
+    const PrintError begun = p.begin_document("Courier", 8);
+    QVERIFY2(begun.ok(), begun.text.c_str());
+    QVERIFY(p.text_at(1, "Serial No.     Mon  Year   Denom").ok());
+    QVERIFY(p.end_line().ok());
+    QVERIFY(p.text_at(16, "MAY").ok());
+    QVERIFY(p.new_page().ok());
+    QVERIFY(p.text_at(1, "Müller").ok());
+    QVERIFY(p.end_document().ok());
+
+    QCOMPARE(p.last_pdf_path(), file("out.pdf"));
+    const std::string pdf = read_all(file("out.pdf"));
+    QVERIFY(pdf.size() > 100);
+    QVERIFY(pdf.starts_with("%PDF"));
+    QCOMPARE(pdf_pages(pdf), 2);
+}
+
+void TestQtPrinter::rejects_fonts_and_sizes_with_380_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("size");
+    QTest::newRow("unknown font") << "Wingdongs Extra" << 8;
+    QTest::newRow("empty name") << "" << 8;
+    QTest::newRow("size 0") << "Courier" << 0;
+    QTest::newRow("negative size") << "Courier" << -3;
+    QTest::newRow("size 145") << "Courier" << 145;
+}
+
+void TestQtPrinter::rejects_fonts_and_sizes_with_380()
+{
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    QtPrinter p(QtPrinter::Destination::Pdf, file("rejected.pdf"));
+    const PrintError e = p.begin_document(font.toStdString(), size);
+    QCOMPARE(e.number, kInvalidPropertyValue);
+    QVERIFY(e.text.find("Invalid property value") != std::string::npos);
+    QVERIFY(!std::filesystem::exists(file("rejected.pdf")));
+    QCOMPARE(p.text_at(1, "x").number, 482); // nothing was started
+}
+
+void TestQtPrinter::lines_per_page_follows_the_font_size()
+{
+    QtPrinter p(QtPrinter::Destination::Pdf, file("lines.pdf"));
+    QVERIFY(p.begin_document("Courier", 8).ok());
+    const int small = p.lines_per_page();
+    QVERIFY(p.end_document().ok());
+    QVERIFY(p.begin_document("Courier", 16).ok());
+    const int large = p.lines_per_page();
+    QVERIFY(p.end_document().ok());
+    // A letter page less its margins is 10 inches: about 80 lines of 8 point type.
+    QVERIFY2(small > 60 && small < 100, QByteArray::number(small));
+    QVERIFY(std::abs(small - 2 * large) <= 2);
+}
+
+void TestQtPrinter::every_listed_font_is_accepted()
+{
+    QtPrinter p(QtPrinter::Destination::Pdf, file("fonts.pdf"));
+    const auto fonts = p.font_list();
+    QVERIFY(!fonts.empty());
+    QCOMPARE(QString::fromStdString(fonts.front()), QString("Courier"));
+    for (const auto &f : fonts) {
+        const PrintError e = p.begin_document(f, 10);
+        QVERIFY2(e.ok(), (f + ": " + e.text).c_str());
+        QVERIFY(p.end_document().ok());
+    }
+}
+
+void TestQtPrinter::long_output_runs_onto_a_new_page()
+{
+    QtPrinter p(QtPrinter::Destination::Pdf, file("long.pdf"));
+    QVERIFY(p.begin_document("Courier", 12).ok());
+    const int lines = p.lines_per_page();
+    for (int i = 0; i < lines + 3; ++i) {
+        QVERIFY(p.text_at(1, std::to_string(i)).ok());
+        QVERIFY(p.end_line().ok());
+    }
+    QVERIFY(p.end_document().ok());
+    QCOMPARE(pdf_pages(read_all(file("long.pdf"))), 2);
+}
+
+void TestQtPrinter::printing_without_a_document_is_an_error()
+{
+    QtPrinter p(QtPrinter::Destination::Pdf, file("none.pdf"));
+    QCOMPARE(p.end_line().number, 482);
+    QCOMPARE(p.new_page().number, 482);
+    QCOMPARE(p.end_document().number, 482);
+    QVERIFY(p.lines_per_page() > 0);
+}
+
+void TestQtPrinter::no_printer_is_not_available()
+{
+    auto made = make_printer("none", file(""));
+    QVERIFY(made.is_ok());
+    QtPrinter &p = **made;
+    QVERIFY(!p.available());
+    QVERIFY(p.font_list().empty());
+    QVERIFY(!p.begin_document("Courier", 8).ok());
+}
+
+void TestQtPrinter::options_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("destination");
+    QTest::newRow("default") << "" << true << int(QtPrinter::Destination::System);
+    QTest::newRow("system") << "system" << true << int(QtPrinter::Destination::System);
+    QTest::newRow("none") << "none" << true << int(QtPrinter::Destination::None);
+    QTest::newRow("pdf") << "pdf:/tmp/x.pdf" << true << int(QtPrinter::Destination::Pdf);
+    QTest::newRow("pdf without a file") << "pdf:" << false << 0;
+    QTest::newRow("unknown") << "lpt1" << false << 0;
+}
+
+void TestQtPrinter::options()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, ok);
+    QFETCH(int, destination);
+    auto made = make_printer(option.toStdString(), file(""));
+    QCOMPARE(made.is_ok(), ok);
+    if (ok)
+        QCOMPARE(int((*made)->destination()), destination);
+    else
+        QVERIFY(made.message().find(option.toStdString()) != std::string::npos);
+}
+
+void TestQtPrinter::without_a_printer_the_report_goes_to_a_pdf_in_the_program_directory()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer; the test would print on it");
+    auto made = make_printer("", file(""));
+    QVERIFY(made.is_ok());
+    QtPrinter &p = **made;
+    QVERIFY(p.available());
+    QVERIFY(p.begin_document("Courier", 8).ok());
+    QVERIFY(p.text_at(1, "x").ok());
+    QVERIFY(p.end_document().ok());
+    const auto pdf = p.last_pdf_path();
+    QCOMPARE(pdf.parent_path(), file("").parent_path());
+    QVERIFY2(QRegularExpression(R"(^eevault-report-\d{8}-\d{6}\.pdf$)")
+                 .match(QString::fromStdString(pdf.filename().string()))
+                 .hasMatch(),
+             pdf.c_str());
+    QVERIFY(std::filesystem::file_size(pdf) > 0);
+
+    // A second report within the same second gets a name of its own.
+    QVERIFY(p.begin_document("Courier", 8).ok());
+    QVERIFY(p.end_document().ok());
+    QVERIFY(p.last_pdf_path() != pdf);
+    QVERIFY(std::filesystem::exists(pdf));
+}
+
+QTEST_MAIN(TestQtPrinter)
+#include "test_qt_printer.moc"
