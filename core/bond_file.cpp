@@ -68,6 +68,7 @@ void BondList::clear()
 {
     bonds_.clear();
     serial_count_.clear();
+    indexed_ = false;
     bond_last = -1;
     bond_current = -1;
 }
@@ -77,18 +78,31 @@ void BondList::reserve(int n)
     if (n <= 0)
         return;
     bonds_.reserve(static_cast<std::size_t>(n));
-    serial_count_.reserve(static_cast<std::size_t>(n));
+}
+
+// The index is built at the first duplicate check rather than during the load: opening a
+// file and reporting on it never needs it, and a full file loads in half the time without it.
+void BondList::ensure_index() const
+{
+    if (indexed_)
+        return;
+    serial_count_.clear();
+    serial_count_.reserve(bonds_.size());
+    for (const Bond &b : bonds_)
+        if (!b.deleted())
+            ++serial_count_[trim_right(b.serial)];
+    indexed_ = true;
 }
 
 void BondList::index_add(const Bond &b)
 {
-    if (!b.deleted())
+    if (indexed_ && !b.deleted())
         ++serial_count_[trim_right(b.serial)];
 }
 
 void BondList::index_remove(const Bond &b)
 {
-    if (b.deleted())
+    if (!indexed_ || b.deleted())
         return;
     auto it = serial_count_.find(trim_right(b.serial));
     if (it == serial_count_.end())
@@ -125,6 +139,7 @@ void BondList::mark_deleted(int i)
 
 bool BondList::serial_in_use(std::string_view serial, int skip_index) const
 {
+    ensure_index();
     std::string key = trim_right(serial);
     auto it = serial_count_.find(key);
     if (it == serial_count_.end())
@@ -140,6 +155,7 @@ bool BondList::serial_in_use(std::string_view serial, int skip_index) const
 
 int BondList::find_serial(std::string_view serial) const
 {
+    ensure_index();
     std::string key = trim_right(serial);
     if (serial_count_.find(key) == serial_count_.end())
         return -1;

@@ -66,6 +66,7 @@ BondRecord record_of(const Bond &b); // flag 'N', reserved blank
 // The bond list of the open bond file, in record order. Serials are kept in an index of
 // trimmed serials in step with the list, so the duplicate check costs the same at 30,000
 // bonds as at 3; change bonds through replace(), append() and mark_deleted() only.
+// The index is made at the first lookup, so loading a file does not pay for it.
 class BondList {
 public:
     int size() const { return static_cast<int>(bonds_.size()); }
@@ -97,10 +98,13 @@ public:
     void note_issue_date(const Bond &b);
 
 private:
+    void ensure_index() const;
     void index_add(const Bond &b);
     void index_remove(const Bond &b);
     std::vector<Bond> bonds_;
-    std::unordered_map<std::string, int> serial_count_; // trimmed serial of live bonds -> count
+    // Trimmed serial of live bonds -> count; built at the first lookup, then kept in step.
+    mutable std::unordered_map<std::string, int> serial_count_;
+    mutable bool indexed_ = false;
 };
 
 // The open bond file: fixed 49-byte records numbered from 1, no header.
