@@ -60,10 +60,10 @@ int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
     for (const Bond &b : ctx.program.bonds.all()) {
         if (b.deleted())
             continue;
-        ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t' << b.issue_month << '\t'
-                << b.issue_year << '\t' << b.sell_month << '\t' << b.sell_year << '\t'
-                << format_plain(cents_of(b.sell_price)) << '\t' << format_plain(cents_of(b.sell_interest)) << '\t'
-                << b.owner << '\n';
+        ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t' << b.issue_month
+                << '\t' << b.issue_year << '\t' << b.sell_month << '\t' << b.sell_year << '\t'
+                << format_plain(cents_of(b.sell_price)) << '\t' << format_plain(cents_of(b.sell_interest))
+                << '\t' << b.owner << '\n';
     }
     return kExitOk;
 }

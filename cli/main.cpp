@@ -143,6 +143,10 @@ int main(int argc, char **argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     int rc = run(args);
-    std::cout.flush();
+    // A full disk or a closed pipe must not pass for success.
+    if (!std::cout.flush() && rc == ee::cli::kExitOk) {
+        std::cerr << "eevault-cli: cannot write the output\n";
+        return ee::cli::kExitRefused;
+    }
     return rc;
 }

@@ -180,7 +180,7 @@ int main(int argc, char **argv)
     if (!st)
         return fail(st.message());
 
-    std::cout << "Wrote eevault.rat, FAMILY.BND (" << record_no << " records) and eevault.own to " << out.string()
-              << "\n";
+    std::cout << "Wrote eevault.rat, FAMILY.BND (" << record_no << " records) and eevault.own to "
+              << out.string() << "\n";
     return 0;
 }

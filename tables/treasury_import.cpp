@@ -81,20 +81,23 @@ Result<ValueLine> parse_n_line(std::string_view line, std::size_t line_no)
     ValueLine v;
     std::string_view ry = line.substr(1, 4), rm = line.substr(5, 2), iy = line.substr(7, 4);
     if (!all_digits(ry))
-        return line_error(line_no, "the redemption year " + quoted(ry) + " (columns 2-5) is not four digits.");
+        return line_error(line_no,
+                          "the redemption year " + quoted(ry) + " (columns 2-5) is not four digits.");
     if (!all_digits(rm))
-        return line_error(line_no, "the redemption month " + quoted(rm) + " (columns 6-7) is not two digits.");
+        return line_error(line_no,
+                          "the redemption month " + quoted(rm) + " (columns 6-7) is not two digits.");
     if (!all_digits(iy))
         return line_error(line_no, "the issue year " + quoted(iy) + " (columns 8-11) is not four digits.");
     v.redemption_year = number_of(ry);
     v.redemption_month = number_of(rm);
     v.issue_year = number_of(iy);
     if (v.redemption_month < 1 || v.redemption_month > 12)
-        return line_error(line_no, "the redemption month " + std::string(rm) + " (columns 6-7) is not 01 to 12.");
+        return line_error(line_no,
+                          "the redemption month " + std::string(rm) + " (columns 6-7) is not 01 to 12.");
     if (v.redemption_year < kFirstIssueYear || v.redemption_year > kLastTableYear)
         return line_error(line_no, "the redemption year " + std::string(ry) + " (columns 2-5) is not " +
-                                       std::to_string(kFirstIssueYear) + " to " + std::to_string(kLastTableYear) +
-                                       ".");
+                                       std::to_string(kFirstIssueYear) + " to " +
+                                       std::to_string(kLastTableYear) + ".");
     if (v.issue_year > v.redemption_year)
         return line_error(line_no, "the issue year " + std::string(iy) + " is after the redemption year " +
                                        std::string(ry) + ".");
@@ -132,7 +135,8 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view line =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? text.size() : end + 1;
         ++line_no;
         if (!line.empty() && line.back() == '\r')

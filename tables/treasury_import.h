@@ -16,11 +16,11 @@ namespace ee {
 
 // The table a value file gives, ready to be written as eevault.rat.
 struct ImportedTable {
-    int start_year = 0;  // the period: six months from the first redemption month of the file
+    int start_year = 0; // the period: six months from the first redemption month of the file
     int start_month = 0;
-    RateTable table;     // issue years 1980 .. the last issue year of the file; 0 where none
-    int months_found = 0;      // period months (of six) the file gives values for
-    int lines_used = 0;        // N lines stored in the table
+    RateTable table;              // issue years 1980 .. the last issue year of the file; 0 where none
+    int months_found = 0;         // period months (of six) the file gives values for
+    int lines_used = 0;           // N lines stored in the table
     int lines_outside_period = 0; // N lines of a redemption month after the sixth: ignored
     int lines_before_1980 = 0;    // N lines of issue years before the table's first: ignored
 

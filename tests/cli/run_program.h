@@ -26,7 +26,8 @@ class TempDir {
 public:
     explicit TempDir(const char *prefix = "eevault-cli-")
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
         if (::mkdtemp(tmpl.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary directory");
         path_ = tmpl;

@@ -170,8 +170,8 @@ TEST_F(Cli, TableOfEveryIssueYear)
     }
     ASSERT_EQ(lines.size(), 1u + 15 * 12); // 1980 .. 1994
     EXPECT_EQ(lines[0], "MAY 1995 - OCT 1995");
-    EXPECT_EQ(lines[1], "0.00\t0.00\t0.00\t0.00\t0.00\t0.00"); // January 1980
-    EXPECT_EQ(lines[1 + 10 * 12], "33.60\t0.00\t0.00\t0.00\t0.00\t0.00"); // January 1990
+    EXPECT_EQ(lines[1], "0.00\t0.00\t0.00\t0.00\t0.00\t0.00");                      // January 1980
+    EXPECT_EQ(lines[1 + 10 * 12], "33.60\t0.00\t0.00\t0.00\t0.00\t0.00");           // January 1990
     EXPECT_EQ(lines[1 + 14 * 12 + 11], "60.24\t60.44\t60.64\t60.84\t61.04\t61.24"); // December 1994
 }
 
@@ -180,8 +180,10 @@ TEST_F(Cli, TableImportReplacesTheTable)
     write("sb.asc", "N2018121981004000\nN2019051981004100\n");
     Outcome r = cli({"table", "import", (dir / "sb.asc").string()});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out, "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " + (dir / "eevault.rat").string() +
-                         "\nThe file gives values for 2 of the six months; the other months have no value.\n");
+    EXPECT_EQ(r.out,
+              "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " +
+                  (dir / "eevault.rat").string() +
+                  "\nThe file gives values for 2 of the six months; the other months have no value.\n");
     r = cli({"table", "1981"});
     EXPECT_EQ(r.rc, 0) << r.err;
     const std::string head = "DEC 2018 - MAY 2019\n80.00\t0.00\t0.00\t0.00\t0.00\t82.00\n";
@@ -312,7 +314,8 @@ TEST_F(Cli, RefusalsExitOne)
 
     r = cli({"table", "1979"});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_EQ(r.err, "eevault-cli: issue year 1979 is not in the redemption table (issue years 1980 to 1994)\n");
+    EXPECT_EQ(r.err,
+              "eevault-cli: issue year 1979 is not in the redemption table (issue years 1980 to 1994)\n");
     EXPECT_EQ(cli({"table", "1995"}).rc, 1);
 
     write("eevault.rat", "short");

@@ -64,8 +64,8 @@ fs::path treasury(const std::string &name)
 
 #define SKIP_WITHOUT(file)                                                                                   \
     do {                                                                                                     \
-        if (!fs::is_regular_file(treasury(file)))                                                           \
-            GTEST_SKIP() << "Treasury value file " << treasury(file) << " is not available";                \
+        if (!fs::is_regular_file(treasury(file)))                                                            \
+            GTEST_SKIP() << "Treasury value file " << treasury(file) << " is not available";                 \
     } while (0)
 
 // The two example lines of the value files' README, as sb199505.asc holds them.
@@ -76,8 +76,8 @@ const std::string kIssued1995 = "N1995051995NO PAYNO PAYNO PAYNO PAYNO PAY";
 TEST(TreasuryParse, ReadmeExamplesGiveDoubledValuesAndNoPayZero)
 {
     // E and S lines come first in the real files and are not ours.
-    std::string text = "E199505198000610700610700610700610700610700616900594\r\n" + kJan1990 + "\r\n" + kIssued1995 +
-                       "\r\n";
+    std::string text =
+        "E199505198000610700610700610700610700610700616900594\r\n" + kJan1990 + "\r\n" + kIssued1995 + "\r\n";
     auto r = parse_treasury_values(text);
     ASSERT_TRUE(r) << r.message();
     EXPECT_EQ(r->start_year, 1995);
@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TooShortForTheLead", kGood + "N199505\r\n", "line 2: "},
         Refusal{"ThirteenFields", kGood + "N1995051991" + std::string(13 * 6, '0') + "\n", "line 2: "},
         Refusal{"RedemptionYearNotDigits", "N19a5051990001680\n", "line 1: the redemption year"},
-        Refusal{"RedemptionMonthNotDigits", kGood + kGood + "N1995 51990001680\n", "line 3: the redemption month"},
+        Refusal{"RedemptionMonthNotDigits", kGood + kGood + "N1995 51990001680\n",
+                "line 3: the redemption month"},
         Refusal{"RedemptionMonthThirteen", kGood + "N1995131990001680\n", "line 2: the redemption month"},
         Refusal{"RedemptionMonthZero", "N1995001990001680\n", "line 1: the redemption month"},
         Refusal{"IssueYearNotDigits", kGood + "N199505199X001680\n", "line 2: the issue year"},
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"StrayCarriageReturn", kGood + "N1995051991001\r680\r\n", "line 2: "},
         Refusal{"EmptyFile", "", "The value file is empty"},
         Refusal{"NoSeriesEELines", kOther + kOther, "The value file holds no Series EE"},
-        Refusal{"OnlyIssueYearsBefore1980", "N1995051979001680\n", "The value file holds no Series EE values"}),
+        Refusal{"OnlyIssueYearsBefore1980", "N1995051979001680\n",
+                "The value file holds no Series EE values"}),
     [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
 
 TEST(TreasuryImport, WritesAHeaderAndSixRecordsPerYearInOrder)
