@@ -1,0 +1,92 @@
+#pragma once
+
+// A small program state the report tests share: a table for November 1995, three unsold
+// bonds (one issued after the table's last year), three sold bonds over 1994 and 1995,
+// and two owners.
+
+#include "core/program.h"
+#include "reports/printed_reports.h"
+#include "reports/report_lists.h"
+
+#include <string>
+
+namespace ee::reports::testing {
+
+inline Bond make_bond(std::string serial, int denom, int issue_month, int issue_year, std::string owner)
+{
+    Bond b;
+    serial.resize(15, ' ');
+    b.serial = serial;
+    b.denom = denom;
+    b.issue_month = issue_month;
+    b.issue_year = issue_year;
+    b.owner = std::move(owner);
+    return b;
+}
+
+inline Bond sold_bond(std::string serial, int denom, int issue_month, int issue_year, int sell_month,
+                      int sell_year, float price, float interest, std::string owner)
+{
+    Bond b = make_bond(std::move(serial), denom, issue_month, issue_year, std::move(owner));
+    b.sell_month = sell_month;
+    b.sell_year = sell_year;
+    b.sell_price = price;
+    b.sell_interest = interest;
+    return b;
+}
+
+inline Owner make_owner(std::string name, std::string ssn, std::string address, std::string city,
+                        std::string state, std::string zip, std::string kind, std::string second,
+                        std::string second_ssn)
+{
+    Owner o;
+    o.name = std::move(name);
+    o.ssn = std::move(ssn);
+    o.address = std::move(address);
+    o.city = std::move(city);
+    o.state = std::move(state);
+    o.zip = std::move(zip);
+    o.second_kind = std::move(kind);
+    o.second_name = std::move(second);
+    o.second_ssn = std::move(second_ssn);
+    return o;
+}
+
+// Period November 1995 to April 1996, today 4 December 1995.
+inline void fill_fixture(Program &p)
+{
+    p.today = Date{1995, 12, 4};
+    p.period = Period::starting(1995, 11);
+    p.rate.resize(17); // 1980 .. 1996, but the last year in the file is 1995
+    p.rate.rate_last_issue_year = 1995;
+    p.rate.set(1990 - 1980, 0 * 12 + 2, 38.62f); // March 1990, November 1995
+    p.rate.set(1990 - 1980, 1 * 12 + 2, 38.80f); // December 1995
+    p.rate.set(1985 - 1980, 0 * 12 + 5, 25.05f); // June 1985
+    p.rate.set(1985 - 1980, 1 * 12 + 5, 25.23f);
+    p.rate.set(1996 - 1980, 0 * 12 + 0, 25.00f); // a row past the last year: never shown
+
+    p.bonds.clear();
+    p.bonds.append(make_bond("C100000001EE", 100, 3, 1990, "00"));
+    p.bonds.append(make_bond("C100000002EE", 75, 6, 1985, "01"));
+    p.bonds.append(make_bond("C100000003EE", 50, 1, 1996, "00"));
+    p.bonds.append(sold_bond("S200000001EE", 100, 5, 1988, 8, 1994, 64.48f, 14.48f, "00"));
+    p.bonds.append(sold_bond("S200000002EE", 50, 1, 1990, 2, 1995, 35.12f, 10.12f, "01"));
+    p.bonds.append(sold_bond("S200000003EE", 200, 7, 1987, 3, 1994, 141.20f, 41.20f, "01"));
+
+    p.owners = OwnerTable();
+    p.owners.owner.insert(p.owners.owner.begin(),
+                          {make_owner("John Q Public", "123-45-6789", "12 Elm St", "Springfield", "IL",
+                                      "62701", "1", "Mary Public", "987-65-4321"),
+                           make_owner("Ann Other", "111-22-3333", "", "", "", "", "2", "Bob Other", "")});
+    p.settings = Settings();
+}
+
+inline MonthSelection months(std::initializer_list<int> ks)
+{
+    MonthSelection sel{};
+    for (int k : ks)
+        sel[static_cast<std::size_t>(k)] = true;
+    return sel;
+}
+
+} // namespace ee::reports::testing

@@ -1,0 +1,227 @@
+#include "reports/ascii_reports.h"
+#include "report_fixture.h"
+
+#include "core/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ee::reports {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fill_fixture;
+using testing::months;
+
+std::string read_file(const fs::path &p)
+{
+    auto r = read_whole_file(p);
+    return r ? *r : std::string("<cannot read " + p.string() + ">");
+}
+
+// Lines with their ends shown, so a diff tells a missing CR from a missing blank.
+std::vector<std::string> visible_lines(const std::string &bytes)
+{
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : bytes) {
+        if (c == '\r') {
+            line += "<CR>";
+        } else if (c == '\n') {
+            out.push_back(line + "<LF>");
+            line.clear();
+        } else {
+            line += c == ' ' ? '.' : c;
+        }
+    }
+    if (!line.empty())
+        out.push_back(line + "<no line end>");
+    return out;
+}
+
+std::string diff(const std::string &expected, const std::string &actual)
+{
+    auto e = visible_lines(expected);
+    auto a = visible_lines(actual);
+    std::ostringstream s;
+    s << "blanks shown as '.'\n";
+    for (std::size_t i = 0; i < std::max(e.size(), a.size()); ++i) {
+        const std::string el = i < e.size() ? e[i] : "<none>";
+        const std::string al = i < a.size() ? a[i] : "<none>";
+        if (el == al) {
+            s << "  " << i + 1 << " " << el << "\n";
+        } else {
+            s << "- " << i + 1 << " " << el << "\n";
+            s << "+ " << i + 1 << " " << al << "\n";
+        }
+    }
+    return s.str();
+}
+
+class AsciiReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("eevault_ascii_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fill_fixture(p);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void expect_file(const fs::path &written, const std::string &reference)
+    {
+        std::string expected = read_file(fs::path(EEVAULT_REPORTS_EXPECTED_DIR) / reference);
+        std::string actual = read_file(written);
+        EXPECT_TRUE(expected == actual) << reference << " differs:\n" << diff(expected, actual);
+    }
+
+    Program p;
+    fs::path dir;
+};
+
+struct BondCase {
+    const char *reference;
+    int sort_sequence;
+    int show_price;
+    MonthSelection months;
+    bool one_owner;
+};
+
+class AsciiBondFile : public AsciiReports, public ::testing::WithParamInterface<BondCase> {};
+
+TEST_P(AsciiBondFile, MatchesReference)
+{
+    const BondCase &c = GetParam();
+    p.settings.sort_sequence = static_cast<std::int16_t>(c.sort_sequence);
+    p.settings.show_purchase_price = static_cast<std::int16_t>(c.show_price);
+    if (c.one_owner) {
+        BondList all;
+        for (Bond b : p.bonds.all()) {
+            b.owner = "00";
+            all.append(b);
+        }
+        p.bonds = all;
+    }
+    build_report_lists(p.bonds, p.settings, p.reports);
+    fs::path out = dir / "out.asc";
+    AsciiOutcome r = write_ascii_bond_file(report_inputs(p, c.months), out);
+    ASSERT_TRUE(r.ok()) << r.error_text;
+    expect_file(out, c.reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AsciiBondFile,
+    ::testing::Values(BondCase{"bond_one_month_price.asc", 0, 1, months({0}), false},
+                      BondCase{"bond_no_month.asc", 1, 0, months({}), false},
+                      // months chosen out of order still print in period order
+                      BondCase{"bond_one_owner.asc", 3, 0, months({1, 0}), true},
+                      BondCase{"bond_two_owners.asc", 3, 1, months({0}), false}),
+    [](const auto &info) {
+        std::string n = info.param.reference;
+        return n.substr(0, n.find('.'));
+    });
+
+TEST_F(AsciiReports, SoldFileWithAndWithoutOwnerInformation)
+{
+    for (int owner_info : {0, 1}) {
+        p.settings.owner_info = static_cast<std::int16_t>(owner_info);
+        build_report_lists(p.bonds, p.settings, p.reports);
+        fs::path out = dir / "out.sld";
+        AsciiOutcome r = write_ascii_sold_file(report_inputs(p, {}), out);
+        ASSERT_TRUE(r.ok()) << r.error_text;
+        expect_file(out, owner_info ? "sold_owner_info.sld" : "sold_two_years.sld");
+    }
+}
+
+TEST_F(AsciiReports, ReplacesAnExistingFile)
+{
+    fs::path out = dir / "out.asc";
+    ASSERT_TRUE(replace_file(out, std::string(5000, 'x')));
+    build_report_lists(p.bonds, p.settings, p.reports);
+    ASSERT_TRUE(write_ascii_bond_file(report_inputs(p, {}), out).ok());
+    EXPECT_EQ(read_file(out).find('x'), std::string::npos);
+}
+
+TEST_F(AsciiReports, OpenFailureWritesNothingAndGivesTheSystemText)
+{
+    build_report_lists(p.bonds, p.settings, p.reports);
+    fs::path out = dir / "missing" / "out.asc";
+    AsciiOutcome r = write_ascii_bond_file(report_inputs(p, {}), out);
+    EXPECT_EQ(r.kind, AsciiOutcome::Kind::OpenFailed);
+    EXPECT_EQ(r.error_text, "No such file or directory");
+    EXPECT_EQ(open_error_prompt(r.error_text),
+              "An error was encountered trying to open the following file:\n\n\nError was No such file or directory");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A disk that fills while the lines are written: the run ends with the error and the file
+// is closed (the wrapper sees its close).
+TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
+{
+    // Enough bonds for several blocks of output, so the failure comes mid-report.
+    for (int i = 0; i < 3000; ++i)
+        p.bonds.append(testing::make_bond("X" + std::to_string(i), 100, 3, 1990, "00"));
+    build_report_lists(p.bonds, p.settings, p.reports);
+    for (bool sold : {false, true}) {
+        int writes_seen = 0;
+        bool closed = false;
+        struct Probe : OutputFile {
+            std::unique_ptr<FailingOutputFile> inner;
+            int *writes;
+            bool *closed;
+            Status write(std::string_view b) override
+            {
+                ++*writes;
+                return inner->write(b);
+            }
+            Status close() override
+            {
+                *closed = true;
+                return inner->close();
+            }
+        };
+        OutputOpener open = [&](const fs::path &path) -> Result<std::unique_ptr<OutputFile>> {
+            auto f = create_output_file(path);
+            if (!f)
+                return f.status();
+            auto probe = std::make_unique<Probe>();
+            probe->inner = std::make_unique<FailingOutputFile>(std::move(*f));
+            probe->inner->fail_write_from(sold ? 1 : 2);
+            probe->writes = &writes_seen;
+            probe->closed = &closed;
+            return std::unique_ptr<OutputFile>(std::move(probe));
+        };
+        fs::path out = dir / "out.asc";
+        AsciiOutcome r = sold ? write_ascii_sold_file(report_inputs(p, months({0})), out, open)
+                              : write_ascii_bond_file(report_inputs(p, months({0, 1, 2})), out, open);
+        EXPECT_EQ(r.kind, AsciiOutcome::Kind::WriteFailed);
+        EXPECT_EQ(r.error_text, "No space left on device");
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(writes_seen, sold ? 1 : 2) << "no write after the failure";
+    }
+}
+
+TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
+{
+    build_report_lists(p.bonds, p.settings, p.reports);
+    OutputOpener open = [](const fs::path &path) -> Result<std::unique_ptr<OutputFile>> {
+        auto f = create_output_file(path);
+        if (!f)
+            return f.status();
+        auto w = std::make_unique<FailingOutputFile>(std::move(*f));
+        w->fail_close();
+        return std::unique_ptr<OutputFile>(std::move(w));
+    };
+    EXPECT_EQ(write_ascii_sold_file(report_inputs(p, {}), dir / "x.sld", open).kind,
+              AsciiOutcome::Kind::WriteFailed);
+}
+
+} // namespace
+} // namespace ee::reports

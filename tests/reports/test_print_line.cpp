@@ -1,0 +1,101 @@
+#include "reports/formats.h"
+#include "reports/print_line.h"
+#include "reports/printed_reports.h"
+
+#include "core/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ee::reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrintWriter, TabsZonesBlanksAndNumbers)
+{
+    TextPagePrinter out(66);
+    PrintWriter w(out);
+    w.text("abc").tab(6).text("x").end();           // blanks up to column 6
+    w.text("abcdefgh").tab(4).text("y").end();      // past the stop: new line, 3 blanks
+    w.tab(1).text("z").tab(2).text("q").end();      // at the stop: nothing to add
+    w.zone().text("a").zone().text("b").end();      // every zone is a move, even from column 1
+    w.text(std::string(14, '-')).zone().text("c").end(); // column 15 is a zone start: on to 29
+    w.number(1995).text("|").number(-3).text("|").end();
+    w.end();                                        // an empty line
+    w.blanks(3).text("open");
+    out.end_document();
+    EXPECT_EQ(out.text(), "abc  x\n"
+                          "abcdefgh\n"
+                          "   y\n"
+                          "zq\n"
+                          "              a             b\n"
+                          "--------------              c\n"
+                          " 1995 |-3 |\n"
+                          "\n"
+                          "   open\n");
+}
+
+TEST(PrintWriter, ColumnsCountCharactersNotBytes)
+{
+    TextPagePrinter out(66);
+    PrintWriter w(out);
+    w.text("Müller").tab(10).text("x");
+    EXPECT_EQ(w.column(), 11);
+}
+
+TEST(ValueFormats, MasksHaveNoForcedIntegerDigit)
+{
+    EXPECT_EQ(d6(100), "  $100");
+    EXPECT_EQ(d6(10000), "$10000");
+    EXPECT_EQ(p10(75), "    $37.50");
+    EXPECT_EQ(v9(50), "     $.50");
+    EXPECT_EQ(v9(0), "     $.00");
+    EXPECT_EQ(v9(123456789), "$1234567.89"); // longer than the width: left alone
+    EXPECT_EQ(t10(1043200), " $10432.00");
+    EXPECT_EQ(s10(-550), "    -$5.50");
+    EXPECT_EQ(y11(6552), "     $65.52");
+    const int expected[] = {1, 2, 8, 14, 19, 24, 30};
+    for (int n = 0; n <= 6; ++n)
+        EXPECT_EQ(centring_blanks(n), expected[n]) << n;
+}
+
+TEST(TextFileSink, CrLfAfterEndedLinesAndWindows1252Bytes)
+{
+    fs::path file = fs::temp_directory_path() / "eevault_print_line_test.txt";
+    {
+        auto f = create_output_file(file);
+        ASSERT_TRUE(f) << f.message();
+        TextFileSink sink(**f);
+        PrintWriter w(sink);
+        w.text("Müller").end();
+        w.end();
+        w.blanks(2).text("last");
+        ASSERT_TRUE(sink.finish().ok());
+    }
+    auto bytes = read_whole_file(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, "M\xFCller\r\n\r\n  last");
+    fs::remove(file);
+}
+
+TEST(TextFileSink, FirstErrorStopsTheWriter)
+{
+    fs::path file = fs::temp_directory_path() / "eevault_print_line_fail.txt";
+    auto f = create_output_file(file);
+    ASSERT_TRUE(f);
+    FailingOutputFile failing(std::move(*f));
+    failing.fail_write_from(1);
+    TextFileSink sink(failing);
+    PrintWriter w(sink);
+    for (int i = 0; i < 20000 && !w.failed(); ++i)
+        w.text("0123456789").end();
+    EXPECT_TRUE(w.failed());
+    EXPECT_EQ(w.error().text, "No space left on device");
+    EXPECT_EQ(failing.writes, 1);
+    fs::remove(file);
+}
+
+} // namespace
+} // namespace ee::reports

@@ -1,0 +1,207 @@
+#include "platform/testing/recording_printer.h"
+#include "reports/printed_reports.h"
+#include "reports/printer_adapter.h"
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ee::reports {
+namespace {
+
+using platform::RecordingPrinter;
+using testing::fill_fixture;
+using testing::months;
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+std::string join(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\n";
+    return s;
+}
+
+class PrintedReports : public ::testing::Test {
+protected:
+    void SetUp() override { fill_fixture(p); }
+
+    Status print(Status (*report)(const ReportInputs &, ReportPrinter &), const MonthSelection &sel)
+    {
+        build_report_lists(p.bonds, p.settings, p.reports);
+        PlatformReportPrinter adapter(printer);
+        return report(report_inputs(p, sel), adapter);
+    }
+
+    Program p;
+    RecordingPrinter printer;
+};
+
+TEST_F(PrintedReports, PageBreakRepeatsTheHeading)
+{
+    printer.page_lines = 20; // page_line_limit 6: the heading and two bonds per page
+    ASSERT_TRUE(print(print_value_report, months({0})));
+    const std::vector<std::string> heading = {"  Series EE Bond listing as of 12-04-1995", "",
+                                              "Serial No.     Mon  Year   Denom   NOV 1995", ""};
+    std::vector<std::string> page1 = heading;
+    page1.push_back("C100000002EE   JUN  1985     $75     $37.58");
+    page1.push_back("C100000001EE   MAR  1990    $100     $77.24");
+    std::vector<std::string> page2 = heading;
+    page2.push_back("C100000003EE   JAN  1996     $50" + blanks(11));
+    page2.push_back(blanks(24));
+    page2.push_back(blanks(22) + "TOTALS" + blanks(8) + "$139.82");
+    EXPECT_EQ(printer.text(), join(page1) + "\f\n" + join(page2));
+    ASSERT_EQ(printer.documents().size(), 1u);
+    EXPECT_EQ(printer.documents()[0].font_name, "Courier");
+    EXPECT_EQ(printer.documents()[0].font_size, 8);
+    EXPECT_TRUE(printer.documents()[0].ended);
+    EXPECT_EQ(printer.lines_per_page_calls, 1); // the limit is taken once per run
+}
+
+TEST_F(PrintedReports, OwnerSubtotalsAndTotals)
+{
+    p.settings.sort_sequence = 3;
+    p.settings.show_purchase_price = 1;
+    ASSERT_TRUE(print(print_value_report, months({0})));
+    const std::vector<std::string> expected = {
+        "  Series EE Bond listing as of 12-04-1995",
+        "",
+        "Serial No.     Mon  Year   Denom  PurPrice   NOV 1995",
+        "",
+        "Owner: John Q Public" + blanks(30) + "SSN: 123-45-6789",
+        "12 Elm St   Springfield, IL  62701     ",
+        "Co-owner: Mary Public" + blanks(29) + "SSN: 987-65-4321",
+        blanks(9),
+        "C100000001EE   MAR  1990    $100    $50.00     $77.24",
+        "C100000003EE   JAN  1996     $50    $25.00" + blanks(11),
+        blanks(19),
+        blanks(18) + "SUB-TOTALS" + blanks(8) + "$75.00    $102.24",
+        blanks(9),
+        "Owner: Ann Other" + blanks(34) + "SSN: 111-22-3333",
+        "   ," + blanks(15),
+        "Beneficiary: Bob Other" + blanks(28) + "SSN: " + blanks(11),
+        blanks(9),
+        "C100000002EE   JUN  1985     $75    $37.50     $37.58",
+        blanks(19),
+        blanks(18) + "SUB-TOTALS" + blanks(8) + "$37.50     $37.58",
+        blanks(24),
+        blanks(22) + "TOTALS" + blanks(7) + "$112.50    $139.82",
+    };
+    EXPECT_EQ(printer.text(), join(expected));
+}
+
+// A code past the last owner, and blanks, print the empty spare entry at full width.
+TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
+{
+    p.settings.sort_sequence = 3;
+    BondList list;
+    for (Bond b : p.bonds.all()) {
+        b.owner = b.owner == "00" ? "  " : "07";
+        list.append(b);
+    }
+    p.bonds = list;
+    ASSERT_TRUE(print(print_value_report, months({})));
+    auto lines = printer.lines();
+    auto owners = std::count(lines.begin(), lines.end(), "Owner: " + blanks(43) + "SSN: " + blanks(11));
+    EXPECT_EQ(owners, 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   ," + blanks(15)), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Beneficiary: " + blanks(37) + "SSN: " + blanks(11)), 2);
+}
+
+// A bond issued after the table's last year has blank cells; its purchase price counts in
+// the value report's totals only when the settings say so, and never in the interest report.
+TEST_F(PrintedReports, BondNewerThanTheTable)
+{
+    struct Case {
+        Status (*report)(const ReportInputs &, ReportPrinter &);
+        int include;
+        std::string totals;
+    };
+    const Case cases[] = {
+        {print_value_report, 0, blanks(22) + "TOTALS" + blanks(8) + "$139.82"},
+        {print_value_report, 1, blanks(22) + "TOTALS" + blanks(8) + "$114.82"},
+        {print_interest_report, 0, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
+        {print_interest_report, 1, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
+    };
+    for (const auto &c : cases) {
+        printer.reset();
+        p.settings.totals_include_price = static_cast<std::int16_t>(c.include);
+        ASSERT_TRUE(print(c.report, months({0})));
+        auto lines = printer.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.totals) << "include " << c.include;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "C100000003EE   JAN  1996     $50" + blanks(11)), lines.end());
+    }
+    EXPECT_EQ(printer.lines()[0], "  Series EE Bond Interest Report as of 12-04-1995");
+    // 37.58 - 37.50: no integer digit
+    EXPECT_NE(printer.text().find("C100000002EE   JUN  1985     $75       $.08\n"), std::string::npos);
+}
+
+TEST_F(PrintedReports, SoldReportYearAndTotalInterestLinesAndPages)
+{
+    printer.page_lines = 20; // limit 6
+    ASSERT_TRUE(print(print_sold_report, {}));
+    const std::vector<std::string> heading = {
+        blanks(15) + "Series EE Sold Bond listing as of 12-04-1995", "",
+        "Serial No.     Mon  Year   Denom     Sell Date   Sell amount    Interest", ""};
+    std::vector<std::string> page1 = heading;
+    page1.push_back("S200000003EE   JUL  1987    $200      MAR-1994       $141.20      $41.20");
+    page1.push_back("S200000001EE   MAY  1988    $100      AUG-1994        $64.48      $14.48");
+    // The year's statement that ends the open line finds a new page, so it is an empty line.
+    std::vector<std::string> page2 = heading;
+    for (const std::string &l : {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $55.68",
+                                 std::string(""),
+                                 std::string("S200000002EE   JAN  1990     $50      FEB-1995        $35.12      $10.12")})
+        page2.push_back(l);
+    std::vector<std::string> page3 = heading;
+    for (const std::string &l : {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $10.12",
+                                 std::string(""), blanks(47) + "TOTAL INTEREST     $65.80", std::string("")})
+        page3.push_back(l);
+    EXPECT_EQ(printer.text(), join(page1) + "\f\n" + join(page2) + "\f\n" + join(page3));
+}
+
+TEST_F(PrintedReports, SoldReportOwnerGroupsShowTheRunningTotal)
+{
+    p.settings.owner_info = 1;
+    ASSERT_TRUE(print(print_sold_report, {}));
+    auto lines = printer.lines();
+    std::vector<std::string> totals;
+    for (const auto &l : lines)
+        if (l.find("TOTAL INTEREST") != std::string::npos)
+            totals.push_back(l);
+    EXPECT_EQ(totals, (std::vector<std::string>{blanks(47) + "TOTAL INTEREST     $14.48",
+                                                 blanks(47) + "TOTAL INTEREST     $65.80"}));
+    EXPECT_EQ(lines[4], "Owner: John Q Public" + blanks(19) + "SSN: 123-45-6789");
+}
+
+TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)
+{
+    printer.reject_fonts("Invalid property value");
+    Status st = print(print_value_report, months({0}));
+    EXPECT_EQ(st.message(), "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid "
+                            "property value\n\nCheck User Options panel for valid font and fontsize.");
+    EXPECT_TRUE(printer.pages().empty());
+
+    printer = RecordingPrinter();
+    printer.fail_text_at(5, {482, "Printer error"});
+    st = print(print_sold_report, {});
+    EXPECT_EQ(st.message(), "An error was encountered trying to print the Sold Bond Report:\n\n\nError was Printer error");
+    EXPECT_EQ(printer.text_at_calls, 5) << "nothing is printed after the error";
+
+    printer = RecordingPrinter();
+    printer.page_lines = 16;
+    printer.fail_new_page(1);
+    EXPECT_FALSE(print(print_interest_report, months({0})));
+    EXPECT_EQ(printer.end_document_calls, 0);
+
+    printer = RecordingPrinter();
+    printer.fail_end_document(1);
+    EXPECT_FALSE(print(print_value_report, months({0})));
+}
+
+} // namespace
+} // namespace ee::reports
