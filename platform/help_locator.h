@@ -1,0 +1,28 @@
+#pragma once
+
+// Where the help pages are and which page shows a topic. Qt-free: the Qt help window
+// asks these, and so can a test without a display.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ee::platform {
+
+// The topics the windows ask for; 0 is the contents.
+inline constexpr int kHelpTopics[] = {0, 30, 40, 42, 44, 46, 48, 60, 65, 90};
+
+// "index.html" for the contents (topic 0), "topic-N.html" for topic N.
+std::string help_page_name(int topic);
+
+// Folders to look in, in order: the EEVAULT_HELP_DIR environment value when set, the
+// installed share/eevault/help beside the program, then the source tree's help folder.
+std::vector<std::filesystem::path> help_search_path(const char *env_value,
+                                                    const std::filesystem::path &exe_dir,
+                                                    const std::filesystem::path &source_dir);
+
+// The first folder that holds the contents page.
+std::optional<std::filesystem::path> find_help_dir(const std::vector<std::filesystem::path> &folders);
+
+} // namespace ee::platform
