@@ -1,0 +1,63 @@
+#pragma once
+
+// Choosing, naming and opening bond files, without any widget: the file list,
+// the checks of a typed new name and the decisions taken right after a file is loaded.
+
+#include "core/bond_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ee::files {
+
+// The last entry of the file list, which starts a new file.
+inline constexpr const char *kNewFileEntry = "New File";
+inline constexpr const char *kBondExtension = ".BND";
+// DOS kept eight characters of a name; longer typed names are cut to this, as DOS cut them.
+inline constexpr std::size_t kMaxNameLength = 8;
+
+// Names of the regular files of dir that match "*.BND" without regard to letter case, as
+// they are on disk. The DOS directory search returned them in directory order; readdir's
+// order on Linux is arbitrary, so they are sorted case-blind (ties by their bytes) to give
+// the same list every time.
+std::vector<std::string> list_bond_files(const std::filesystem::path &dir);
+// The entries of the file list: the bond files, then "New File".
+std::vector<std::string> file_list_entries(const std::filesystem::path &dir);
+
+enum class NameCheck {
+    Ok,
+    BadCharacter, // a character outside "0".."z": refused with a beep
+    Rejected,     // a name the system would not take: refused with the same message, no beep
+};
+
+// The character check: every character code from that of "0" to that of "z". Returns the
+// position of the first character outside that range, or npos.
+std::size_t first_bad_character(std::string_view typed);
+
+// The whole check of a typed new name. After the character check the name must be one DOS
+// would have taken as a file name, since the files are still meant to be DOS files:
+// not empty, and none of : ; < = > ? [ \ ] (inside "0".."z" but refused by DOS as "bad
+// file name"). "\" would also be a surprising name on Linux. "/" and "." lie outside
+// "0".."z", so a name can never leave the directory or name "." or "..".
+NameCheck check_new_name(std::string_view typed);
+
+// The file name a typed new name gives: upper case, cut to eight characters, then ".BND".
+std::string new_file_name(std::string_view typed);
+
+// What the window does right after a file was loaded.
+struct OpenedFile {
+    bool show_unsold_only = true; // false when every bond is sold: the view becomes "Show All"
+    bool file_has_no_bonds = false;
+};
+// Moves bonds.bond_current forward past sold bonds (not past the last one); when the bond
+// reached is sold too, every bond is sold: bond_current becomes 0 and the view "Show All".
+OpenedFile settle_after_open(BondList &bonds, bool show_unsold_only, std::int64_t file_size);
+
+// The entry of the file list whose name equals the default bond file (both with trailing
+// blanks removed, and without regard to letter case as DOS names were), or -1.
+int find_default_entry(const std::vector<std::string> &entries, std::string_view default_bond_file);
+
+} // namespace ee::files

@@ -1,0 +1,193 @@
+#pragma once
+
+// A program directory in a temporary folder and the main window on it, driven through
+// its controls the way a user would, with the platform doubles answering for the desktop.
+
+#include "core/bond_file.h"
+#include "core/le.h"
+#include "core/program.h"
+#include "core/rate_table.h"
+#include "core/settings.h"
+#include "main_window/main_window.h"
+#include "platform/testing/test_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ee::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A table for the period May to October 1995 covering issue years 1980 to 1995: the $50
+// value of issue month m of year y in period month k is 25 + (1995 - y) + m / 100 + k / 10.
+inline void write_rate_table(const std::filesystem::path &dir, int start_year = 1995, int start_month = 5)
+{
+    std::ofstream f(dir / "eevault.rat", std::ios::binary | std::ios::trunc);
+    RateHeader h;
+    h.bytes.fill(' ');
+    h.set_start(start_year, start_month);
+    h.set_year_count(16);
+    f.write(reinterpret_cast<const char *>(h.bytes.data()), kRateRecordSize);
+    for (int y = 1980; y <= 1995; ++y) {
+        for (int k = 1; k <= 6; ++k) {
+            RateYearRecord r;
+            r.table_issue_year = static_cast<std::int16_t>(y);
+            r.table_period_month = static_cast<std::int16_t>(k);
+            for (int m = 0; m < 12; ++m)
+                r.table_values[static_cast<std::size_t>(m)] =
+                    static_cast<float>(25.0 + (1995 - y) + (m + 1) / 100.0 + (k - 1) / 10.0);
+            auto b = encode_rate_record(r);
+            f.write(reinterpret_cast<const char *>(b.data()), kRateRecordSize);
+        }
+    }
+}
+
+inline BondRecord bond(std::string serial, int denom, int month, int year, int sell_month = 0,
+                       int sell_year = 0, float price = 0, float interest = 0)
+{
+    BondRecord r;
+    r.serial_number = std::move(serial);
+    r.denomination = static_cast<std::int16_t>(denom);
+    r.issue_month = static_cast<std::int16_t>(month);
+    r.issue_year = static_cast<std::int16_t>(year);
+    r.sell_month = static_cast<std::int16_t>(sell_month);
+    r.sell_year = static_cast<std::int16_t>(sell_year);
+    r.sell_price = price;
+    r.sell_interest = interest;
+    return r;
+}
+
+inline void write_bond_file(const std::filesystem::path &path, const std::vector<BondRecord> &records)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    for (const BondRecord &r : records) {
+        auto b = encode_bond_record(r);
+        f.write(reinterpret_cast<const char *>(b.data()), kBondRecordSize);
+    }
+}
+
+inline Bytes file_bytes(const std::filesystem::path &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+inline BondRecord record_at(const std::filesystem::path &path, int record_no)
+{
+    Bytes b = file_bytes(path);
+    std::size_t off = static_cast<std::size_t>(record_no - 1) * kBondRecordSize;
+    if (b.size() < off + kBondRecordSize)
+        return {};
+    return decode_bond_record(b.data() + off);
+}
+
+class Harness {
+public:
+    Harness() : dir_path(dir.path().toStdString()), program(dir_path) {}
+
+    std::filesystem::path path(const std::string &name) const { return dir_path / name; }
+
+    // Builds the window and runs its start-up.
+    bool start()
+    {
+        window = std::make_unique<MainWindow>(program, services_);
+        bool ok = window->start();
+        if (ok) {
+            window->show();
+            window->activateWindow();
+            (void)QTest::qWaitForWindowActive(window.get());
+        }
+        return ok;
+    }
+
+    template <class T = QWidget> T *find(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    QAction *action(const char *name) const { return find<QAction>(name); }
+    QListWidget *list() const { return find<QListWidget>("ee1_serial"); }
+    QString msg1() const { return find<QPlainTextEdit>("msg1")->toPlainText(); }
+    QLineEdit *line(const char *name) const { return find<QLineEdit>(name); }
+    QPushButton *button(const char *name) const { return find<QPushButton>(name); }
+    QRadioButton *radio(const QString &name) const { return window->findChild<QRadioButton *>(name); }
+
+    QStringList list_entries() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->count(); ++i)
+            out << list()->item(i)->text();
+        return out;
+    }
+
+    void double_click_entry(const QString &text)
+    {
+        auto items = list()->findItems(text, Qt::MatchExactly);
+        QVERIFY2(!items.isEmpty(), qPrintable("no entry " + text));
+        list()->setCurrentItem(items.first());
+        // The list was just shown: let its layout settle so the entry has its place.
+        QCoreApplication::processEvents();
+        list()->scrollToItem(items.first());
+        QRect r = list()->visualItemRect(items.first());
+        QVERIFY2(r.isValid(), "the entry has no place in the list");
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // "&Open Bonds", then a double click on the file's entry.
+    void open_file(const QString &name)
+    {
+        action("ee1_open_bonds")->trigger();
+        double_click_entry(name);
+    }
+
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    void type_into(const char *name, const QString &text)
+    {
+        QLineEdit *e = line(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+
+    // Leaves a box the way a user does, with Tab.
+    void tab_out(const char *name) { QTest::keyClick(line(name), Qt::Key_Tab); }
+
+    int checked_id(const char *prefix, int count) const
+    {
+        for (int i = 0; i < count; ++i) {
+            auto *rb = radio(QString("%1_%2").arg(prefix).arg(i));
+            if (rb && rb->isChecked())
+                return i;
+        }
+        return -1;
+    }
+
+    platform::ScriptedDialogs &dialogs() { return services.dialogs; }
+    platform::RecordingHelp &help() { return services.help; }
+
+    QTemporaryDir dir;
+    std::filesystem::path dir_path;
+    Program program;
+    platform::TestServices services;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    platform::Services services_ = services.services();
+};
+
+} // namespace ee::test
