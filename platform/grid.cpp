@@ -26,16 +26,18 @@ int clamp_code(int code)
 
 // Draws a heading cell: the style's header background and the text wrapped inside it, so
 // that a taller heading row shows its text on two lines.
-void paint_heading(QPainter *p, const QWidget *w, const QRect &rect, const QString &text, Qt::Alignment align)
+void paint_heading(QPainter *p, const QWidget *w, const QRect &rect, const QString &text, Qt::Alignment align,
+                   bool enabled)
 {
     QStyleOptionHeader opt;
     opt.initFrom(w);
     opt.rect = rect;
+    opt.state.setFlag(QStyle::State_Enabled, enabled);
     opt.state |= QStyle::State_Raised;
     opt.position = QStyleOptionHeader::Middle;
     w->style()->drawControl(QStyle::CE_HeaderSection, &opt, p, w);
     p->save();
-    p->setPen(w->palette().color(QPalette::ButtonText));
+    p->setPen(w->palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p->drawText(rect.adjusted(3, 1, -3, -1), int(align) | Qt::TextWordWrap, text);
     p->restore();
 }
@@ -85,7 +87,7 @@ protected:
         const QString text = model()->headerData(section, orientation(), Qt::DisplayRole).toString();
         const auto align =
             Qt::Alignment(model()->headerData(section, orientation(), Qt::TextAlignmentRole).toInt());
-        paint_heading(p, this, rect, text, align);
+        paint_heading(p, this, rect, text, align, isEnabled());
     }
 
 private:
@@ -273,6 +275,8 @@ Grid::Grid(QWidget *parent) : QWidget(parent), model_(new GridModel(this)), view
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(true);
+    // A cell too narrow for its text shows what fits, without an ellipsis eating two more characters.
+    view_->setTextElideMode(Qt::ElideNone);
     view_->setCornerButtonEnabled(false);
     view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (GridHeader *h : {top_, left_}) {
@@ -282,6 +286,11 @@ Grid::Grid(QWidget *parent) : QWidget(parent), model_(new GridModel(this)), view
         h->setSectionResizeMode(QHeaderView::Fixed);
         h->setMinimumSectionSize(1);
     }
+    // The report layouts were sized for an 8 point screen font: their column widths fit
+    // a serial number or a five-digit amount at that size.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     const int line = fontMetrics().lineSpacing() + 4;
     left_->setDefaultSectionSize(line);
     top_->setDefaultSectionSize(twips_to_x(kDefaultColTwips));
@@ -508,7 +517,10 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
     if (watched == corner_ && event->type() == QEvent::Paint) {
         QPainter p(corner_);
         const QString text = fixed_rows() > 0 && fixed_cols() > 0 ? model_->cell(0, 0) : QString();
-        paint_heading(&p, corner_, corner_->rect(), text, qt_alignment(model_->fixed_alignment(0)));
+        // The corner button is disabled so that it selects nothing; it is drawn like the
+        // other headings unless the whole grid is disabled.
+        paint_heading(&p, corner_, corner_->rect(), text, qt_alignment(model_->fixed_alignment(0)),
+                      view_->isEnabled());
         return true;
     }
     if (watched == view_) {
