@@ -32,6 +32,7 @@ int cmd_settings(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "settings: " + *e);
     const Settings &s = ctx.program.settings;
     std::ostream &o = ctx.out;
+    o << "spare_option_word\t" << s.spare_option_word << '\n';
     o << "sort_sequence\t" << s.sort_sequence << '\n';
     o << "sort_descending\t" << s.sort_descending << '\n';
     o << "totals_include_price\t" << s.totals_include_price << '\n';

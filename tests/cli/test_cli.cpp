@@ -208,7 +208,8 @@ TEST_F(Cli, TableImportOfABadFileWritesNothing)
     EXPECT_EQ(slurp(dir / "eevault.rat"), before);
 }
 
-const std::string kFirstRunSettings = "sort_sequence\t0\n"
+const std::string kFirstRunSettings = "spare_option_word\t0\n"
+                                      "sort_sequence\t0\n"
                                       "sort_descending\t0\n"
                                       "totals_include_price\t0\n"
                                       "show_purchase_price\t0\n"
@@ -243,6 +244,7 @@ TEST_F(Cli, SettingsOnTheFirstRunCreateTheFile)
 TEST_F(Cli, SettingsWrittenByTheProgram)
 {
     Settings s = default_settings();
+    s.spare_option_word = 7;
     s.sort_sequence = 3;
     s.sort_descending = 1;
     s.default_bond_file = "FAMILY.BND";
@@ -253,7 +255,8 @@ TEST_F(Cli, SettingsWrittenByTheProgram)
     write("eevault.usr", std::string(bytes.begin(), bytes.end()));
     Outcome r = cli({"settings"});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_NE(r.out.find("sort_sequence\t3\nsort_descending\t1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("spare_option_word\t7\nsort_sequence\t3\nsort_descending\t1\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("default_bond_file\tFAMILY.BND\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("grid_back_color\t808000\ngrid_fore_color\t000000\nlabel_color\t800080\n"
                          "last_backup_date\t34895\n"),
