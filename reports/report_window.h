@@ -1,0 +1,62 @@
+#pragma once
+
+// The report window: picks one of the nine reports on the open bond file, offers the months
+// of the period, runs the chosen report and confirms it.
+
+#include "core/program.h"
+#include "platform/services.h"
+#include "reports/ascii_reports.h"
+#include "reports/report_lists.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace ee {
+
+class ReportWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the report lists and the month list of the program as they are now.
+    ReportWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+
+    // Runs for the on-screen kinds 0 to 3 once GO's checks pass; the grid window sets it.
+    // While it is empty GO stops after its checks.
+    std::function<void(ReportWindow &)> open_grid;
+    // How the ASCII writers open their file; tests replace it to make writes fail.
+    reports::OutputOpener open_output = reports::create_output_file;
+
+    // The month selection of List1, in period order.
+    reports::MonthSelection month_selection() const;
+    // The last name the user confirmed for an ASCII file.
+    const std::string &output_file_name() const { return output_file_name_; }
+
+    void go(); // Reportbutton
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void apply_label_colour();
+    void run_ascii(bool bond);
+    void run_print(int kind);
+    void show_help();
+
+    Program &program_;
+    platform::Services &services_;
+    std::string output_file_name_;
+    QListWidget *list1_ = nullptr;
+    QLabel *f1_ = nullptr;
+    std::array<QLabel *, 4> labels_{};
+};
+
+} // namespace ee
