@@ -1,0 +1,73 @@
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// One application for every grid benchmark; offscreen unless a display is asked for.
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "eevault_bench";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+// The bond value report of a large bond file: rows of 8 columns filled cell by cell
+// through the current cell, as the report windows fill them, then shown.
+void BM_GridFillByCurrentCell(benchmark::State &state)
+{
+    app();
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        ee::platform::Grid grid;
+        grid.resize(800, 600);
+        grid.show();
+        grid.set_rows(rows + 1);
+        grid.set_cols(8);
+        grid.set_fixed_rows(1);
+        for (int r = 1; r <= rows; ++r) {
+            grid.set_row(r);
+            for (int c = 0; c < 8; ++c) {
+                grid.set_col(c);
+                grid.set_text(QStringLiteral("$12345.67"));
+            }
+        }
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(grid.text(rows, 7));
+    }
+    state.SetItemsProcessed(state.iterations() * rows * 8);
+}
+BENCHMARK(BM_GridFillByCurrentCell)->Arg(1000)->Arg(33000)->Unit(benchmark::kMillisecond);
+
+// Scrolling from top to bottom of a full grid, a page at a time.
+void BM_GridScroll(benchmark::State &state)
+{
+    app();
+    ee::platform::Grid grid;
+    grid.resize(800, 600);
+    grid.show();
+    grid.set_rows(33001);
+    grid.set_cols(8);
+    grid.set_fixed_rows(1);
+    for (int r = 1; r <= 33000; ++r)
+        for (int c = 0; c < 8; ++c)
+            grid.set_text(r, c, QString::number(r));
+    for (auto _ : state) {
+        grid.view()->scrollToTop();
+        QApplication::processEvents();
+        grid.view()->scrollToBottom();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GridScroll)->Unit(benchmark::kMillisecond);
+
+} // namespace
