@@ -155,7 +155,9 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
     ReportInputs in = report_inputs(p, months);
     if (a.kind == kind::ascii_bond || a.kind == kind::ascii_sold) {
         bool bond = a.kind == kind::ascii_bond;
-        std::string name = a.out ? *a.out : bond ? proposed_bond_report_file(p) : proposed_sold_report_file(p);
+        std::string name = a.out  ? *a.out
+                           : bond ? proposed_bond_report_file(p)
+                                  : proposed_sold_report_file(p);
         AsciiOutcome r = bond ? write_ascii_bond_file(in, name) : write_ascii_sold_file(in, name);
         if (r.kind == AsciiOutcome::Kind::OpenFailed)
             return refuse(ctx, "cannot create " + name + ": " + r.error_text);

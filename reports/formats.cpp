@@ -4,12 +4,30 @@
 
 namespace ee::reports {
 
-std::string d6(int denom) { return pad_left(format_whole_dollars(denom), 6); }
-std::string p10(int denom) { return pad_left(format_dollars_cents(purchase_price_cents(denom)), 10); }
-std::string v9(Cents amount) { return pad_left(format_dollars_cents(amount), 9); }
-std::string t10(Cents amount) { return pad_left(format_dollars_cents(amount), 10); }
-std::string s10(Cents amount) { return pad_left(format_dollars_cents(amount), 10); }
-std::string y11(Cents amount) { return pad_left(format_dollars_cents(amount), 11); }
+std::string d6(int denom)
+{
+    return pad_left(format_whole_dollars(denom), 6);
+}
+std::string p10(int denom)
+{
+    return pad_left(format_dollars_cents(purchase_price_cents(denom)), 10);
+}
+std::string v9(Cents amount)
+{
+    return pad_left(format_dollars_cents(amount), 9);
+}
+std::string t10(Cents amount)
+{
+    return pad_left(format_dollars_cents(amount), 10);
+}
+std::string s10(Cents amount)
+{
+    return pad_left(format_dollars_cents(amount), 10);
+}
+std::string y11(Cents amount)
+{
+    return pad_left(format_dollars_cents(amount), 11);
+}
 
 int centring_blanks(int selected_months)
 {

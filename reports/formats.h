@@ -9,12 +9,12 @@
 
 namespace ee::reports {
 
-std::string d6(int denom);          // "$#####" right-aligned in 6
-std::string p10(int denom);         // purchase price "$####.00" in 10
-std::string v9(Cents amount);       // value cell "$#####.00" in 9
-std::string t10(Cents amount);      // total "$######.00" in 10
-std::string s10(Cents amount);      // sell price or interest "$#####.00" in 10
-std::string y11(Cents amount);      // year-to-date or total interest "$#####.00" in 11
+std::string d6(int denom);     // "$#####" right-aligned in 6
+std::string p10(int denom);    // purchase price "$####.00" in 10
+std::string v9(Cents amount);  // value cell "$#####.00" in 9
+std::string t10(Cents amount); // total "$######.00" in 10
+std::string s10(Cents amount); // sell price or interest "$#####.00" in 10
+std::string y11(Cents amount); // year-to-date or total interest "$#####.00" in 11
 inline const std::string kBlankCell(9, ' ');
 
 // Blanks before the title of the value and interest reports for n selected months:

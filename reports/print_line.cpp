@@ -105,7 +105,10 @@ private:
     std::FILE *f_;
 };
 
-SinkError file_error(const Status &st) { return SinkError{kFileError, st.message()}; }
+SinkError file_error(const Status &st)
+{
+    return SinkError{kFileError, st.message()};
+}
 
 } // namespace
 

@@ -62,7 +62,8 @@ private:
 };
 
 inline constexpr const char *kBondReportError = "An error was encountered trying to print the Bond Report:";
-inline constexpr const char *kSoldReportError = "An error was encountered trying to print the Sold Bond Report:";
+inline constexpr const char *kSoldReportError =
+    "An error was encountered trying to print the Sold Bond Report:";
 inline constexpr const char *kFontHint = "Check User Options panel for valid font and fontsize.";
 // The message of a report stopped by an error.
 std::string print_error_message(const char *lead, const SinkError &e);

@@ -20,12 +20,24 @@ SinkError PlatformReportPrinter::begin_document(const std::string &font_name, in
     return from(p_.begin_document(font_name, font_size));
 }
 
-SinkError PlatformReportPrinter::put(int column, std::string_view text) { return from(p_.text_at(column, text)); }
+SinkError PlatformReportPrinter::put(int column, std::string_view text)
+{
+    return from(p_.text_at(column, text));
+}
 
-SinkError PlatformReportPrinter::end_line() { return from(p_.end_line()); }
+SinkError PlatformReportPrinter::end_line()
+{
+    return from(p_.end_line());
+}
 
-SinkError PlatformReportPrinter::new_page() { return from(p_.new_page()); }
+SinkError PlatformReportPrinter::new_page()
+{
+    return from(p_.new_page());
+}
 
-SinkError PlatformReportPrinter::end_document() { return from(p_.end_document()); }
+SinkError PlatformReportPrinter::end_document()
+{
+    return from(p_.end_document());
+}
 
 } // namespace ee::reports

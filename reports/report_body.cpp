@@ -20,7 +20,10 @@ const Bond *bond_at(const BondList &bonds, int index)
     return index >= 0 && index < bonds.size() ? &bonds[index] : nullptr;
 }
 
-bool is_co_owner(const Owner &o) { return trim(o.second_kind) == "1"; }
+bool is_co_owner(const Owner &o)
+{
+    return trim(o.second_kind) == "1";
+}
 
 } // namespace
 
@@ -198,7 +201,9 @@ bool ValueReport::run()
 
 // ---- Sold bonds
 
-SoldReport::SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages) {}
+SoldReport::SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages)
+{
+}
 
 bool SoldReport::ok()
 {

@@ -4,7 +4,10 @@
 
 namespace ee::reports {
 
-std::string file_created_message(const std::string &name) { return "File " + name + " created."; }
+std::string file_created_message(const std::string &name)
+{
+    return "File " + name + " created.";
+}
 
 std::optional<std::string> go_refusal(int report_kind, const ReportLists &lists)
 {
@@ -23,14 +26,21 @@ std::optional<std::string> go_refusal(int report_kind, const ReportLists &lists)
         if (lists.sold_count == 0)
             return std::string(kNoSold);
         break;
-    default: break;
+    default:
+        break;
     }
     return std::nullopt;
 }
 
-bool needs_font(int report_kind) { return report_kind != kind::ascii_bond && report_kind != kind::ascii_sold; }
+bool needs_font(int report_kind)
+{
+    return report_kind != kind::ascii_bond && report_kind != kind::ascii_sold;
+}
 
-bool font_name_valid(const Settings &s) { return !trim(s.printer_font_name).empty(); }
+bool font_name_valid(const Settings &s)
+{
+    return !trim(s.printer_font_name).empty();
+}
 
 std::string proposed_report_file(const std::string &setting, const std::string &bond_file_name,
                                  const std::filesystem::path &dir, const std::string &ext)

@@ -51,7 +51,8 @@ std::vector<int> detail::equal_key_order(const std::vector<int> &smaller_between
     rotate(smaller_between[static_cast<std::size_t>(g)]);
     std::vector<int> out;
     out.reserve(static_cast<std::size_t>(g));
-    for (int e = next[static_cast<std::size_t>(tail)], s = 0; s < g; ++s, e = next[static_cast<std::size_t>(e)])
+    for (int e = next[static_cast<std::size_t>(tail)], s = 0; s < g;
+         ++s, e = next[static_cast<std::size_t>(e)])
         out.push_back(e);
     return out;
 }
@@ -66,7 +67,10 @@ std::string two_digits(int m)
 
 } // namespace
 
-std::string date_key_of(const Bond &b) { return std::to_string(b.issue_year) + two_digits(b.issue_month); }
+std::string date_key_of(const Bond &b)
+{
+    return std::to_string(b.issue_year) + two_digits(b.issue_month);
+}
 
 std::string sold_key_of(const Bond &b, int owner_info)
 {
@@ -130,10 +134,18 @@ ReportKeys build_report_lists(const BondList &bonds, const Settings &settings, R
     // Only the key that decides the order is permuted; the others no longer run parallel
     // to report_order after the sort, as no report reads them.
     switch (settings.sort_sequence) {
-    case 0: sort_by(keys.date_key); break;
-    case 1: sort_by(keys.serial_key); break;
-    case 2: sort_by(keys.denom_key); break;
-    default: sort_by(keys.owner_key); break;
+    case 0:
+        sort_by(keys.date_key);
+        break;
+    case 1:
+        sort_by(keys.serial_key);
+        break;
+    case 2:
+        sort_by(keys.denom_key);
+        break;
+    default:
+        sort_by(keys.owner_key);
+        break;
     }
     exchange_sort(keys.sold_key, lists.sold_order, 0, lists.sold_count,
                   [](const std::string &a, const std::string &b) { return a < b; });

@@ -24,8 +24,8 @@ struct ReportKeys {
     std::vector<std::string> date_key{""};   // "199503"
     std::vector<std::string> serial_key{""}; // 15 characters, blank-padded
     std::vector<int> denom_key{0};
-    std::vector<std::string> owner_key{""};  // owner code + date_key
-    std::vector<std::string> sold_key{""};   // "199503  ", or owner code + "199503"
+    std::vector<std::string> owner_key{""}; // owner code + date_key
+    std::vector<std::string> sold_key{""};  // "199503  ", or owner code + "199503"
 };
 
 std::string date_key_of(const Bond &b);

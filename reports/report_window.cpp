@@ -24,11 +24,20 @@ using platform::Icon;
 using namespace reports;
 
 // The form was laid out in twips; at 96 dots per inch a pixel is 15 twips.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
 
-QRect twips(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 struct Choice {
     const char *name;
@@ -89,7 +98,8 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     line1->setFrameShape(QFrame::HLine);
     line1->setGeometry(twips(2880, 1920, 1800, 30));
 
-    auto *label3 = new QLabel("Select month(s) to appear on ASCII bond file or printed Bond Value Report ", this);
+    auto *label3 =
+        new QLabel("Select month(s) to appear on ASCII bond file or printed Bond Value Report ", this);
     label3->setObjectName("Label3");
     label3->setWordWrap(true);
     label3->setGeometry(twips(2880, 1980, 1800, 520));
@@ -179,7 +189,10 @@ void ReportWindow::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-void ReportWindow::show_help() { services_.help.show(help_topic::reports); }
+void ReportWindow::show_help()
+{
+    services_.help.show(help_topic::reports);
+}
 
 void ReportWindow::go()
 {
@@ -209,7 +222,8 @@ void ReportWindow::run_ascii(bool bond)
     std::string name;
     {
         platform::BusyCursor busy(services_.dialogs);
-        std::string proposed = bond ? proposed_bond_report_file(program_) : proposed_sold_report_file(program_);
+        std::string proposed =
+            bond ? proposed_bond_report_file(program_) : proposed_sold_report_file(program_);
         auto answer = services_.dialogs.input(bond ? kAsciiBondPrompt : kAsciiSoldPrompt, kTitle, proposed);
         if (!answer || answer->empty())
             return;
@@ -250,7 +264,9 @@ void ReportWindow::run_print(int k)
     }
     if (!st)
         return;
-    const char *sent = k == kind::print_value ? kValueSent : k == kind::print_sold ? kSoldSent : kInterestSent;
+    const char *sent = k == kind::print_value  ? kValueSent
+                       : k == kind::print_sold ? kSoldSent
+                                               : kInterestSent;
     services_.dialogs.message(kTitle, sent, Icon::Information);
 }
 

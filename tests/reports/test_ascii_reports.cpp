@@ -1,5 +1,5 @@
-#include "reports/ascii_reports.h"
 #include "report_fixture.h"
+#include "reports/ascii_reports.h"
 
 #include "core/file_io.h"
 
@@ -116,17 +116,16 @@ TEST_P(AsciiBondFile, MatchesReference)
     expect_file(out, c.reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, AsciiBondFile,
-    ::testing::Values(BondCase{"bond_one_month_price.asc", 0, 1, months({0}), false},
-                      BondCase{"bond_no_month.asc", 1, 0, months({}), false},
-                      // months chosen out of order still print in period order
-                      BondCase{"bond_one_owner.asc", 3, 0, months({1, 0}), true},
-                      BondCase{"bond_two_owners.asc", 3, 1, months({0}), false}),
-    [](const auto &info) {
-        std::string n = info.param.reference;
-        return n.substr(0, n.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Layouts, AsciiBondFile,
+                         ::testing::Values(BondCase{"bond_one_month_price.asc", 0, 1, months({0}), false},
+                                           BondCase{"bond_no_month.asc", 1, 0, months({}), false},
+                                           // months chosen out of order still print in period order
+                                           BondCase{"bond_one_owner.asc", 3, 0, months({1, 0}), true},
+                                           BondCase{"bond_two_owners.asc", 3, 1, months({0}), false}),
+                         [](const auto &info) {
+                             std::string n = info.param.reference;
+                             return n.substr(0, n.find('.'));
+                         });
 
 TEST_F(AsciiReports, SoldFileWithAndWithoutOwnerInformation)
 {
@@ -156,8 +155,8 @@ TEST_F(AsciiReports, OpenFailureWritesNothingAndGivesTheSystemText)
     AsciiOutcome r = write_ascii_bond_file(report_inputs(p, {}), out);
     EXPECT_EQ(r.kind, AsciiOutcome::Kind::OpenFailed);
     EXPECT_EQ(r.error_text, "No such file or directory");
-    EXPECT_EQ(open_error_prompt(r.error_text),
-              "An error was encountered trying to open the following file:\n\n\nError was No such file or directory");
+    EXPECT_EQ(open_error_prompt(r.error_text), "An error was encountered trying to open the following "
+                                               "file:\n\n\nError was No such file or directory");
     EXPECT_FALSE(fs::exists(out));
 }
 

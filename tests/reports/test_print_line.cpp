@@ -17,13 +17,13 @@ TEST(PrintWriter, TabsZonesBlanksAndNumbers)
 {
     TextPagePrinter out(66);
     PrintWriter w(out);
-    w.text("abc").tab(6).text("x").end();           // blanks up to column 6
-    w.text("abcdefgh").tab(4).text("y").end();      // past the stop: new line, 3 blanks
-    w.tab(1).text("z").tab(2).text("q").end();      // at the stop: nothing to add
-    w.zone().text("a").zone().text("b").end();      // every zone is a move, even from column 1
+    w.text("abc").tab(6).text("x").end();                // blanks up to column 6
+    w.text("abcdefgh").tab(4).text("y").end();           // past the stop: new line, 3 blanks
+    w.tab(1).text("z").tab(2).text("q").end();           // at the stop: nothing to add
+    w.zone().text("a").zone().text("b").end();           // every zone is a move, even from column 1
     w.text(std::string(14, '-')).zone().text("c").end(); // column 15 is a zone start: on to 29
     w.number(1995).text("|").number(-3).text("|").end();
-    w.end();                                        // an empty line
+    w.end(); // an empty line
     w.blanks(3).text("open");
     out.end_document();
     EXPECT_EQ(out.text(), "abc  x\n"

@@ -1,7 +1,7 @@
 #include "platform/testing/recording_printer.h"
+#include "report_fixture.h"
 #include "reports/printed_reports.h"
 #include "reports/printer_adapter.h"
-#include "report_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ using platform::RecordingPrinter;
 using testing::fill_fixture;
 using testing::months;
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n)
+{
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 std::string join(const std::vector<std::string> &lines)
 {
@@ -134,7 +137,8 @@ TEST_F(PrintedReports, BondNewerThanTheTable)
         auto lines = printer.lines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.totals) << "include " << c.include;
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "C100000003EE   JAN  1996     $50" + blanks(11)), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "C100000003EE   JAN  1996     $50" + blanks(11)),
+                  lines.end());
     }
     EXPECT_EQ(printer.lines()[0], "  Series EE Bond Interest Report as of 12-04-1995");
     // 37.58 - 37.50: no integer digit
@@ -153,9 +157,9 @@ TEST_F(PrintedReports, SoldReportYearAndTotalInterestLinesAndPages)
     page1.push_back("S200000001EE   MAY  1988    $100      AUG-1994        $64.48      $14.48");
     // The year's statement that ends the open line finds a new page, so it is an empty line.
     std::vector<std::string> page2 = heading;
-    for (const std::string &l : {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $55.68",
-                                 std::string(""),
-                                 std::string("S200000002EE   JAN  1990     $50      FEB-1995        $35.12      $10.12")})
+    for (const std::string &l :
+         {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $55.68", std::string(""),
+          std::string("S200000002EE   JAN  1990     $50      FEB-1995        $35.12      $10.12")})
         page2.push_back(l);
     std::vector<std::string> page3 = heading;
     for (const std::string &l : {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $10.12",
@@ -174,7 +178,7 @@ TEST_F(PrintedReports, SoldReportOwnerGroupsShowTheRunningTotal)
         if (l.find("TOTAL INTEREST") != std::string::npos)
             totals.push_back(l);
     EXPECT_EQ(totals, (std::vector<std::string>{blanks(47) + "TOTAL INTEREST     $14.48",
-                                                 blanks(47) + "TOTAL INTEREST     $65.80"}));
+                                                blanks(47) + "TOTAL INTEREST     $65.80"}));
     EXPECT_EQ(lines[4], "Owner: John Q Public" + blanks(19) + "SSN: 123-45-6789");
 }
 
@@ -182,14 +186,16 @@ TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)
 {
     printer.reject_fonts("Invalid property value");
     Status st = print(print_value_report, months({0}));
-    EXPECT_EQ(st.message(), "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid "
-                            "property value\n\nCheck User Options panel for valid font and fontsize.");
+    EXPECT_EQ(st.message(),
+              "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid "
+              "property value\n\nCheck User Options panel for valid font and fontsize.");
     EXPECT_TRUE(printer.pages().empty());
 
     printer = RecordingPrinter();
     printer.fail_text_at(5, {482, "Printer error"});
     st = print(print_sold_report, {});
-    EXPECT_EQ(st.message(), "An error was encountered trying to print the Sold Bond Report:\n\n\nError was Printer error");
+    EXPECT_EQ(st.message(),
+              "An error was encountered trying to print the Sold Bond Report:\n\n\nError was Printer error");
     EXPECT_EQ(printer.text_at_calls, 5) << "nothing is printed after the error";
 
     printer = RecordingPrinter();

@@ -1,6 +1,6 @@
+#include "report_fixture.h"
 #include "reports/report_go.h"
 #include "reports/report_lists.h"
-#include "report_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ namespace {
 
 // The sort as the original wrote it, to hold the fast one to.
 template <class Key, class Before>
-void literal_exchange_sort(std::vector<Key> &keys, std::vector<int> &order, int first, int last, Before before)
+void literal_exchange_sort(std::vector<Key> &keys, std::vector<int> &order, int first, int last,
+                           Before before)
 {
     for (int i = first; i <= last; ++i)
         for (int j = i + 1; j <= last; ++j)
@@ -158,7 +159,8 @@ TEST(ReportLists, ThreeHundredDollarBondsKeepTheirOrderByDenomination)
 TEST(MonthList, CaptionsAndTodaysMonthSelected)
 {
     auto list = period_month_list(Period::starting(1995, 11), Date{1997, 12, 3});
-    const char *captions[] = {"NOV,  1995", "DEC,  1995", "JAN,  1996", "FEB,  1996", "MAR,  1996", "APR,  1996"};
+    const char *captions[] = {"NOV,  1995", "DEC,  1995", "JAN,  1996",
+                              "FEB,  1996", "MAR,  1996", "APR,  1996"};
     for (std::size_t k = 0; k < 6; ++k) {
         EXPECT_EQ(list[k].caption, captions[k]);
         EXPECT_EQ(list[k].selected, k == 1) << k; // December of another year still counts

@@ -1,7 +1,7 @@
 #include "platform/testing/test_services.h"
+#include "report_fixture.h"
 #include "reports/report_go.h"
 #include "reports/report_window.h"
-#include "report_fixture.h"
 
 #include "core/file_io.h"
 
@@ -134,7 +134,8 @@ private slots:
         auto w = open_window();
         auto *list = w->findChild<QListWidget *>("List1");
         QCOMPARE(list->count(), 6);
-        const char *captions[] = {"NOV,  1995", "DEC,  1995", "JAN,  1996", "FEB,  1996", "MAR,  1996", "APR,  1996"};
+        const char *captions[] = {"NOV,  1995", "DEC,  1995", "JAN,  1996",
+                                  "FEB,  1996", "MAR,  1996", "APR,  1996"};
         for (int k = 0; k < 6; ++k) {
             QCOMPARE(list->item(k)->text(), QString(captions[k]));
             QCOMPARE(list->item(k)->isSelected(), k == 1); // today is in December
@@ -160,7 +161,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("all_sold");
         QTest::addColumn<QString>("message");
-        for (const char *b : {"Detailbutton", "interestbutton", "asciifile", "print_bond_report", "print_int_report"})
+        for (const char *b :
+             {"Detailbutton", "interestbutton", "asciifile", "print_bond_report", "print_int_report"})
             QTest::newRow(b) << QString(b) << true << QString(reports::kNoUnsold);
         for (const char *b : {"Soldbutton", "asciisold", "print_sold_bond_report"})
             QTest::newRow(b) << QString(b) << false << QString(reports::kNoSold);
@@ -231,11 +233,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("first_line");
-        QTest::newRow("value") << "print_bond_report" << "Bond Report sent to printer."
+        QTest::newRow("value") << "print_bond_report"
+                               << "Bond Report sent to printer."
                                << "        Series EE Bond listing as of 12-04-1995";
-        QTest::newRow("interest") << "print_int_report" << "Interest Report sent to printer."
+        QTest::newRow("interest") << "print_int_report"
+                                  << "Interest Report sent to printer."
                                   << "        Series EE Bond Interest Report as of 12-04-1995";
-        QTest::newRow("sold") << "print_sold_bond_report" << "Sold Bond Report sent to printer."
+        QTest::newRow("sold") << "print_sold_bond_report"
+                              << "Sold Bond Report sent to printer."
                               << "               Series EE Sold Bond listing as of 12-04-1995";
     }
     void print_confirmations()
@@ -266,9 +271,11 @@ private slots:
         t->dialogs.expect_message(Answer::Ok);
         click_go(*w);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(1));
-        QCOMPARE(t->dialogs.last().text,
-                 std::string("An error was encountered trying to print the Bond Report:\n\n\nError was Invalid property "
-                             "value\n\nCheck User Options panel for valid font and fontsize."));
+        QCOMPARE(
+            t->dialogs.last().text,
+            std::string(
+                "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid property "
+                "value\n\nCheck User Options panel for valid font and fontsize."));
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
         expect_no_surprises();
     }
@@ -336,8 +343,9 @@ private slots:
         QCOMPARE(t->dialogs.asked.size(), std::size_t(3));
         const auto &retry = t->dialogs.asked[1];
         QVERIFY(retry.is_input());
-        QCOMPARE(retry.prompt(), std::string("An error was encountered trying to open the following file:\n\n\n"
-                                             "Error was No such file or directory"));
+        QCOMPARE(retry.prompt(),
+                 std::string("An error was encountered trying to open the following file:\n\n\n"
+                             "Error was No such file or directory"));
         QCOMPARE(retry.default_answer, bad);
         QCOMPARE(t->dialogs.last().text, "File " + good + " created.");
         QVERIFY(fs::exists(good));
@@ -369,8 +377,8 @@ private slots:
         t->dialogs.expect_message(Answer::Ok);
         click_go(*w);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(2));
-        QCOMPARE(t->dialogs.last().text, "An error was encountered trying to write the following file:\n" + name +
-                                             "\n\n\nError was No space left on device");
+        QCOMPARE(t->dialogs.last().text, "An error was encountered trying to write the following file:\n" +
+                                             name + "\n\n\nError was No space left on device");
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
         expect_no_surprises();
     }
