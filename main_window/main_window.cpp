@@ -140,7 +140,7 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-    resize(1180, 720);
+    resize(1240, 740);
 }
 
 MainWindow::~MainWindow() = default;
@@ -177,7 +177,6 @@ void MainWindow::build_controls()
     picture1_->setObjectName("Picture1");
     picture1_->setFrameShape(QFrame::StyledPanel);
     picture1_->setTextFormat(Qt::RichText);
-    picture1_->setMinimumWidth(240);
     picture1_->setContentsMargins(8, 4, 8, 4);
     picture1_->setAccessibleName("Redemption period");
     picture1_->setVisible(false);
@@ -297,7 +296,8 @@ void MainWindow::build_controls()
     top_frames->addLayout(month_col, 1);
     middle->addLayout(top_frames);
     middle->addWidget(label2_);
-    middle->addWidget(year_box_, 1);
+    middle->addWidget(year_box_);
+    middle->addStretch(1);
     body->addLayout(middle, 5);
 
     // Right: the operation buttons, the owner and the sell data.
@@ -529,14 +529,14 @@ bool MainWindow::start()
 void MainWindow::show_period_banner()
 {
     PeriodBanner b = period_banner(p_.period);
+    // Month and year line up under each other in a column of their own.
     auto line = [](const BannerLine &l) {
-        return QString("<tr><td>%1</td><td width=\"14\"></td><td>%2</td><td>,</td><td width=\"10\"></td>"
-                       "<td>%3</td></tr>")
+        return QString("<tr><td>%1</td><td width=\"12\"></td><td>%2,&nbsp;%3</td></tr>")
             .arg(qs(l.words).toHtmlEscaped(), qs(l.month).toHtmlEscaped())
             .arg(l.year);
     };
     picture1_->setText(
-        QString("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td colspan=\"6\"><b>%1</b></td></tr>")
+        QString("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td colspan=\"3\"><b>%1</b></td></tr>")
             .arg(qs(b.title).toHtmlEscaped()) +
         line(b.start) + line(b.end) + "</table>");
     auto lines = period_banner_text(p_.period);

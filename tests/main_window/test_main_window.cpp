@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -491,6 +492,29 @@ private slots:
         }
         QCOMPARE(h->line("enter_serial")->accessibleName(), QString("Serial Number"));
         QCOMPARE(h->line("sell_price")->accessibleName(), QString("Selling Price"));
+    }
+
+    void reports_opens_the_report_window()
+    {
+        write_bond_file(h->path("A.BND"), {bond("A1", 100, 1, 1990)});
+        start_with_table();
+        h->open_file("A.BND");
+#ifdef EEVAULT_HAVE_REPORT_WINDOW
+        QVERIFY(h->action("ee1_reports")->isEnabled());
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            opened = w->metaObject()->className();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        h->action("ee1_reports")->trigger();
+        QCOMPARE(opened, QString("ee::ReportWindow"));
+        // Back in the main window, the file is still shown.
+        QCOMPARE(h->msg1(), kFileShown);
+#else
+        QVERIFY(!h->action("ee1_reports")->isEnabled());
+#endif
     }
 
     void damaged_table_ends_the_program()
