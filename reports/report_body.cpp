@@ -27,16 +27,39 @@ bool is_co_owner(const Owner &o)
 
 } // namespace
 
-ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages)
-    : in_(in), w_(w), cells_(cells), pages_(pages), months_(selected_months(in.months))
-{
-}
-
-bool ValueReport::ok()
+bool ReportBody::ok()
 {
     if (error_.ok() && w_.failed())
         error_ = w_.error();
     return error_.ok();
+}
+
+void ReportBody::heading_done()
+{
+    if (!ascii() && !limit_known_) {
+        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
+        limit_known_ = true;
+    }
+    line_count_ = kHeadingLines;
+}
+
+bool ReportBody::page_break()
+{
+    if (!ok())
+        return false;
+    SinkError e = pages_->new_page();
+    if (!e.ok()) {
+        error_ = e;
+        return false;
+    }
+    w_.at_new_page();
+    heading();
+    return ok();
+}
+
+ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages)
+    : ReportBody(in, w, pages), cells_(cells), months_(selected_months(in.months))
+{
 }
 
 void ValueReport::heading()
@@ -55,25 +78,7 @@ void ValueReport::heading()
     }
     w_.end();
     w_.end();
-    if (!ascii() && !limit_known_) {
-        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
-        limit_known_ = true;
-    }
-    line_count_ = kHeadingLines;
-}
-
-bool ValueReport::page_break()
-{
-    if (!ok())
-        return false;
-    SinkError e = pages_->new_page();
-    if (!e.ok()) {
-        error_ = e;
-        return false;
-    }
-    w_.at_new_page();
-    heading();
-    return ok();
+    heading_done();
 }
 
 void ValueReport::owner_block(const std::string &code)
@@ -201,42 +206,13 @@ bool ValueReport::run()
 
 // ---- Sold bonds
 
-SoldReport::SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages)
-{
-}
-
-bool SoldReport::ok()
-{
-    if (error_.ok() && w_.failed())
-        error_ = w_.error();
-    return error_.ok();
-}
-
 void SoldReport::heading()
 {
     w_.blanks(15).text("Series EE Sold Bond listing as of ").text(format_mm_dd_yyyy(in_.today)).end();
     w_.end();
     w_.text("Serial No.     Mon  Year   Denom     Sell Date   Sell amount    Interest").end();
     w_.end();
-    if (!ascii() && !limit_known_) {
-        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
-        limit_known_ = true;
-    }
-    line_count_ = kHeadingLines;
-}
-
-bool SoldReport::page_break()
-{
-    if (!ok())
-        return false;
-    SinkError e = pages_->new_page();
-    if (!e.ok()) {
-        error_ = e;
-        return false;
-    }
-    w_.at_new_page();
-    heading();
-    return ok();
+    heading_done();
 }
 
 void SoldReport::ytd_line()

@@ -23,32 +23,27 @@ public:
     virtual SinkError new_page() = 0;
 };
 
-class ValueReport {
+// What the two report bodies share: the output, its pages, the line count and the first error.
+class ReportBody {
 public:
-    // pages: null for the ASCII bond file.
-    ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages);
+    virtual ~ReportBody() = default;
     // False when the output failed; error() says why.
-    bool run();
+    virtual bool run() = 0;
     const SinkError &error() const { return error_; }
 
-private:
+protected:
+    // pages: null for the ASCII files, which have no page breaks.
+    ReportBody(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages) {}
     bool ascii() const { return pages_ == nullptr; }
     bool ok();
-    void heading();
+    virtual void heading() = 0;
+    // After a heading: the page's line limit, worked out once per run, and the heading's lines.
+    void heading_done();
     bool page_break();
-    void owner_block(const std::string &code);
-    void bond_line(const Bond &b);
-    void cell(const Bond &b, int k);
 
     const ReportInputs &in_;
     PrintWriter &w_;
-    Cells cells_;
     Pages *pages_;
-    std::vector<int> months_;
-    std::array<Cents, 6> column_total_{};
-    std::array<Cents, 6> owner_subtotal_{};
-    Cents price_total_ = 0;
-    Cents price_subtotal_ = 0;
     std::string owner_marker_;
     int line_count_ = 0;
     int page_line_limit_ = 0;
@@ -56,32 +51,39 @@ private:
     SinkError error_;
 };
 
-class SoldReport {
+class ValueReport : public ReportBody {
 public:
-    SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages);
-    bool run();
-    const SinkError &error() const { return error_; }
+    ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages);
+    bool run() override;
 
 private:
-    bool ascii() const { return pages_ == nullptr; }
-    bool ok();
-    void heading();
-    bool page_break();
+    void heading() override;
+    void owner_block(const std::string &code);
+    void bond_line(const Bond &b);
+    void cell(const Bond &b, int k);
+
+    Cells cells_;
+    std::vector<int> months_;
+    std::array<Cents, 6> column_total_{};
+    std::array<Cents, 6> owner_subtotal_{};
+    Cents price_total_ = 0;
+    Cents price_subtotal_ = 0;
+};
+
+class SoldReport : public ReportBody {
+public:
+    SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : ReportBody(in, w, pages) {}
+    bool run() override;
+
+private:
+    void heading() override;
     void ytd_line();
     void interest_block();
     void bond_line(const Bond &b);
 
-    const ReportInputs &in_;
-    PrintWriter &w_;
-    Pages *pages_;
     Cents ytd_interest_ = 0;
     Cents total_interest_ = 0;
     int current_sell_year_ = 0;
-    std::string owner_marker_;
-    int line_count_ = 0;
-    int page_line_limit_ = 0;
-    bool limit_known_ = false;
-    SinkError error_;
 };
 
 } // namespace ee::reports::detail
