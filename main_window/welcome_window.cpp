@@ -127,6 +127,10 @@ WelcomeWindow::WelcomeWindow(QWidget *parent) : QDialog(parent)
     f4->addWidget(ok_);
     outer->addWidget(frame4);
 
+    // The display boxes read as text on the window, not as boxes to type in.
+    for (QLineEdit *e : {text5, text4, text3})
+        e->setStyleSheet("QLineEdit { background: transparent; }");
+
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setSingleShot(true);
