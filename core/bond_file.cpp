@@ -62,8 +62,6 @@ BondRecord record_of(const Bond &b)
     return r;
 }
 
-// ---- BondList
-
 void BondList::clear()
 {
     bonds_.clear();
@@ -178,8 +176,6 @@ void BondList::note_issue_date(const Bond &b)
         latest_denom = b.denom;
     }
 }
-
-// ---- BondFile
 
 Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &path)
 {

@@ -7,8 +7,6 @@
 
 namespace ee {
 
-// ---- Period
-
 Period Period::starting(int year, int month)
 {
     Period p;
@@ -41,8 +39,6 @@ int Period::offset_of(int month, int year) const
     long long k = (static_cast<long long>(year) - period_start_year) * 12 + (month - period_start_month);
     return k >= 0 && k <= 5 ? static_cast<int>(k) : -1;
 }
-
-// ---- Header
 
 float RateHeader::start_year() const
 {
@@ -110,8 +106,6 @@ Result<HeaderValues> check_rate_header(const RateHeader &h)
     return v;
 }
 
-// ---- Year records
-
 std::array<std::uint8_t, kRateRecordSize> encode_rate_record(const RateYearRecord &r)
 {
     std::array<std::uint8_t, kRateRecordSize> b;
@@ -132,8 +126,6 @@ RateYearRecord decode_rate_record(const std::uint8_t *p)
         r.table_values[i] = le::get_f32(p + 4 + 4 * i);
     return r;
 }
-
-// ---- Table
 
 void RateTable::resize(int year_count)
 {
@@ -166,8 +158,6 @@ bool RateTable::has_year(int issue_year) const
     int y = issue_year - kFirstIssueYear;
     return y >= 0 && y < rate_year_count;
 }
-
-// ---- File
 
 Result<std::unique_ptr<RateFile>> RateFile::open(const std::filesystem::path &path)
 {
@@ -297,8 +287,6 @@ Status load_rate_file(RateFile &file, RateTable &table, Period &period)
     period = Period::starting(v->start_year, v->start_month);
     return Status::ok();
 }
-
-// ---- Valuation
 
 Cents value_in_period_month(const RateTable &table, int issue_month, int issue_year, int denom, int k)
 {

@@ -145,8 +145,6 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
 
 MainWindow::~MainWindow() = default;
 
-// ---- Building
-
 void MainWindow::build_controls()
 {
     auto *central = new QWidget(this);
@@ -470,8 +468,6 @@ void MainWindow::build_year_options()
     }
 }
 
-// ---- Start-up
-
 bool MainWindow::start()
 {
     p_.colours = fill_colour_names();
@@ -557,8 +553,6 @@ void MainWindow::set_msg1(const QString &text)
 {
     msg1_->setPlainText(text);
 }
-
-// ---- States
 
 void MainWindow::idle_state()
 {
@@ -875,8 +869,6 @@ void MainWindow::select_bond_options(const Bond &b)
         colour_options(g);
 }
 
-// ---- Handlers
-
 void MainWindow::on_list_clicked()
 {
     if (choosing_file_ || ignore_clicks_ || op_ != Mode::None)
@@ -1025,8 +1017,6 @@ void MainWindow::show_help_for_window()
     else
         s_.help.show(help_topic::contents);
 }
-
-// ---- Bond maintenance
 
 void MainWindow::start_mode(Mode m)
 {
@@ -1264,8 +1254,6 @@ void MainWindow::sell_field_left(QObject *field)
         sell_interest_->setText(qs(a.interest));
     }
 }
-
-// ---- Events
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {

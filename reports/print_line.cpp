@@ -59,8 +59,6 @@ PrintWriter &PrintWriter::end()
     return *this;
 }
 
-// ---- Files
-
 namespace {
 
 class StdioOutputFile : public OutputFile {

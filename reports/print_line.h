@@ -69,8 +69,6 @@ private:
 
 inline constexpr int kZoneWidth = 14;
 
-// ---- Text files
-
 // A file being written: bytes in order, then closed.
 class OutputFile {
 public:

@@ -204,8 +204,6 @@ bool ValueReport::run()
     return ok();
 }
 
-// ---- Sold bonds
-
 void SoldReport::heading()
 {
     w_.blanks(15).text("Series EE Sold Bond listing as of ").text(format_mm_dd_yyyy(in_.today)).end();

@@ -50,8 +50,6 @@ void exchange_sort(std::vector<Key> &keys, std::vector<int> &order, int first, i
 template <class Key, class Before>
 std::vector<int> exchange_sort_permutation(const std::vector<Key> &keys, Before before);
 
-// ---- Month list
-
 struct MonthEntry {
     std::string caption; // "NOV,  1995"
     bool selected = false;
@@ -64,8 +62,6 @@ using MonthSelection = std::array<bool, 6>;
 MonthSelection selection_of(const std::array<MonthEntry, 6> &list);
 // The selected k in period order, whatever order they were chosen in.
 std::vector<int> selected_months(const MonthSelection &sel);
-
-// ---- Implementation of the templates
 
 namespace detail {
 // The order in which one group of equal keys leaves the exchange sort. positions: the

@@ -69,8 +69,6 @@ RawBond unsold(std::string serial15, int denom, int m, int y)
     return RawBond{std::move(serial15), denom, m, y};
 }
 
-// ---- The record layout
-
 struct RecordCase {
     const char *name;
     Bytes bytes;
@@ -173,8 +171,6 @@ TEST(BondRecord, ShortSerialIsBlankPaddedAndLongOneCut)
     EXPECT_EQ(std::string(out.begin(), out.begin() + 15), "123456789012345");
     EXPECT_EQ(out[15], 0x32) << "the serial must not run into the denomination";
 }
-
-// ---- Loading
 
 struct LoadCase {
     const char *name;
@@ -356,8 +352,6 @@ TEST(BondLoad, ReloadStartsFromAnEmptyList)
     EXPECT_TRUE(list.serial_in_use("A"));
 }
 
-// ---- Writing
-
 TEST(BondFileWrite, PutsTheRecordAtItsPlaceStraightToTheFile)
 {
     TempDir dir;
@@ -495,8 +489,6 @@ TEST(BondLoad, AcceptsExactly32767Records)
     EXPECT_EQ(list.bond_next_record, kMaxBondRecords + 1);
     EXPECT_FALSE((*f)->write(list.bond_next_record, rec("MORE", 50, 1, 1990, 0, 0, 0, 0, 'N', "00")));
 }
-
-// ---- The serial index
 
 TEST(BondList, SerialIndexFollowsAppendReplaceAndDelete)
 {

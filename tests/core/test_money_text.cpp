@@ -15,8 +15,6 @@ using namespace ee;
 
 namespace {
 
-// ---- Money
-
 struct CentsCase {
     float stored;
     Cents cents;
@@ -99,8 +97,6 @@ TEST(Money, StoredFloatsAndDollars)
     EXPECT_EQ(purchase_price_cents(10000), 500000);
     EXPECT_EQ(purchase_price_cents(75), 3750);
 }
-
-// ---- Windows-1252
 
 TEST(Text1252, EveryByteSurvivesARoundTrip)
 {
@@ -194,8 +190,6 @@ TEST(Text, StrSigned)
     EXPECT_EQ(str_signed(-3), "-3");
 }
 
-// ---- Shared routines
-
 TEST(Shared, MonthsColoursAndDenominations)
 {
     EXPECT_EQ(month_abbrev(1), "JAN");
@@ -249,8 +243,6 @@ TEST(Shared, PeriodBanner)
     EXPECT_EQ(nov.end.month, "APR");
     EXPECT_EQ(nov.end.year, 1996);
 }
-
-// ---- Dates
 
 TEST(Dates, DayNumbersAndText)
 {

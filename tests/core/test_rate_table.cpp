@@ -182,8 +182,6 @@ TEST(RateTable, LookupOutsideTheTableGivesZero)
     EXPECT_FALSE(t.has_year(1979));
 }
 
-// ---- The period and the month offset
-
 struct PeriodCase {
     int start_year, start_month;
     int month, year;
@@ -237,8 +235,6 @@ TEST(Period, EndWrapsIntoTheNextYear)
     EXPECT_EQ(jul.period_end_year, 2001);
     EXPECT_EQ(nov.month_at(5), (YearMonth{1996, 4}));
 }
-
-// ---- Valuation
 
 // Every entry distinct: a $50 bond issued in month m of year index y, valued in period
 // month k, is worth 30 + y + k + m / 100 dollars.

@@ -240,8 +240,6 @@ TEST(SettingsFile, TextsAreWindows1252OnDisk)
     EXPECT_EQ(back.default_bond_file, "Jos\u00E9.BND");
 }
 
-// ---- Owners
-
 Owner make_owner(std::string name, std::string ssn, std::string address, std::string city, std::string state,
                  std::string zip, std::string kind, std::string second, std::string second_ssn)
 {
