@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace ee {
 
 namespace {
@@ -23,16 +26,18 @@ namespace {
 using platform::Icon;
 using namespace reports;
 
-// The form was laid out in twips; at 96 dots per inch a pixel is 15 twips.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
+class Twips {
+public:
+    explicit Twips(const QFont &font) : font_(font) {}
+    int px(int twips) const { return form_pixels(font_, twips); }
+    QRect rect(int left, int top, int width, int height) const
+    {
+        return QRect(px(left), px(top), px(width), px(height));
+    }
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+private:
+    QFont font_;
+};
 
 QString q(const std::string &s)
 {
@@ -59,73 +64,84 @@ constexpr Choice kChoices[] = {
 
 } // namespace
 
+int form_pixels(const QFont &font, int twips)
+{
+    const double scale = std::max(1.0, QFontMetricsF(font).height() / 13.0);
+    return qRound(twips * scale / 15.0);
+}
+
 ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidget *parent)
     : QDialog(parent), program_(program), services_(services)
 {
     setObjectName("EE4");
     setWindowTitle("EEVAULT REPORTS");
     setModal(true);
-    setFixedSize(px(4800), px(4800));
+    const Twips t(font());
+    setFixedSize(t.px(4800), t.px(4800));
 
     auto *label1 = new QLabel("Report Type", this);
     label1->setObjectName("Label1");
-    label1->setGeometry(twips(120, 240, 2655, 240));
+    label1->setGeometry(t.rect(120, 240, 2655, 240));
 
     auto *reportbox = new QGroupBox(this);
     reportbox->setObjectName("reportbox");
-    reportbox->setGeometry(twips(120, 480, 2655, 3615));
+    reportbox->setGeometry(t.rect(120, 480, 2655, 3615));
     for (const Choice &c : kChoices) {
         auto *b = new QRadioButton(c.caption, reportbox);
         b->setObjectName(c.name);
-        b->setGeometry(twips(120, c.top, 2415, 300));
+        b->setGeometry(t.rect(120, c.top, 2415, 300));
         const int k = c.kind;
         connect(b, &QRadioButton::clicked, this, [this, k] { program_.reports.report_kind = k; });
     }
 
     auto *go = new QPushButton("&GO", this);
     go->setObjectName("Reportbutton");
-    go->setGeometry(twips(3240, 960, 1095, 375));
+    go->setGeometry(t.rect(3240, 960, 1095, 375));
     go->setDefault(true);
     connect(go, &QPushButton::clicked, this, &ReportWindow::go);
 
     auto *exitbutton = new QPushButton("E&XIT", this);
     exitbutton->setObjectName("exitbutton");
-    exitbutton->setGeometry(twips(3240, 1440, 1095, 375));
+    exitbutton->setGeometry(t.rect(3240, 1440, 1095, 375));
     connect(exitbutton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *line1 = new QFrame(this);
     line1->setObjectName("Line1");
     line1->setFrameShape(QFrame::HLine);
-    line1->setGeometry(twips(2880, 1920, 1800, 30));
+    line1->setGeometry(t.rect(2880, 1920, 1800, 30));
 
     auto *label3 =
         new QLabel("Select month(s) to appear on ASCII bond file or printed Bond Value Report ", this);
     label3->setObjectName("Label3");
     label3->setWordWrap(true);
-    label3->setGeometry(twips(2880, 1980, 1800, 520));
+    QFont small = label3->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    label3->setFont(small);
+    label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label3->setGeometry(t.rect(2880, 1950, 1900, 570));
 
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
     list1_->setSelectionMode(QAbstractItemView::MultiSelection);
-    list1_->setGeometry(twips(3120, 2520, 1215, 1200));
+    list1_->setGeometry(t.rect(3120, 2520, 1215, 1200));
 
     auto *line2 = new QFrame(this);
     line2->setObjectName("Line2");
     line2->setFrameShape(QFrame::HLine);
-    line2->setGeometry(twips(120, 4200, 4560, 30));
+    line2->setGeometry(t.rect(120, 4200, 4560, 30));
 
     auto *label2 = new QLabel("Current File", this);
     label2->setObjectName("Label2");
-    label2->setGeometry(twips(120, 4320, 1200, 300));
+    label2->setGeometry(t.rect(120, 4320, 1200, 300));
     auto *filenamebox = new QLabel(this);
     filenamebox->setObjectName("filenamebox");
-    filenamebox->setGeometry(twips(1320, 4320, 3360, 300));
+    filenamebox->setGeometry(t.rect(1320, 4320, 3360, 300));
     labels_ = {label1, label2, label3, filenamebox};
 
     f1_ = new QLabel(this);
     f1_->setObjectName("F1");
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(px(480), px(480)));
-    f1_->setGeometry(twips(1920, 0, 480, 480));
+    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(t.px(480), t.px(480)));
+    f1_->setGeometry(t.rect(1920, 0, 480, 480));
     f1_->setToolTip("Help");
     f1_->setCursor(Qt::PointingHandCursor);
     f1_->installEventFilter(this);

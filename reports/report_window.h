@@ -19,7 +19,13 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+class QFont;
+
 namespace ee {
+
+// The form was laid out in twips, 15 to a pixel at 96 dots per inch, for a system font 13
+// pixels high. Today's desktop fonts are larger, so every position grows with the font.
+int form_pixels(const QFont &font, int twips);
 
 class ReportWindow : public QDialog {
     Q_OBJECT

@@ -91,39 +91,45 @@ private slots:
         auto w = open_window();
         QCOMPARE(w->objectName(), QString("EE4"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT REPORTS"));
+        // Positions as the form gives them, in twips.
+        const auto px = [&w](int twips) { return form_pixels(w->font(), twips); };
+        const auto rect = [&px](int l, int t, int wd, int h) { return QRect(px(l), px(t), px(wd), px(h)); };
         struct C {
             const char *name;
             const char *caption;
-            int y;
+            int top;
         };
-        const C choices[] = {{"Detailbutton", "View Bond Value Report", 8},
-                             {"interestbutton", "View Interest Report", 32},
-                             {"Soldbutton", "View Sold Bond Report", 56},
-                             {"Futurebutton", "View Future Values", 80},
-                             {"asciifile", "Create ASCII bond file", 112},
-                             {"asciisold", "Create ASCII sold file", 136},
-                             {"print_bond_report", "Print Bond Value Report", 168},
-                             {"print_int_report", "Print Interest Report", 192},
-                             {"print_sold_bond_report", "Print Sold Bond Report", 216}};
+        const C choices[] = {{"Detailbutton", "View Bond Value Report", 120},
+                             {"interestbutton", "View Interest Report", 480},
+                             {"Soldbutton", "View Sold Bond Report", 840},
+                             {"Futurebutton", "View Future Values", 1200},
+                             {"asciifile", "Create ASCII bond file", 1680},
+                             {"asciisold", "Create ASCII sold file", 2040},
+                             {"print_bond_report", "Print Bond Value Report", 2520},
+                             {"print_int_report", "Print Interest Report", 2880},
+                             {"print_sold_bond_report", "Print Sold Bond Report", 3240}};
         for (const C &c : choices) {
             auto *b = w->findChild<QRadioButton *>(c.name);
             QVERIFY2(b, c.name);
             QCOMPARE(b->text(), QString(c.caption));
-            QCOMPARE(b->pos(), QPoint(8, c.y));
+            QCOMPARE(b->pos(), QPoint(px(120), px(c.top)));
             QCOMPARE(b->parentWidget()->objectName(), QString("reportbox"));
         }
         QVERIFY(w->findChild<QRadioButton *>("Detailbutton")->isChecked());
-        QCOMPARE(w->findChild<QGroupBox *>("reportbox")->geometry(), QRect(8, 32, 177, 241));
+        QCOMPARE(w->findChild<QGroupBox *>("reportbox")->geometry(), rect(120, 480, 2655, 3615));
         QCOMPARE(w->findChild<QPushButton *>("Reportbutton")->text(), QString("&GO"));
-        QCOMPARE(w->findChild<QPushButton *>("Reportbutton")->pos(), QPoint(216, 64));
+        QCOMPARE(w->findChild<QPushButton *>("Reportbutton")->pos(), QPoint(px(3240), px(960)));
         QCOMPARE(w->findChild<QPushButton *>("exitbutton")->text(), QString("E&XIT"));
-        QCOMPARE(w->findChild<QListWidget *>("List1")->geometry(), QRect(208, 168, 81, 80));
+        QCOMPARE(w->findChild<QListWidget *>("List1")->geometry(), rect(3120, 2520, 1215, 1200));
+        // Every caption fits its control at the desktop font.
+        for (auto *b : w->findChildren<QRadioButton *>())
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->objectName()));
         QCOMPARE(w->findChild<QLabel *>("Label1")->text(), QString("Report Type"));
         QCOMPARE(w->findChild<QLabel *>("Label2")->text(), QString("Current File"));
         QCOMPARE(w->findChild<QLabel *>("Label3")->text(),
                  QString("Select month(s) to appear on ASCII bond file or printed Bond Value Report "));
         QCOMPARE(w->findChild<QLabel *>("filenamebox")->text(), QString("FAMILY.BND"));
-        QCOMPARE(w->findChild<QLabel *>("F1")->pos(), QPoint(128, 0));
+        QCOMPARE(w->findChild<QLabel *>("F1")->pos(), QPoint(px(1920), 0));
         QCOMPARE(program->reports.report_kind, 0);
         QCOMPARE(program->reports.report_count, 3);
         QCOMPARE(program->reports.sold_count, 3);
