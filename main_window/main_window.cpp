@@ -86,12 +86,14 @@ QColor colour_of(std::uint32_t v)
                   static_cast<int>((v >> 16) & 0xFF));
 }
 
+// The label colour marks the chosen option; the disabled look is left to the style, so a
+// locked frame still reads as locked.
 void set_text_colour(QWidget *w, const QColor &c)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::ButtonText, c);
-    pal.setColor(QPalette::Text, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(g, r, c);
     w->setPalette(pal);
 }
 
@@ -100,9 +102,9 @@ void reset_text_colour(QWidget *w)
     QWidget *parent = w->parentWidget();
     QPalette base = parent ? parent->palette() : QApplication::palette();
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, base.color(QPalette::WindowText));
-    pal.setColor(QPalette::ButtonText, base.color(QPalette::ButtonText));
-    pal.setColor(QPalette::Text, base.color(QPalette::Text));
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(g, r, base.color(g, r));
     w->setPalette(pal);
 }
 
@@ -373,6 +375,8 @@ void MainWindow::build_controls()
     sell_interest_ = make_sell("Interest:", "sell_interest");
     sell_buy_price_->setReadOnly(true);
     sell_interest_->setReadOnly(true);
+    // Tab goes from the sell date straight to the price; the purchase price is only shown.
+    sell_buy_price_->setFocusPolicy(Qt::ClickFocus);
     sell_layout->addLayout(form);
     right->addSpacing(8);
     right->addWidget(sell_picture_);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 
 namespace ee::platform {
 
@@ -123,6 +124,9 @@ std::unique_ptr<QInputDialog> make_input_dialog(const std::string &prompt, const
     dlg->setInputMode(QInputDialog::TextInput);
     dlg->setWindowTitle(qs(title));
     dlg->setLabelText(qs(prompt));
+    // Prompts are plain text: blank lines stay, and a file name is never read as markup.
+    for (QLabel *label : dlg->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dlg->setTextValue(qs(default_answer));
     return dlg;
 }
