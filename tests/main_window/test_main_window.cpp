@@ -306,6 +306,13 @@ private slots:
         QCOMPARE(h->checked_id("ee1_issue_year", 17), 13);
         QVERIFY(h->button("change_bond")->isEnabled());
         QVERIFY(!h->find<QGroupBox>("ee1_denom_box")->isEnabled());
+        // The chosen option is marked in the label colour, yet the locked frame still draws
+        // in the disabled colour, so it does not look as if it could be clicked.
+        const QPalette chosen = h->radio("ee1_denom_4")->palette();
+        const QPalette frame = h->find<QGroupBox>("ee1_denom_box")->palette();
+        QCOMPARE(chosen.color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+        QCOMPARE(chosen.color(QPalette::Disabled, QPalette::ButtonText),
+                 frame.color(QPalette::Disabled, QPalette::ButtonText));
         QVERIFY(!h->find<QGroupBox>("sell_picture")->isVisible());
         // Selecting another bond shows its options.
         QTest::keyClick(h->list(), Qt::Key_Down);
