@@ -5,10 +5,7 @@
 #include "core/text.h"
 #include "main_window/bond_files.h"
 #include "main_window/welcome_window.h"
-
-#ifdef EEVAULT_HAVE_REPORT_WINDOW
 #include "reports/report_window.h"
-#endif
 
 #include <QAbstractButton>
 #include <QAction>
@@ -783,7 +780,7 @@ void MainWindow::redraw()
         for (int i : lb.listed)
             ee1_serial_->addItem(qs(view::list_text(p_.bonds[i])));
         ignore_clicks_ = false;
-        reports_->setEnabled(has_report_window());
+        reports_->setEnabled(true);
         options_menu_->menuAction()->setEnabled(true);
         for (QWidget *w :
              std::initializer_list<QWidget *>{add_bond_, change_bond_, delete_bond_, sell_bond_, ee1_serial_})
@@ -962,21 +959,10 @@ void MainWindow::on_default_file_timer()
     choose_entry();
 }
 
-bool MainWindow::has_report_window() const
-{
-#ifdef EEVAULT_HAVE_REPORT_WINDOW
-    return true;
-#else
-    return false;
-#endif
-}
-
 void MainWindow::on_reports()
 {
-#ifdef EEVAULT_HAVE_REPORT_WINDOW
     ReportWindow w(p_, s_, this);
     w.exec();
-#endif
 }
 
 void MainWindow::on_about()

@@ -97,7 +97,6 @@ private:
     void on_about();
     void on_backup();
     void on_assign_owners();
-    bool has_report_window() const;
 
     // Bond maintenance.
     void start_mode(Mode m);

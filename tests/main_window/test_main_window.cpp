@@ -506,7 +506,6 @@ private slots:
         write_bond_file(h->path("A.BND"), {bond("A1", 100, 1, 1990)});
         start_with_table();
         h->open_file("A.BND");
-#ifdef EEVAULT_HAVE_REPORT_WINDOW
         QVERIFY(h->action("ee1_reports")->isEnabled());
         QString opened;
         QTimer::singleShot(0, [&] {
@@ -519,9 +518,6 @@ private slots:
         QCOMPARE(opened, QString("ee::ReportWindow"));
         // Back in the main window, the file is still shown.
         QCOMPARE(h->msg1(), kFileShown);
-#else
-        QVERIFY(!h->action("ee1_reports")->isEnabled());
-#endif
     }
 
     void damaged_table_ends_the_program()
