@@ -3,12 +3,13 @@
 
 #include "core/bond_file.h"
 #include "core/rate_table.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +19,8 @@ class FullBondFile : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State &) override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "eevault-bench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary directory");
-        dir_ = tmpl;
+        tmp_.emplace("eevault-bench-");
+        dir_ = tmp_->path();
         auto f = ee::BondFile::open(dir_ / "BIG.BND");
         if (!f)
             throw std::runtime_error(f.message());
@@ -52,13 +51,10 @@ public:
         period_ = ee::Period::starting(1995, 5);
     }
 
-    void TearDown(const benchmark::State &) override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void TearDown(const benchmark::State &) override { tmp_.reset(); }
 
 protected:
+    std::optional<ee::test::TempDir> tmp_;
     std::filesystem::path dir_;
     ee::RateTable table_;
     ee::Period period_;

@@ -4,16 +4,14 @@
 #include "main_window/maintenance.h"
 
 #include "core/text.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 ee::BondRecord bench_record(int i)
 {
@@ -29,11 +27,7 @@ ee::BondRecord bench_record(int i)
 struct BenchDir {
     explicit BenchDir(int records)
     {
-        char tmpl[] = "/tmp/eevault-bench-XXXXXX";
-        if (!mkdtemp(tmpl))
-            std::abort();
-        dir = tmpl;
-        p = std::make_unique<ee::Program>(dir);
+        p = std::make_unique<ee::Program>(dir.path());
         p->set_today(ee::Date{1996, 3, 1});
         std::string bytes;
         bytes.reserve(static_cast<std::size_t>(records) * ee::kBondRecordSize);
@@ -44,13 +38,8 @@ struct BenchDir {
         if (!ee::replace_file(dir / "BENCH.BND", bytes) || !p->open_bond_file("BENCH.BND"))
             std::abort();
     }
-    ~BenchDir()
-    {
-        p.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
+    // Declared before the program, so the program lets go of its files before the directory goes.
+    ee::test::TempDir dir{"eevault-bench-"};
     std::unique_ptr<ee::Program> p;
 };
 

@@ -5,12 +5,10 @@
 #include "core/program.h"
 #include "reports/ascii_reports.h"
 #include "reports/report_lists.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -42,20 +40,12 @@ void fill(ee::Program &p)
     }
 }
 
-std::filesystem::path temp_dir()
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / "eevault-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary directory");
-    return tmpl;
-}
-
 void BM_AsciiBondReport_32767_SixMonths_BySerial(benchmark::State &state)
 {
     ee::Program p;
     fill(p);
     p.settings.sort_sequence = 1;
-    auto dir = temp_dir();
+    ee::test::TempDir dir("eevault-bench-");
     ee::reports::MonthSelection all{true, true, true, true, true, true};
     for (auto _ : state) {
         ee::reports::build_report_lists(p.bonds, p.settings, p.reports);
@@ -63,7 +53,6 @@ void BM_AsciiBondReport_32767_SixMonths_BySerial(benchmark::State &state)
         if (!r.ok())
             state.SkipWithError(r.error_text.c_str());
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AsciiBondReport_32767_SixMonths_BySerial)->Unit(benchmark::kMillisecond);
 

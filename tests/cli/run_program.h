@@ -2,6 +2,8 @@
 
 // Runs a program with arguments (no shell in between) and collects what it wrote.
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,50 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 extern char **environ;
 
 namespace ee::test {
-
-class TempDir {
-public:
-    explicit TempDir(const char *prefix = "eevault-cli-")
-    {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary directory");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string slurp(const std::filesystem::path &p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Outcome {
     int rc = -1;
@@ -88,8 +54,8 @@ inline Outcome run_program(const std::string &program, const std::vector<std::st
         return r;
     }
     r.rc = WEXITSTATUS(status);
-    r.out = slurp(out);
-    r.err = slurp(err);
+    r.out = read_text(out);
+    r.err = read_text(err);
     return r;
 }
 

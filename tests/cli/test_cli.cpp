@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Outcome;
-using test::slurp;
+using test::read_text;
 
 // A value file for MAY 1995 - OCT 1995: issue year 1994 with a value for every month, and
 // January 1990 in May only (the README's example line, which stops after January).
@@ -88,7 +88,7 @@ protected:
         return test::run_program(EEVAULT_CLI, args);
     }
 
-    test::TempDir dir;
+    test::TempDir dir{"eevault-cli-"};
 };
 
 TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
@@ -193,7 +193,7 @@ TEST_F(Cli, TableImportReplacesTheTable)
 
 TEST_F(Cli, TableImportOfABadFileWritesNothing)
 {
-    const std::string before = slurp(dir / "eevault.rat");
+    const std::string before = read_text(dir / "eevault.rat");
     write("sb.asc", "E199505198000610700610700610700610700610700616900594\r\n"
                     "N1995051990001680\r\n"
                     "N1995051991001680NOPAY \r\n");
@@ -201,11 +201,11 @@ TEST_F(Cli, TableImportOfABadFileWritesNothing)
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("line 3: the field for FEB"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(dir / "eevault.rat"), before);
+    EXPECT_EQ(read_text(dir / "eevault.rat"), before);
 
     r = cli({"table", "import", (dir / "none.asc").string()});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_EQ(slurp(dir / "eevault.rat"), before);
+    EXPECT_EQ(read_text(dir / "eevault.rat"), before);
 }
 
 const std::string kFirstRunSettings = "spare_option_word\t0\n"
@@ -234,11 +234,11 @@ TEST_F(Cli, SettingsOnTheFirstRunCreateTheFile)
     ASSERT_TRUE(fs::exists(dir / "eevault.usr"));
     EXPECT_GT(fs::file_size(dir / "eevault.usr"), 0u);
     // The second run reads what the first wrote.
-    const std::string written = slurp(dir / "eevault.usr");
+    const std::string written = read_text(dir / "eevault.usr");
     r = cli({"settings"});
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, kFirstRunSettings);
-    EXPECT_EQ(slurp(dir / "eevault.usr"), written);
+    EXPECT_EQ(read_text(dir / "eevault.usr"), written);
 }
 
 TEST_F(Cli, SettingsWrittenByTheProgram)
@@ -296,7 +296,7 @@ TEST_F(Cli, OwnersWithoutAFileCreateAnEmptyOne)
     Outcome r = cli({"owners"});
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "number\tname\tssn\taddress\tcity\tstate\tzip\tsecond_kind\tsecond_name\tsecond_ssn\n");
-    EXPECT_EQ(slurp(dir / "eevault.own"), std::string(2, '\0'));
+    EXPECT_EQ(read_text(dir / "eevault.own"), std::string(2, '\0'));
 }
 
 TEST_F(Cli, RefusalsExitOne)
@@ -344,7 +344,7 @@ class CliUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(CliUsage, ExitsTwoWithTheUsage)
 {
-    test::TempDir dir;
+    test::TempDir dir("eevault-cli-");
     std::vector<std::string> args = GetParam();
     for (auto &a : args)
         if (a == "DIR")

@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Outcome;
-using test::slurp;
+using test::read_text;
 
 bool have_treasury_files()
 {
@@ -22,21 +22,21 @@ TEST(Sample, GeneratorReproducesTheCommittedFiles)
 {
     if (!have_treasury_files())
         GTEST_SKIP() << "no Treasury value files in " << EEVAULT_TREASURY_DIR;
-    test::TempDir out;
+    test::TempDir out("eevault-cli-");
     Outcome r = test::run_program(EEVAULT_MAKE_SAMPLE, {EEVAULT_TREASURY_DIR, out.path().string()});
     ASSERT_EQ(r.rc, 0) << r.err;
     for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"}) {
         SCOPED_TRACE(name);
-        const std::string committed = slurp(fs::path(EEVAULT_SAMPLE_DIR) / name);
+        const std::string committed = read_text(fs::path(EEVAULT_SAMPLE_DIR) / name);
         ASSERT_FALSE(committed.empty());
-        EXPECT_TRUE(slurp(out / name) == committed) << name << " differs from the generator's output";
+        EXPECT_TRUE(read_text(out / name) == committed) << name << " differs from the generator's output";
     }
 }
 
 TEST(Sample, DemoDirectoryWorksWithTheCommandLine)
 {
     // A copy, so nothing the commands do can touch the committed files.
-    test::TempDir copy;
+    test::TempDir copy("eevault-cli-");
     for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"})
         fs::copy_file(fs::path(EEVAULT_SAMPLE_DIR) / name, copy / name);
     const std::string dir = copy.path().string();

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 
 #include "test_util.h"
+#include "tests/support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 using namespace ee;
 using ee::test::Bytes;
 using ee::test::ByteWriter;
+using ee::test::make_owner;
 using ee::test::TempDir;
 
 namespace {
@@ -238,22 +240,6 @@ TEST(SettingsFile, TextsAreWindows1252OnDisk)
     Settings back;
     ASSERT_TRUE(load_settings(path, back));
     EXPECT_EQ(back.default_bond_file, "Jos\u00E9.BND");
-}
-
-Owner make_owner(std::string name, std::string ssn, std::string address, std::string city, std::string state,
-                 std::string zip, std::string kind, std::string second, std::string second_ssn)
-{
-    Owner o;
-    o.name = std::move(name);
-    o.ssn = std::move(ssn);
-    o.address = std::move(address);
-    o.city = std::move(city);
-    o.state = std::move(state);
-    o.zip = std::move(zip);
-    o.second_kind = std::move(kind);
-    o.second_name = std::move(second);
-    o.second_ssn = std::move(second_ssn);
-    return o;
 }
 
 Bytes two_owner_bytes()

@@ -1,23 +1,13 @@
 #include "main_window/bond_files.h"
 #include "main_window/bond_list_view.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/temp_dir.h"
 
-#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace ee;
 
 namespace {
-
-struct TempDir {
-    TempDir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "eevault-files-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 Bond make(const char *serial, bool sold, bool deleted = false)
 {
@@ -43,13 +33,13 @@ BondList list_of(std::vector<Bond> bonds)
 
 TEST(BondFiles, ListsBndFilesCaseBlindSorted)
 {
-    TempDir d;
+    test::TempDir d("eevault-files-");
     for (const char *n : {"zeta.bnd", "Alpha.BND", "beta.Bnd", "notes.txt", "BND", "x.bndx"})
-        std::ofstream(d.path / n).put('x');
-    std::filesystem::create_directory(d.path / "SUB.BND");
-    EXPECT_EQ(files::list_bond_files(d.path),
+        test::write_text(d / n, "x");
+    std::filesystem::create_directory(d.path() / "SUB.BND");
+    EXPECT_EQ(files::list_bond_files(d.path()),
               (std::vector<std::string>{"Alpha.BND", "beta.Bnd", "zeta.bnd"}));
-    auto entries = files::file_list_entries(d.path);
+    auto entries = files::file_list_entries(d.path());
     EXPECT_EQ(entries.back(), "New File");
     EXPECT_EQ(entries.size(), 4u);
 }

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!h->line("enter_serial")->isVisible());
         QVERIFY(!h->button("add_bond")->isVisible());
         // The owner file is created holding a single 16-bit 0; the settings file on the first run.
-        QCOMPARE(file_bytes(h->path("eevault.own")), (Bytes{0, 0}));
+        QCOMPARE(read_bytes(h->path("eevault.own")), (Bytes{0, 0}));
         QVERIFY(std::filesystem::file_size(h->path("eevault.usr")) > 0);
         QCOMPARE(h->program.settings.printer_font_name, std::string("Courier"));
         QCOMPARE(h->program.last_offered_year, 1996);

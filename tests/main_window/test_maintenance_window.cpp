@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, sell_year);
         QFETCH(bool, accepted);
         open({bond("E1", 100, issue_month, issue_year)});
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         QCOMPARE(h->line("sell_buy_price")->isVisible(), false);
         sell(sell_month, sell_year, "60.00");
         if (accepted) {
@@ -117,7 +117,7 @@ private slots:
             QVERIFY(h->line("sell_month")->hasFocus());
             QCOMPARE(h->window->mode(), QString("SEL"));
             QVERIFY(h->dialogs().beeps >= 1);
-            QCOMPARE(file_bytes(file()), before);
+            QCOMPARE(read_bytes(file()), before);
             QVERIFY(!h->program.bonds[0].sold());
         }
     }
@@ -156,10 +156,10 @@ private slots:
         QCOMPARE(h->msg1(), QString("Invalid sell month"));
         QVERIFY(h->line("sell_month")->hasFocus());
         // Cancel leaves the file as it was.
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         h->click("cancel_update");
         QCOMPARE(h->window->mode(), QString("   "));
-        QCOMPARE(file_bytes(file()), before);
+        QCOMPARE(read_bytes(file()), before);
         QVERIFY(!h->find<QGroupBox>("sell_picture")->isVisible());
     }
 
@@ -176,12 +176,12 @@ private slots:
     void price_below_purchase_price_is_refused()
     {
         open({bond("E1", 100, 1, 1990)});
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         sell("6", "1995", "49.99");
         QCOMPARE(h->msg1(), QString("Sell price must be greater than buy price"));
         QVERIFY(h->line("sell_price")->hasFocus());
         QCOMPARE(h->window->mode(), QString("SEL"));
-        QCOMPARE(file_bytes(file()), before);
+        QCOMPARE(read_bytes(file()), before);
     }
 
     void selling_a_sold_bond_is_refused()
@@ -207,10 +207,10 @@ private slots:
         QFETCH(QString, serial);
         QFETCH(bool, accepted);
         open({bond("E1", 100, 1, 1990)});
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         add(serial);
         if (accepted) {
-            QCOMPARE(file_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
+            QCOMPARE(read_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
             BondRecord r = record_at(file(), 2);
             QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), serial);
             QCOMPARE(h->window->mode(), QString("   "));
@@ -220,7 +220,7 @@ private slots:
             QCOMPARE(h->msg1(), QString("Invalid serial number.  Must be 1 to 15 digits"));
             QVERIFY(h->line("enter_serial")->hasFocus());
             QCOMPARE(h->window->mode(), QString("ADD"));
-            QCOMPARE(file_bytes(file()), before);
+            QCOMPARE(read_bytes(file()), before);
         }
     }
 
@@ -236,11 +236,11 @@ private slots:
     {
         QFETCH(QString, typed);
         open({bond("ABC", 100, 1, 1990)});
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         add(typed);
         QCOMPARE(h->msg1(), QString("Duplicate serial number.  Bond already exists on file."));
         QVERIFY(h->line("enter_serial")->hasFocus());
-        QCOMPARE(file_bytes(file()), before);
+        QCOMPARE(read_bytes(file()), before);
         QCOMPARE(h->program.bonds.size(), 1);
     }
 
@@ -374,7 +374,7 @@ private slots:
     void delete_answered_no_then_yes()
     {
         open({bond("E1", 100, 1, 1990), bond("E2", 100, 2, 1991)});
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         h->dialogs().expect_message(platform::Answer::No);
         h->click("delete_bond");
         QCOMPARE(h->window->mode(), QString("DEL"));
@@ -388,13 +388,13 @@ private slots:
         QCOMPARE(q.icon, platform::Icon::Question);
         QCOMPARE(q.buttons, platform::Buttons::YesNo);
         QCOMPARE(h->window->mode(), QString("   "));
-        QCOMPARE(file_bytes(file()), before);
+        QCOMPARE(read_bytes(file()), before);
         QCOMPARE(h->list()->count(), 2);
 
         h->dialogs().expect_message(platform::Answer::Yes);
         h->click("delete_bond");
         h->click("update_file");
-        Bytes after = file_bytes(file());
+        Bytes after = read_bytes(file());
         QCOMPARE(after.size(), before.size());
         BondRecord r = record_at(file(), 1);
         QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), QString("e1"));
@@ -413,7 +413,7 @@ private slots:
         h->program.bonds.bond_capacity = h->program.bonds.bond_last + 1;
         add("E2");
         QCOMPARE(h->window->mode(), QString("   "));
-        QCOMPARE(file_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
+        QCOMPARE(read_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
         QCOMPARE(h->program.bonds.bond_capacity, 2 + kCapacityMargin);
         QCOMPARE(h->program.bonds.bond_current, 1);
         QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
@@ -426,7 +426,7 @@ private slots:
     {
         open({});
         add("F1");
-        QCOMPARE(file_bytes(file()).size(), std::size_t(kBondRecordSize));
+        QCOMPARE(read_bytes(file()).size(), std::size_t(kBondRecordSize));
         QCOMPARE(h->list_entries(), QStringList{"F1"});
         QVERIFY(h->button("change_bond")->isEnabled());
     }
@@ -439,14 +439,14 @@ private slots:
         auto faulty = std::make_unique<FaultyFile>(std::move(*raw));
         faulty->fail_write_from(1);
         h->program.bond_file = std::make_unique<BondFile>(std::move(faulty));
-        Bytes before = file_bytes(file());
+        Bytes before = read_bytes(file());
         h->dialogs().expect_message(platform::Answer::Ok);
         add("E2");
         QCOMPARE(h->dialogs().asked.size(), std::size_t(1));
         QCOMPARE(h->dialogs().last().title, std::string("EEVAULT"));
         QCOMPARE(h->dialogs().last().icon, platform::Icon::Stop);
         QVERIFY(!h->dialogs().last().text.empty());
-        QCOMPARE(file_bytes(file()), before);
+        QCOMPARE(read_bytes(file()), before);
         QCOMPARE(h->program.bonds.size(), 1);
         QCOMPARE(h->window->mode(), QString("ADD"));
         h->click("cancel_update");

@@ -1,43 +1,27 @@
 #include "main_window/program_dir.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/temp_dir.h"
 
-#include <fstream>
+#include <gtest/gtest.h>
 
 using namespace ee;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "eevault-dir-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
 void write(const fs::path &p, const std::string &text)
 {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string read(const fs::path &p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    test::write_text(p, text);
 }
 
 } // namespace
 
 TEST(ProgramDir, DirOptionWinsAndIsMadeAbsolute)
 {
-    TempDir t;
-    write(t.path / "bin" / "eevault.rat", "table");
-    auto c = choose_program_dir(fs::path("relative/dir"), t.path / "bin", "", "/home/u");
+    test::TempDir t("eevault-dir-");
+    write(t.path() / "bin" / "eevault.rat", "table");
+    auto c = choose_program_dir(fs::path("relative/dir"), t.path() / "bin", "", "/home/u");
     EXPECT_TRUE(c.dir.is_absolute());
     EXPECT_EQ(c.dir.filename(), "dir");
     EXPECT_FALSE(c.seed_table);
@@ -45,37 +29,37 @@ TEST(ProgramDir, DirOptionWinsAndIsMadeAbsolute)
 
 TEST(ProgramDir, OwnDirectoryWhenItHoldsTheTable)
 {
-    TempDir t;
-    write(t.path / "bin" / "EEVAULT.RAT", "table");
-    auto c = choose_program_dir(std::nullopt, t.path / "bin", "", "/home/u");
-    EXPECT_EQ(c.dir, t.path / "bin");
+    test::TempDir t("eevault-dir-");
+    write(t.path() / "bin" / "EEVAULT.RAT", "table");
+    auto c = choose_program_dir(std::nullopt, t.path() / "bin", "", "/home/u");
+    EXPECT_EQ(c.dir, t.path() / "bin");
     EXPECT_FALSE(c.seed_table);
 }
 
 TEST(ProgramDir, InstalledProgramUsesTheUsersFolderSeededOnce)
 {
-    TempDir t;
-    fs::create_directories(t.path / "bin");
-    write(t.path / "share" / "eevault" / "sample" / "eevault.rat", "sample table");
-    auto c = choose_program_dir(std::nullopt, t.path / "bin", (t.path / "data").string(), "/home/u");
-    EXPECT_EQ(c.dir, t.path / "data" / "eevault");
+    test::TempDir t("eevault-dir-");
+    fs::create_directories(t.path() / "bin");
+    write(t.path() / "share" / "eevault" / "sample" / "eevault.rat", "sample table");
+    auto c = choose_program_dir(std::nullopt, t.path() / "bin", (t.path() / "data").string(), "/home/u");
+    EXPECT_EQ(c.dir, t.path() / "data" / "eevault");
     ASSERT_TRUE(c.seed_table);
     ASSERT_TRUE(prepare_program_dir(c));
-    EXPECT_EQ(read(c.dir / "eevault.rat"), "sample table");
+    EXPECT_EQ(test::read_text(c.dir / "eevault.rat"), "sample table");
 
     // The user's own table is never replaced by the sample.
     write(c.dir / "eevault.rat", "user table");
     EXPECT_TRUE(prepare_program_dir(c));
-    EXPECT_EQ(read(c.dir / "eevault.rat"), "user table");
-    EXPECT_FALSE(
-        choose_program_dir(std::nullopt, t.path / "bin", (t.path / "data").string(), "/home/u").seed_table);
+    EXPECT_EQ(test::read_text(c.dir / "eevault.rat"), "user table");
+    EXPECT_FALSE(choose_program_dir(std::nullopt, t.path() / "bin", (t.path() / "data").string(), "/home/u")
+                     .seed_table);
 }
 
 TEST(ProgramDir, HomeFallbackWithoutSample)
 {
-    TempDir t;
-    auto c = choose_program_dir(std::nullopt, t.path / "bin", "", (t.path / "home").string());
-    EXPECT_EQ(c.dir, t.path / "home" / ".local" / "share" / "eevault");
+    test::TempDir t("eevault-dir-");
+    auto c = choose_program_dir(std::nullopt, t.path() / "bin", "", (t.path() / "home").string());
+    EXPECT_EQ(c.dir, t.path() / "home" / ".local" / "share" / "eevault");
     EXPECT_FALSE(c.seed_table);
     EXPECT_TRUE(prepare_program_dir(c));
 }

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "main_window/main_window.h"
 #include "platform/testing/test_services.h"
+#include "tests/support/temp_dir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -29,8 +29,6 @@
 #include <vector>
 
 namespace ee::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A table for the period May to October 1995 covering issue years 1980 to 1995: the $50
 // value of issue month m of year y in period month k is 25 + (1995 - y) + m / 100 + k / 10.
@@ -80,15 +78,9 @@ inline void write_bond_file(const std::filesystem::path &path, const std::vector
     }
 }
 
-inline Bytes file_bytes(const std::filesystem::path &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-
 inline BondRecord record_at(const std::filesystem::path &path, int record_no)
 {
-    Bytes b = file_bytes(path);
+    Bytes b = read_bytes(path);
     std::size_t off = static_cast<std::size_t>(record_no - 1) * kBondRecordSize;
     if (b.size() < off + kBondRecordSize)
         return {};
@@ -97,7 +89,7 @@ inline BondRecord record_at(const std::filesystem::path &path, int record_no)
 
 class Harness {
 public:
-    Harness() : dir_path(dir.path().toStdString()), program(dir_path) {}
+    Harness() : dir_path(dir.path()), program(dir_path) {}
 
     std::filesystem::path path(const std::string &name) const { return dir_path / name; }
 
@@ -180,7 +172,7 @@ public:
     platform::ScriptedDialogs &dialogs() { return services.dialogs; }
     platform::RecordingHelp &help() { return services.help; }
 
-    QTemporaryDir dir;
+    TempDir dir{"eevault-window-"};
     std::filesystem::path dir_path;
     Program program;
     platform::TestServices services;

@@ -6,9 +6,10 @@
 #include "core/money.h"
 #include "core/text.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -94,9 +95,6 @@ class Maintenance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/eevault-maint-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         p = std::make_unique<Program>(dir);
         p->set_today(Date{1996, 3, 1});
         use_period(1995, 11); // November 1995 to April 1996: a period across two years
@@ -105,12 +103,6 @@ protected:
         p->owners.owner.assign(3, Owner{});
         p->owners.owner[0].name = "ANN";
         p->owners.owner[1].name = "BOB";
-    }
-    void TearDown() override
-    {
-        p.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     void use_period(int year, int month)
@@ -180,7 +172,9 @@ protected:
         return e;
     }
 
-    fs::path dir;
+    // Declared before the program, so the program lets go of its files before the directory goes.
+    test::TempDir tmp{"eevault-maint-"};
+    fs::path dir = tmp.path();
     std::unique_ptr<Program> p;
 };
 

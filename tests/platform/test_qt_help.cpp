@@ -1,6 +1,7 @@
 #include "platform/help_locator.h"
 #include "platform/qt_help.h"
 #include "platform/testing/scripted_dialogs.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include <fstream>
-
 using namespace ee::platform;
 
 namespace {
-
-void write(const std::filesystem::path &p, const std::string &text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 std::filesystem::path source_help()
 {
@@ -56,10 +50,10 @@ void TestQtHelp::init()
     tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(tmp->isValid());
     dialogs.reset();
-    write(dir() / "index.html", "<html><head><title>Contents</title></head><body>"
-                                "<a href=\"topic-30.html\">Main window</a></body></html>");
-    write(dir() / "topic-30.html",
-          "<html><head><title>Main window</title></head><body><p>Bonds</p></body></html>");
+    ee::test::write_text(dir() / "index.html", "<html><head><title>Contents</title></head><body>"
+                                               "<a href=\"topic-30.html\">Main window</a></body></html>");
+    ee::test::write_text(dir() / "topic-30.html",
+                         "<html><head><title>Main window</title></head><body><p>Bonds</p></body></html>");
 }
 
 void TestQtHelp::page_names_data()

@@ -1,4 +1,5 @@
 #include "platform/qt_printer.h"
+#include "tests/support/temp_dir.h"
 
 #include <QFontDatabase>
 #include <QPrinterInfo>
@@ -6,20 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using namespace ee::platform;
 
 namespace {
-
-std::string read_all(const std::filesystem::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int pdf_pages(const std::string &pdf)
 {
@@ -79,7 +69,7 @@ void TestQtPrinter::prints_pages_to_the_pdf_file()
     QVERIFY(p.end_document().ok());
 
     QCOMPARE(p.last_pdf_path(), file("out.pdf"));
-    const std::string pdf = read_all(file("out.pdf"));
+    const std::string pdf = ee::test::read_text(file("out.pdf"));
     QVERIFY(pdf.size() > 100);
     QVERIFY(pdf.starts_with("%PDF"));
     QCOMPARE(pdf_pages(pdf), 2);
@@ -145,7 +135,7 @@ void TestQtPrinter::long_output_runs_onto_a_new_page()
         QVERIFY(p.end_line().ok());
     }
     QVERIFY(p.end_document().ok());
-    QCOMPARE(pdf_pages(read_all(file("long.pdf"))), 2);
+    QCOMPARE(pdf_pages(ee::test::read_text(file("long.pdf"))), 2);
 }
 
 void TestQtPrinter::printing_without_a_document_is_an_error()

@@ -7,6 +7,7 @@
 #include "core/program.h"
 #include "reports/printed_reports.h"
 #include "reports/report_lists.h"
+#include "tests/support/builders.h"
 
 #include <string>
 
@@ -35,23 +36,6 @@ inline Bond sold_bond(std::string serial, int denom, int issue_month, int issue_
     return b;
 }
 
-inline Owner make_owner(std::string name, std::string ssn, std::string address, std::string city,
-                        std::string state, std::string zip, std::string kind, std::string second,
-                        std::string second_ssn)
-{
-    Owner o;
-    o.name = std::move(name);
-    o.ssn = std::move(ssn);
-    o.address = std::move(address);
-    o.city = std::move(city);
-    o.state = std::move(state);
-    o.zip = std::move(zip);
-    o.second_kind = std::move(kind);
-    o.second_name = std::move(second);
-    o.second_ssn = std::move(second_ssn);
-    return o;
-}
-
 // Period November 1995 to April 1996, today 4 December 1995.
 inline void fill_fixture(Program &p)
 {
@@ -74,10 +58,11 @@ inline void fill_fixture(Program &p)
     p.bonds.append(sold_bond("S200000003EE", 200, 7, 1987, 3, 1994, 141.20f, 41.20f, "01"));
 
     p.owners = OwnerTable();
-    p.owners.owner.insert(p.owners.owner.begin(),
-                          {make_owner("John Q Public", "123-45-6789", "12 Elm St", "Springfield", "IL",
-                                      "62701", "1", "Mary Public", "987-65-4321"),
-                           make_owner("Ann Other", "111-22-3333", "", "", "", "", "2", "Bob Other", "")});
+    p.owners.owner.insert(
+        p.owners.owner.begin(),
+        {test::make_owner("John Q Public", "123-45-6789", "12 Elm St", "Springfield", "IL", "62701", "1",
+                          "Mary Public", "987-65-4321"),
+         test::make_owner("Ann Other", "111-22-3333", "", "", "", "", "2", "Bob Other", "")});
     p.settings = Settings();
 }
 

@@ -2,6 +2,7 @@
 #include "reports/ascii_reports.h"
 
 #include "core/file_io.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,9 @@ namespace ee::reports {
 namespace {
 
 namespace fs = std::filesystem;
+using ee::test::read_text;
 using testing::fill_fixture;
 using testing::months;
-
-std::string read_file(const fs::path &p)
-{
-    auto r = read_whole_file(p);
-    return r ? *r : std::string("<cannot read " + p.string() + ">");
-}
 
 // Lines with their ends shown, so a diff tells a missing CR from a missing blank.
 std::vector<std::string> visible_lines(const std::string &bytes)
@@ -64,26 +60,18 @@ std::string diff(const std::string &expected, const std::string &actual)
 
 class AsciiReports : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("eevault_ascii_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fill_fixture(p);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fill_fixture(p); }
 
     void expect_file(const fs::path &written, const std::string &reference)
     {
-        std::string expected = read_file(fs::path(EEVAULT_REPORTS_EXPECTED_DIR) / reference);
-        std::string actual = read_file(written);
+        std::string expected = read_text(fs::path(EEVAULT_REPORTS_EXPECTED_DIR) / reference);
+        std::string actual = read_text(written);
         EXPECT_TRUE(expected == actual) << reference << " differs:\n" << diff(expected, actual);
     }
 
     Program p;
-    fs::path dir;
+    ee::test::TempDir tmp{"eevault-ascii-"};
+    fs::path dir = tmp.path();
 };
 
 struct BondCase {
@@ -145,7 +133,7 @@ TEST_F(AsciiReports, ReplacesAnExistingFile)
     ASSERT_TRUE(replace_file(out, std::string(5000, 'x')));
     build_report_lists(p.bonds, p.settings, p.reports);
     ASSERT_TRUE(write_ascii_bond_file(report_inputs(p, {}), out).ok());
-    EXPECT_EQ(read_file(out).find('x'), std::string::npos);
+    EXPECT_EQ(read_text(out).find('x'), std::string::npos);
 }
 
 TEST_F(AsciiReports, OpenFailureWritesNothingAndGivesTheSystemText)

@@ -3,6 +3,7 @@
 #include "reports/printed_reports.h"
 
 #include "core/file_io.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,8 @@ TEST(ValueFormats, MasksHaveNoForcedIntegerDigit)
 
 TEST(TextFileSink, CrLfAfterEndedLinesAndWindows1252Bytes)
 {
-    fs::path file = fs::temp_directory_path() / "eevault_print_line_test.txt";
+    ee::test::TempDir dir("eevault-print-line-");
+    fs::path file = dir / "out.txt";
     {
         auto f = create_output_file(file);
         ASSERT_TRUE(f) << f.message();
@@ -77,12 +79,12 @@ TEST(TextFileSink, CrLfAfterEndedLinesAndWindows1252Bytes)
     auto bytes = read_whole_file(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, "M\xFCller\r\n\r\n  last");
-    fs::remove(file);
 }
 
 TEST(TextFileSink, FirstErrorStopsTheWriter)
 {
-    fs::path file = fs::temp_directory_path() / "eevault_print_line_fail.txt";
+    ee::test::TempDir dir("eevault-print-line-");
+    fs::path file = dir / "out.txt";
     auto f = create_output_file(file);
     ASSERT_TRUE(f);
     FailingOutputFile failing(std::move(*f));
@@ -94,7 +96,6 @@ TEST(TextFileSink, FirstErrorStopsTheWriter)
     EXPECT_TRUE(w.failed());
     EXPECT_EQ(w.error().text, "No space left on device");
     EXPECT_EQ(failing.writes, 1);
-    fs::remove(file);
 }
 
 } // namespace

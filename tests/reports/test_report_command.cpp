@@ -3,6 +3,7 @@
 #include "reports/report_go.h"
 
 #include "core/file_io.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,10 @@ class ReportCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-              ("eevault_report_cmd_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         p = std::make_unique<Program>(dir);
         testing::fill_fixture(*p);
         write_bonds(p->bonds);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void write_bonds(const BondList &bonds)
     {
@@ -53,7 +48,8 @@ protected:
         return r ? *r : std::string();
     }
 
-    fs::path dir;
+    ee::test::TempDir tmp{"eevault-report-cmd-"};
+    fs::path dir = tmp.path();
     std::unique_ptr<Program> p;
     std::ostringstream out, err;
 };

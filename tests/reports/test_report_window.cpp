@@ -4,6 +4,7 @@
 #include "reports/report_window.h"
 
 #include "core/file_io.h"
+#include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace ee;
 namespace fs = std::filesystem;
@@ -27,6 +29,7 @@ class TestReportWindow : public QObject {
 private:
     std::unique_ptr<Program> program;
     std::unique_ptr<platform::TestServices> t;
+    std::optional<ee::test::TempDir> tmp;
     fs::path dir;
 
     std::unique_ptr<ReportWindow> open_window()
@@ -71,9 +74,8 @@ private:
 private slots:
     void init()
     {
-        dir = fs::temp_directory_path() / "eevault_report_window_test";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        tmp.emplace("eevault-report-window-");
+        dir = tmp->path();
         program = std::make_unique<Program>(dir);
         reports::testing::fill_fixture(*program);
         program->bond_file_name = "FAMILY.BND";
@@ -83,7 +85,7 @@ private slots:
     void cleanup()
     {
         services.reset();
-        fs::remove_all(dir);
+        tmp.reset();
     }
 
     void controls()

@@ -5,11 +5,11 @@
 #include "core/money.h"
 #include "core/rate_table.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,38 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "eevault-tables-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary directory");
-        path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path operator/(const std::string &name) const { return path_ / name; }
-    const fs::path &path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void write_text(const fs::path &p, const std::string &s)
-{
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f << s;
-}
-
-std::string read_text(const fs::path &p)
-{
-    auto r = read_whole_file(p);
-    return r ? *r : std::string("<unreadable>");
-}
+using test::read_text;
+using test::TempDir;
+using test::write_text;
 
 // The value a $50 bond of issue month m (1..12) has in period month k (0..5).
 float value_at(const ImportedTable &t, int issue_year, int k, int m)
@@ -163,7 +134,7 @@ TEST_P(TreasuryRefusal, RefusedAndTheOldTableKept)
     ASSERT_FALSE(r);
     EXPECT_EQ(r.message().substr(0, c.expected.size()), c.expected) << r.message();
 
-    TempDir dir;
+    TempDir dir("eevault-tables-");
     const std::string old = "old table bytes, not a table at all";
     write_text(dir / "eevault.rat", old);
     write_text(dir / "sb.asc", c.text);
@@ -208,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TreasuryImport, WritesAHeaderAndSixRecordsPerYearInOrder)
 {
-    TempDir dir;
+    TempDir dir("eevault-tables-");
     write_text(dir / "sb.asc", "N1995111981001000\nN1996011981001200\nN1995121980000500\n");
     write_text(dir / "eevault.rat", "old");
     ImportedTable summary;
@@ -271,7 +242,7 @@ float loaded_value(const Loaded &l, int issue_year, int k, int m)
 TEST(TreasuryRealFiles, May1995)
 {
     SKIP_WITHOUT("sb199505.asc");
-    TempDir dir;
+    TempDir dir("eevault-tables-");
     ImportedTable s;
     Loaded l = import_and_load("sb199505.asc", dir, s);
     EXPECT_EQ(l.period.period_start_year, 1995);
@@ -302,7 +273,7 @@ TEST(TreasuryRealFiles, May1995)
 TEST(TreasuryRealFiles, NewestFileDecember2018)
 {
     SKIP_WITHOUT("sb201812.asc");
-    TempDir dir;
+    TempDir dir("eevault-tables-");
     ImportedTable s;
     Loaded l = import_and_load("sb201812.asc", dir, s);
     EXPECT_EQ(l.period.period_start_year, 2018);
@@ -325,7 +296,7 @@ TEST(TreasuryRealFiles, NewestFileDecember2018)
 TEST(TreasuryRealFiles, FileOfThreeMonthsLeavesTheRestZero)
 {
     SKIP_WITHOUT("sb200203.asc");
-    TempDir dir;
+    TempDir dir("eevault-tables-");
     ImportedTable s;
     Loaded l = import_and_load("sb200203.asc", dir, s);
     EXPECT_EQ(l.period.period_start_year, 2002);
