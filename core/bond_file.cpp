@@ -28,19 +28,32 @@ BondBytes encode_bond_record(const BondRecord &r)
     return b;
 }
 
+namespace {
+
+// The field layout of a record, read straight into a list element: the loader's path, so no
+// intermediate record is built for each of up to 32,767 bonds.
+Bond decode_bond(const std::uint8_t *p, int record_no)
+{
+    Bond b;
+    b.serial = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
+    b.denom = le::get_i16(p + 15);
+    b.issue_month = le::get_i16(p + 17);
+    b.issue_year = le::get_i16(p + 19);
+    b.sell_month = le::get_i16(p + 21);
+    b.sell_year = le::get_i16(p + 23);
+    b.sell_price = le::get_f32(p + 25);
+    b.sell_interest = le::get_f32(p + 29);
+    b.record_no = record_no;
+    b.owner = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
+    return b;
+}
+
+} // namespace
+
 BondRecord decode_bond_record(const std::uint8_t *p)
 {
-    BondRecord r;
-    r.serial_number = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
-    r.denomination = le::get_i16(p + 15);
-    r.issue_month = le::get_i16(p + 17);
-    r.issue_year = le::get_i16(p + 19);
-    r.sell_month = le::get_i16(p + 21);
-    r.sell_year = le::get_i16(p + 23);
-    r.sell_price = le::get_f32(p + 25);
-    r.sell_interest = le::get_f32(p + 29);
+    BondRecord r = record_of(decode_bond(p, 0));
     r.status_flag = static_cast<char>(p[33]);
-    r.owner_code = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
     std::memcpy(r.reserved.data(), p + 36, r.reserved.size());
     return r;
 }
@@ -258,17 +271,7 @@ Status load_bond_file(BondFile &file, BondList &list)
         list.bond_next_record = r + 1;
         if (p[33] != 'N')
             continue; // "D" and any other flag: skipped
-        Bond b;
-        b.serial = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
-        b.denom = le::get_i16(p + 15);
-        b.issue_month = le::get_i16(p + 17);
-        b.issue_year = le::get_i16(p + 19);
-        b.sell_month = le::get_i16(p + 21);
-        b.sell_year = le::get_i16(p + 23);
-        b.sell_price = le::get_f32(p + 25);
-        b.sell_interest = le::get_f32(p + 29);
-        b.record_no = r;
-        b.owner = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
+        Bond b = decode_bond(p, r);
         list.note_issue_date(b);
         list.append(std::move(b));
     }
