@@ -67,42 +67,17 @@ const std::vector<DemoBond> kBonds = {
 
 OwnerTable demo_owners()
 {
+    // Name, SSN, address, city, state, ZIP, then the second person: "1" co-owner or
+    // "2" beneficiary, name and SSN.
     OwnerTable t;
-    t.owner.clear();
-    Owner robert;
-    robert.name = "Robert J. Miller";
-    robert.ssn = "123-45-6789";
-    robert.address = "1417 Maple Avenue";
-    robert.city = "Springfield";
-    robert.state = "IL";
-    robert.zip = "62704";
-    robert.second_kind = "1"; // co-owner
-    robert.second_name = "Linda A. Miller";
-    robert.second_ssn = "234-56-7890";
-    t.owner.push_back(robert);
-
-    Owner linda;
-    linda.name = "Linda A. Miller";
-    linda.ssn = "234-56-7890";
-    linda.address = "1417 Maple Avenue";
-    linda.city = "Springfield";
-    linda.state = "IL";
-    linda.zip = "62704";
-    linda.second_kind = "2"; // beneficiary
-    linda.second_name = "Emily R. Miller";
-    linda.second_ssn = "345-67-8901";
-    t.owner.push_back(linda);
-
-    Owner emily;
-    emily.name = "Emily R. Miller";
-    emily.ssn = "345-67-8901";
-    emily.address = "88 College Street, Apt 3";
-    emily.city = "Champaign";
-    emily.state = "IL";
-    emily.zip = "61820-4102";
-    emily.second_kind = "1"; // no second person named
-    t.owner.push_back(emily);
-
+    t.owner = {
+        {"Robert J. Miller", "123-45-6789", "1417 Maple Avenue", "Springfield", "IL", "62704", "1",
+         "Linda A. Miller", "234-56-7890"},
+        {"Linda A. Miller", "234-56-7890", "1417 Maple Avenue", "Springfield", "IL", "62704", "2",
+         "Emily R. Miller", "345-67-8901"},
+        {"Emily R. Miller", "345-67-8901", "88 College Street, Apt 3", "Champaign", "IL", "61820-4102", "1",
+         "", ""},
+    };
     t.owner.emplace_back(); // the spare entry
     return t;
 }

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "tables/treasury_import.h"
+#include "tests/support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -267,20 +268,9 @@ TEST_F(Cli, SettingsWrittenByTheProgram)
 TEST_F(Cli, OwnersTrimmed)
 {
     OwnerTable t;
-    t.owner.clear();
-    Owner a;
-    a.name = "Ann Smith  ";
-    a.ssn = "123-45-6789";
-    a.address = "1 Elm St";
-    a.city = "Dayton";
-    a.state = "OH";
-    a.zip = "45402";
-    a.second_kind = "1";
-    a.second_name = "Bob Smith";
-    a.second_ssn = "987-65-4321";
-    Owner b;
-    b.name = "Carl Jones";
-    b.second_kind = "2";
+    const Owner a = test::make_owner("Ann Smith  ", "123-45-6789", "1 Elm St", "Dayton", "OH", "45402", "1",
+                                     "Bob Smith", "987-65-4321");
+    const Owner b = test::make_owner("Carl Jones", "", "", "", "", "", "2", "", "");
     t.owner = {a, b, Owner{}};
     auto bytes = encode_owner_file(t);
     write("eevault.own", std::string(bytes.begin(), bytes.end()));
