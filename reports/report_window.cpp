@@ -217,7 +217,7 @@ void ReportWindow::go()
         services_.dialogs.message(kTitle, *refusal, Icon::Stop);
         return;
     }
-    if (k == kind::ascii_bond || k == kind::ascii_sold) {
+    if (!needs_font(k)) {
         run_ascii(k == kind::ascii_bond);
         return;
     }
