@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 #include "cli/commands.h"
+#include "cli/text_printer.h"
 
 #include "core/file_io.h"
 #include "reports/ascii_reports.h"
@@ -158,15 +159,15 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
         std::string name = a.out  ? *a.out
                            : bond ? proposed_bond_report_file(p)
                                   : proposed_sold_report_file(p);
-        AsciiOutcome r = bond ? write_ascii_bond_file(in, name) : write_ascii_sold_file(in, name);
-        if (r.kind == AsciiOutcome::Kind::OpenFailed)
+        ReportOutcome r = bond ? write_ascii_bond_file(in, name) : write_ascii_sold_file(in, name);
+        if (r.kind == ReportOutcome::Kind::OpenFailed)
             return refuse(ctx, "cannot create " + name + ": " + r.error_text);
-        if (r.kind == AsciiOutcome::Kind::WriteFailed)
+        if (r.kind == ReportOutcome::Kind::WriteFailed)
             return refuse(ctx, "cannot write " + name + ": " + r.error_text);
         return kExitOk;
     }
 
-    TextPagePrinter printer(a.page_lines);
+    TextPrinter printer(a.page_lines);
     Status st = a.kind == kind::print_value      ? print_value_report(in, printer)
                 : a.kind == kind::print_interest ? print_interest_report(in, printer)
                                                  : print_sold_report(in, printer);

@@ -17,40 +17,40 @@ std::string write_error_message(const std::string &file_name, const std::string 
 namespace {
 
 template <class Run>
-AsciiOutcome write_file(const std::filesystem::path &path, const OutputOpener &open, Run run)
+ReportOutcome write_file(const std::filesystem::path &path, const OutputOpener &open, Run run)
 {
     auto f = open(path);
     if (!f)
-        return AsciiOutcome{AsciiOutcome::Kind::OpenFailed, f.message()};
-    TextFileSink sink(**f);
-    PrintWriter w(sink);
-    SinkError e = run(w);
+        return ReportOutcome{ReportOutcome::Kind::OpenFailed, f.message()};
+    TextFilePrinter printer(**f);
+    PrintWriter w(printer);
+    platform::PrintError e = run(w);
     // The file is closed whatever happened, so an error leaves no handle behind.
-    SinkError closed = sink.finish();
+    platform::PrintError closed = printer.end_document();
     if (e.ok())
         e = closed;
     if (!e.ok())
-        return AsciiOutcome{AsciiOutcome::Kind::WriteFailed, e.text};
-    return AsciiOutcome{};
+        return ReportOutcome{ReportOutcome::Kind::WriteFailed, e.text};
+    return ReportOutcome{};
 }
 
 } // namespace
 
-AsciiOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesystem::path &file,
-                                   const OutputOpener &open)
+ReportOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesystem::path &file,
+                                    const OutputOpener &open)
 {
     return write_file(file, open, [&](PrintWriter &w) {
-        detail::ValueReport r(in, w, detail::Cells::Value, nullptr);
+        detail::ValueReport r(in, w, detail::Cells::Value, detail::Layout::File);
         r.run();
         return r.error();
     });
 }
 
-AsciiOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
-                                   const OutputOpener &open)
+ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
+                                    const OutputOpener &open)
 {
     return write_file(file, open, [&](PrintWriter &w) {
-        detail::SoldReport r(in, w, nullptr);
+        detail::SoldReport r(in, w, detail::Layout::File);
         r.run();
         return r.error();
     });

@@ -4,19 +4,12 @@
 // a text file, without pages.
 
 #include "reports/print_line.h"
-#include "reports/printed_reports.h"
+#include "reports/report_inputs.h"
 
 #include <filesystem>
 #include <string>
 
 namespace ee::reports {
-
-struct AsciiOutcome {
-    enum class Kind { Written, OpenFailed, WriteFailed };
-    Kind kind = Kind::Written;
-    std::string error_text; // the system's text
-    bool ok() const { return kind == Kind::Written; }
-};
 
 inline constexpr const char *kOpenErrorLead = "An error was encountered trying to open the following file:";
 inline constexpr const char *kWriteErrorLead = "An error was encountered trying to write the following file:";
@@ -25,11 +18,11 @@ std::string open_error_prompt(const std::string &error_text);
 // The message after an error while the lines were written; the file was closed.
 std::string write_error_message(const std::string &file_name, const std::string &error_text);
 
-// Create or replace the file and write the report. An open failure writes nothing; the
-// caller may ask for another name and call again.
-AsciiOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesystem::path &file,
-                                   const OutputOpener &open = create_output_file);
-AsciiOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
-                                   const OutputOpener &open = create_output_file);
+// Create or replace the file and write the report: Done, OpenFailed or WriteFailed. An open
+// failure writes nothing; the caller may ask for another name and call again.
+ReportOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesystem::path &file,
+                                    const OutputOpener &open = create_output_file);
+ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
+                                    const OutputOpener &open = create_output_file);
 
 } // namespace ee::reports

@@ -12,7 +12,7 @@ void PrintWriter::put(std::string_view s)
 {
     if (failed() || s.empty())
         return;
-    error_ = sink_.put(column_, s);
+    error_ = printer_.text_at(column_, s);
     column_ += static_cast<int>(length_1252(s));
 }
 
@@ -54,7 +54,15 @@ PrintWriter &PrintWriter::number(long long v)
 PrintWriter &PrintWriter::end()
 {
     if (!failed())
-        error_ = sink_.end_line();
+        error_ = printer_.end_line();
+    column_ = 1;
+    return *this;
+}
+
+PrintWriter &PrintWriter::new_page()
+{
+    if (!failed())
+        error_ = printer_.new_page();
     column_ = 1;
     return *this;
 }
@@ -103,9 +111,9 @@ private:
     std::FILE *f_;
 };
 
-SinkError file_error(const Status &st)
+platform::PrintError file_error(const Status &st)
 {
-    return SinkError{kFileError, st.message()};
+    return platform::PrintError{kFileError, st.message()};
 }
 
 } // namespace
@@ -139,23 +147,23 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 }
 
-SinkError TextFileSink::put(int, std::string_view text)
+platform::PrintError TextFilePrinter::text_at(int, std::string_view text)
 {
     if (!error_.ok())
         return error_;
     buffer_ += to_1252(text);
-    return buffer_.size() >= kBlock ? flush() : SinkError{};
+    return buffer_.size() >= kBlock ? flush() : platform::PrintError{};
 }
 
-SinkError TextFileSink::end_line()
+platform::PrintError TextFilePrinter::end_line()
 {
     if (!error_.ok())
         return error_;
     buffer_ += "\r\n";
-    return buffer_.size() >= kBlock ? flush() : SinkError{};
+    return buffer_.size() >= kBlock ? flush() : platform::PrintError{};
 }
 
-SinkError TextFileSink::flush()
+platform::PrintError TextFilePrinter::flush()
 {
     if (!error_.ok() || buffer_.empty())
         return error_;
@@ -166,9 +174,9 @@ SinkError TextFileSink::flush()
     return error_;
 }
 
-SinkError TextFileSink::finish()
+platform::PrintError TextFilePrinter::end_document()
 {
-    SinkError e = flush();
+    platform::PrintError e = flush();
     Status st = file_.close();
     if (e.ok() && !st)
         error_ = e = file_error(st);

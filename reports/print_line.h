@@ -1,10 +1,11 @@
 #pragma once
 
 // The print line model every report is written with: print statements of text items,
-// blank runs, tab stops, print zones and numbers, addressed to a line sink (a printer
-// page or a text file). The writer keeps the current column; the sink only places text.
+// blank runs, tab stops, print zones and numbers, addressed to a printer (the printer's
+// pages or a text file). The writer keeps the current column; the printer only places text.
 
 #include "core/status.h"
+#include "platform/printer.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,33 +15,16 @@
 
 namespace ee::reports {
 
-// An error of a sink: a number (380 = invalid property value, as a printer gives for a
-// font it rejects; 0 = no error) and the system's text.
-struct SinkError {
-    int number = 0;
-    std::string text;
-    bool ok() const { return number == 0; }
-};
-inline constexpr int kInvalidPropertyValue = 380;
 // The number given to file errors, which carry only the system's text.
 inline constexpr int kFileError = 75;
 
-class LineSink {
-public:
-    virtual ~LineSink() = default;
-    // Text (UTF-8) starting at a column (1 = the first) of the current line. The writer
-    // sends every character of a line in order, blanks included.
-    virtual SinkError put(int column, std::string_view text) = 0;
-    // Ends the current line (which may hold nothing).
-    virtual SinkError end_line() = 0;
-};
-
-// Writes print statements to a sink. A statement is the calls for its elements; one that
-// ends the line (its last element is an item, or it has none) finishes with end(). After
-// the first error of the sink every call does nothing, and failed() tells.
+// Writes print statements to a printer. A statement is the calls for its elements; one that
+// ends the line (its last element is an item, or it has none) finishes with end(). The
+// writer sends every character of a line in order, blanks included. After the first error
+// of the printer every call does nothing, and failed() tells.
 class PrintWriter {
 public:
-    explicit PrintWriter(LineSink &sink) : sink_(sink) {}
+    explicit PrintWriter(platform::Printer &printer) : printer_(printer) {}
 
     PrintWriter &text(std::string_view s);
     PrintWriter &blanks(int n);
@@ -52,19 +36,21 @@ public:
     PrintWriter &number(long long v);
     // Ends the line; at column 1 this is an empty line.
     PrintWriter &end();
+    // Ends the page (an open line stays on it); the next text goes to column 1 of the next.
+    PrintWriter &new_page();
 
     int column() const { return column_; }
-    // The sink started a new page: the next text goes to column 1.
-    void at_new_page() { column_ = 1; }
+    // Lines that fit on a page of the printer in the document's font.
+    int lines_per_page() { return printer_.lines_per_page(); }
 
     bool failed() const { return !error_.ok(); }
-    const SinkError &error() const { return error_; }
+    const platform::PrintError &error() const { return error_; }
 
 private:
     void put(std::string_view s);
-    LineSink &sink_;
+    platform::Printer &printer_;
     int column_ = 1;
-    SinkError error_;
+    platform::PrintError error_;
 };
 
 inline constexpr int kZoneWidth = 14;
@@ -98,21 +84,27 @@ private:
     bool fail_close_ = false;
 };
 
-// Lines of a text file: Windows-1252 bytes, each ended line followed by CR LF; a line
-// still open when the file is finished has no line end. Writes are gathered into blocks.
-class TextFileSink : public LineSink {
+// A printer whose pages are a text file: Windows-1252 bytes, each ended line followed by
+// CR LF; a line still open when the document ends has no line end. The file has no pages,
+// so a new page adds nothing, and it takes any font. Writes are gathered into blocks;
+// ending the document writes what is left and closes the file.
+class TextFilePrinter : public platform::Printer {
 public:
-    explicit TextFileSink(OutputFile &file) : file_(file) {}
-    SinkError put(int column, std::string_view text) override;
-    SinkError end_line() override;
-    // Writes what is gathered and closes the file.
-    SinkError finish();
+    explicit TextFilePrinter(OutputFile &file) : file_(file) {}
+    bool available() override { return true; }
+    std::vector<std::string> font_list() override { return {}; }
+    platform::PrintError begin_document(const std::string &, int) override { return error_; }
+    int lines_per_page() override { return 0; }
+    platform::PrintError text_at(int column, std::string_view text) override;
+    platform::PrintError end_line() override;
+    platform::PrintError new_page() override { return error_; }
+    platform::PrintError end_document() override;
 
 private:
-    SinkError flush();
+    platform::PrintError flush();
     OutputFile &file_;
     std::string buffer_;
-    SinkError error_;
+    platform::PrintError error_;
 };
 
 } // namespace ee::reports

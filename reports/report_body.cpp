@@ -37,7 +37,7 @@ bool ReportBody::ok()
 void ReportBody::heading_done()
 {
     if (!ascii() && !limit_known_) {
-        page_line_limit_ = pages_->lines_per_page() - kPageMargin;
+        page_line_limit_ = w_.lines_per_page() - kPageMargin;
         limit_known_ = true;
     }
     line_count_ = kHeadingLines;
@@ -47,18 +47,15 @@ bool ReportBody::page_break()
 {
     if (!ok())
         return false;
-    SinkError e = pages_->new_page();
-    if (!e.ok()) {
-        error_ = e;
+    w_.new_page();
+    if (!ok())
         return false;
-    }
-    w_.at_new_page();
     heading();
     return ok();
 }
 
-ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages)
-    : ReportBody(in, w, pages), cells_(cells), months_(selected_months(in.months))
+ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Layout layout)
+    : ReportBody(in, w, layout), cells_(cells), months_(selected_months(in.months))
 {
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/money.h"
 #include "reports/print_line.h"
-#include "reports/printed_reports.h"
+#include "reports/report_inputs.h"
 
 #include <array>
 #include <string>
@@ -14,27 +14,20 @@
 namespace ee::reports::detail {
 
 enum class Cells { Value, Interest };
+// A printed report has pages; an ASCII file has none and differs in a few lines.
+enum class Layout { Printed, File };
 
-// Pages of a printed report; the ASCII files have none.
-class Pages {
-public:
-    virtual ~Pages() = default;
-    virtual int lines_per_page() = 0;
-    virtual SinkError new_page() = 0;
-};
-
-// What the two report bodies share: the output, its pages, the line count and the first error.
+// What the two report bodies share: the output, the line count and the first error.
 class ReportBody {
 public:
     virtual ~ReportBody() = default;
     // False when the output failed; error() says why.
     virtual bool run() = 0;
-    const SinkError &error() const { return error_; }
+    const platform::PrintError &error() const { return error_; }
 
 protected:
-    // pages: null for the ASCII files, which have no page breaks.
-    ReportBody(const ReportInputs &in, PrintWriter &w, Pages *pages) : in_(in), w_(w), pages_(pages) {}
-    bool ascii() const { return pages_ == nullptr; }
+    ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout) : in_(in), w_(w), layout_(layout) {}
+    bool ascii() const { return layout_ == Layout::File; }
     bool ok();
     virtual void heading() = 0;
     // After a heading: the page's line limit, worked out once per run, and the heading's lines.
@@ -43,17 +36,17 @@ protected:
 
     const ReportInputs &in_;
     PrintWriter &w_;
-    Pages *pages_;
+    Layout layout_;
     std::string owner_marker_;
     int line_count_ = 0;
     int page_line_limit_ = 0;
     bool limit_known_ = false;
-    SinkError error_;
+    platform::PrintError error_;
 };
 
 class ValueReport : public ReportBody {
 public:
-    ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Pages *pages);
+    ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Layout layout);
     bool run() override;
 
 private:
@@ -72,7 +65,7 @@ private:
 
 class SoldReport : public ReportBody {
 public:
-    SoldReport(const ReportInputs &in, PrintWriter &w, Pages *pages) : ReportBody(in, w, pages) {}
+    SoldReport(const ReportInputs &in, PrintWriter &w, Layout layout) : ReportBody(in, w, layout) {}
     bool run() override;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "core/shared.h"
 #include "reports/printed_reports.h"
-#include "reports/printer_adapter.h"
 #include "reports/report_go.h"
 
 #include <QApplication>
@@ -247,11 +246,11 @@ void ReportWindow::run_ascii(bool bond)
         output_file_name_ = name;
         ReportInputs in = report_inputs(program_, month_selection());
         while (true) {
-            AsciiOutcome r = bond ? write_ascii_bond_file(in, name, open_output)
-                                  : write_ascii_sold_file(in, name, open_output);
+            ReportOutcome r = bond ? write_ascii_bond_file(in, name, open_output)
+                                   : write_ascii_sold_file(in, name, open_output);
             if (r.ok())
                 break;
-            if (r.kind == AsciiOutcome::Kind::WriteFailed) {
+            if (r.kind == ReportOutcome::Kind::WriteFailed) {
                 services_.dialogs.message(kTitle, write_error_message(name, r.error_text), Icon::Stop);
                 return;
             }
@@ -270,11 +269,10 @@ void ReportWindow::run_print(int k)
     Status st;
     {
         platform::BusyCursor busy(services_.dialogs);
-        PlatformReportPrinter printer(services_.printer);
         ReportInputs in = report_inputs(program_, month_selection());
-        st = k == kind::print_value  ? print_value_report(in, printer)
-             : k == kind::print_sold ? print_sold_report(in, printer)
-                                     : print_interest_report(in, printer);
+        st = k == kind::print_value  ? print_value_report(in, services_.printer)
+             : k == kind::print_sold ? print_sold_report(in, services_.printer)
+                                     : print_interest_report(in, services_.printer);
         if (!st)
             services_.dialogs.message(kTitle, st.message(), Icon::Stop);
     }

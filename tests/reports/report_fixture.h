@@ -5,7 +5,7 @@
 // and two owners.
 
 #include "core/program.h"
-#include "reports/printed_reports.h"
+#include "reports/report_inputs.h"
 #include "reports/report_lists.h"
 #include "tests/support/builders.h"
 

@@ -99,7 +99,7 @@ TEST_P(AsciiBondFile, MatchesReference)
     }
     build_report_lists(p.bonds, p.settings, p.reports);
     fs::path out = dir / "out.asc";
-    AsciiOutcome r = write_ascii_bond_file(report_inputs(p, c.months), out);
+    ReportOutcome r = write_ascii_bond_file(report_inputs(p, c.months), out);
     ASSERT_TRUE(r.ok()) << r.error_text;
     expect_file(out, c.reference);
 }
@@ -121,7 +121,7 @@ TEST_F(AsciiReports, SoldFileWithAndWithoutOwnerInformation)
         p.settings.owner_info = static_cast<std::int16_t>(owner_info);
         build_report_lists(p.bonds, p.settings, p.reports);
         fs::path out = dir / "out.sld";
-        AsciiOutcome r = write_ascii_sold_file(report_inputs(p, {}), out);
+        ReportOutcome r = write_ascii_sold_file(report_inputs(p, {}), out);
         ASSERT_TRUE(r.ok()) << r.error_text;
         expect_file(out, owner_info ? "sold_owner_info.sld" : "sold_two_years.sld");
     }
@@ -140,8 +140,8 @@ TEST_F(AsciiReports, OpenFailureWritesNothingAndGivesTheSystemText)
 {
     build_report_lists(p.bonds, p.settings, p.reports);
     fs::path out = dir / "missing" / "out.asc";
-    AsciiOutcome r = write_ascii_bond_file(report_inputs(p, {}), out);
-    EXPECT_EQ(r.kind, AsciiOutcome::Kind::OpenFailed);
+    ReportOutcome r = write_ascii_bond_file(report_inputs(p, {}), out);
+    EXPECT_EQ(r.kind, ReportOutcome::Kind::OpenFailed);
     EXPECT_EQ(r.error_text, "No such file or directory");
     EXPECT_EQ(open_error_prompt(r.error_text), "An error was encountered trying to open the following "
                                                "file:\n\n\nError was No such file or directory");
@@ -186,9 +186,9 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
             return std::unique_ptr<OutputFile>(std::move(probe));
         };
         fs::path out = dir / "out.asc";
-        AsciiOutcome r = sold ? write_ascii_sold_file(report_inputs(p, months({0})), out, open)
-                              : write_ascii_bond_file(report_inputs(p, months({0, 1, 2})), out, open);
-        EXPECT_EQ(r.kind, AsciiOutcome::Kind::WriteFailed);
+        ReportOutcome r = sold ? write_ascii_sold_file(report_inputs(p, months({0})), out, open)
+                               : write_ascii_bond_file(report_inputs(p, months({0, 1, 2})), out, open);
+        EXPECT_EQ(r.kind, ReportOutcome::Kind::WriteFailed);
         EXPECT_EQ(r.error_text, "No space left on device");
         EXPECT_TRUE(closed);
         EXPECT_EQ(writes_seen, sold ? 1 : 2) << "no write after the failure";
@@ -207,7 +207,7 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
         return std::unique_ptr<OutputFile>(std::move(w));
     };
     EXPECT_EQ(write_ascii_sold_file(report_inputs(p, {}), dir / "x.sld", open).kind,
-              AsciiOutcome::Kind::WriteFailed);
+              ReportOutcome::Kind::WriteFailed);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "platform/testing/recording_printer.h"
 #include "reports/formats.h"
 #include "reports/print_line.h"
-#include "reports/printed_reports.h"
 
 #include "core/file_io.h"
 #include "tests/support/temp_dir.h"
@@ -13,10 +13,18 @@ namespace ee::reports {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::RecordingPrinter;
+
+RecordingPrinter started()
+{
+    RecordingPrinter p;
+    EXPECT_TRUE(p.begin_document("Courier", 8).ok());
+    return p;
+}
 
 TEST(PrintWriter, TabsZonesBlanksAndNumbers)
 {
-    TextPagePrinter out(66);
+    RecordingPrinter out = started();
     PrintWriter w(out);
     w.text("abc").tab(6).text("x").end();                // blanks up to column 6
     w.text("abcdefgh").tab(4).text("y").end();           // past the stop: new line, 3 blanks
@@ -40,7 +48,7 @@ TEST(PrintWriter, TabsZonesBlanksAndNumbers)
 
 TEST(PrintWriter, ColumnsCountCharactersNotBytes)
 {
-    TextPagePrinter out(66);
+    RecordingPrinter out = started();
     PrintWriter w(out);
     w.text("Müller").tab(10).text("x");
     EXPECT_EQ(w.column(), 11);
@@ -62,26 +70,26 @@ TEST(ValueFormats, MasksHaveNoForcedIntegerDigit)
         EXPECT_EQ(centring_blanks(n), expected[n]) << n;
 }
 
-TEST(TextFileSink, CrLfAfterEndedLinesAndWindows1252Bytes)
+TEST(TextFilePrinter, CrLfAfterEndedLinesAndWindows1252Bytes)
 {
     ee::test::TempDir dir("eevault-print-line-");
     fs::path file = dir / "out.txt";
     {
         auto f = create_output_file(file);
         ASSERT_TRUE(f) << f.message();
-        TextFileSink sink(**f);
-        PrintWriter w(sink);
+        TextFilePrinter printer(**f);
+        PrintWriter w(printer);
         w.text("Müller").end();
         w.end();
         w.blanks(2).text("last");
-        ASSERT_TRUE(sink.finish().ok());
+        ASSERT_TRUE(printer.end_document().ok());
     }
     auto bytes = read_whole_file(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, "M\xFCller\r\n\r\n  last");
 }
 
-TEST(TextFileSink, FirstErrorStopsTheWriter)
+TEST(TextFilePrinter, FirstErrorStopsTheWriter)
 {
     ee::test::TempDir dir("eevault-print-line-");
     fs::path file = dir / "out.txt";
@@ -89,8 +97,8 @@ TEST(TextFileSink, FirstErrorStopsTheWriter)
     ASSERT_TRUE(f);
     FailingOutputFile failing(std::move(*f));
     failing.fail_write_from(1);
-    TextFileSink sink(failing);
-    PrintWriter w(sink);
+    TextFilePrinter printer(failing);
+    PrintWriter w(printer);
     for (int i = 0; i < 20000 && !w.failed(); ++i)
         w.text("0123456789").end();
     EXPECT_TRUE(w.failed());

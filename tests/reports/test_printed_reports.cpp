@@ -1,7 +1,6 @@
 #include "platform/testing/recording_printer.h"
 #include "report_fixture.h"
 #include "reports/printed_reports.h"
-#include "reports/printer_adapter.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +32,10 @@ class PrintedReports : public ::testing::Test {
 protected:
     void SetUp() override { fill_fixture(p); }
 
-    Status print(Status (*report)(const ReportInputs &, ReportPrinter &), const MonthSelection &sel)
+    Status print(Status (*report)(const ReportInputs &, platform::Printer &), const MonthSelection &sel)
     {
         build_report_lists(p.bonds, p.settings, p.reports);
-        PlatformReportPrinter adapter(printer);
-        return report(report_inputs(p, sel), adapter);
+        return report(report_inputs(p, sel), printer);
     }
 
     Program p;
@@ -120,7 +118,7 @@ TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
 TEST_F(PrintedReports, BondNewerThanTheTable)
 {
     struct Case {
-        Status (*report)(const ReportInputs &, ReportPrinter &);
+        Status (*report)(const ReportInputs &, platform::Printer &);
         int include;
         std::string totals;
     };
