@@ -3,9 +3,8 @@
 #include "cli/text_printer.h"
 
 #include "core/file_io.h"
-#include "reports/ascii_reports.h"
-#include "reports/printed_reports.h"
 #include "reports/report_go.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 
 #include <filesystem>
@@ -19,27 +18,12 @@ namespace {
 using namespace ee::reports;
 
 struct ReportArgs {
-    int kind = -1;
+    const ReportKindInfo *kind = nullptr;
     std::string bond_file;
     std::optional<MonthSelection> months;
     std::optional<std::string> out;
     int page_lines = 66;
 };
-
-std::optional<int> kind_of(const std::string &name)
-{
-    if (name == "ascii-bond")
-        return kind::ascii_bond;
-    if (name == "ascii-sold")
-        return kind::ascii_sold;
-    if (name == "print-value")
-        return kind::print_value;
-    if (name == "print-interest")
-        return kind::print_interest;
-    if (name == "print-sold")
-        return kind::print_sold;
-    return std::nullopt;
-}
 
 // "1,3,6": period months 1 to 6; "" selects none.
 std::optional<MonthSelection> parse_months(const std::string &list)
@@ -97,11 +81,9 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Repo
     }
     if (positional.size() != 2)
         return "give the report KIND and the FILE.BND";
-    auto k = kind_of(positional[0]);
-    if (!k)
-        return "unknown report kind " + positional[0] +
-               " (ascii-bond, ascii-sold, print-value, print-interest or print-sold)";
-    out.kind = *k;
+    out.kind = find_cli_report_kind(positional[0]);
+    if (!out.kind)
+        return "unknown report kind " + positional[0] + " (" + cli_report_kind_names() + ")";
     out.bond_file = positional[1];
     return std::nullopt;
 }
@@ -147,33 +129,41 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
         return rc;
 
     Program &p = ctx.program;
+    const ReportKindInfo &k = *a.kind;
     build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = a.kind;
+    p.reports.report_kind = stored_kind(k.kind);
     MonthSelection months = a.months ? *a.months : selection_of(period_month_list(p.period, p.today));
-    if (auto refusal = go_refusal(a.kind, p.reports))
+    if (auto refusal = go_refusal(k, p.reports))
         return refuse(ctx, *refusal);
 
-    ReportInputs in = report_inputs(p, months);
-    if (a.kind == kind::ascii_bond || a.kind == kind::ascii_sold) {
-        bool bond = a.kind == kind::ascii_bond;
-        std::string name = a.out  ? *a.out
-                           : bond ? proposed_bond_report_file(p)
-                                  : proposed_sold_report_file(p);
-        ReportOutcome r = bond ? write_ascii_bond_file(in, name) : write_ascii_sold_file(in, name);
+    ReportRun run{k.kind, report_inputs(p, months)};
+    switch (k.output) {
+    case ReportOutput::File: {
+        std::string name = a.out ? *a.out : proposed_report_file(k, p);
+        run.file = name;
+        ReportOutcome r = k.run(run);
         if (r.kind == ReportOutcome::Kind::OpenFailed)
             return refuse(ctx, "cannot create " + name + ": " + r.error_text);
         if (r.kind == ReportOutcome::Kind::WriteFailed)
             return refuse(ctx, "cannot write " + name + ": " + r.error_text);
+        if (!r.ok())
+            return refuse(ctx, r.error_text);
         return kExitOk;
     }
-
-    TextPrinter printer(a.page_lines);
-    Status st = a.kind == kind::print_value      ? print_value_report(in, printer)
-                : a.kind == kind::print_interest ? print_interest_report(in, printer)
-                                                 : print_sold_report(in, printer);
-    if (!st)
-        return refuse(ctx, st.message());
-    return write_text(ctx, a.out, printer.text());
+    case ReportOutput::Printer: {
+        TextPrinter printer(a.page_lines);
+        run.printer = &printer;
+        ReportOutcome r = k.run(run);
+        if (!r.ok())
+            return refuse(ctx, r.error_text);
+        return write_text(ctx, a.out, printer.text());
+    }
+    case ReportOutput::Grid:
+        break;
+    }
+    // A grid kind needs a text form of its grid, given to run.show_grid, before it gets a
+    // command-line name.
+    return refuse(ctx, std::string("the ") + k.cli_name + " report has no text form");
 }
 
 } // namespace ee::cli

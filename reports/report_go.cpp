@@ -4,37 +4,15 @@
 
 namespace ee::reports {
 
-std::string file_created_message(const std::string &name)
+std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists &lists)
 {
-    return "File " + name + " created.";
-}
-
-std::optional<std::string> go_refusal(int report_kind, const ReportLists &lists)
-{
-    switch (report_kind) {
-    case kind::view_value:
-    case kind::view_interest:
-    case kind::ascii_bond:
-    case kind::print_value:
-    case kind::print_interest:
-        if (lists.report_count == 0)
-            return std::string(kNoUnsold);
-        break;
-    case kind::view_sold:
-    case kind::ascii_sold:
-    case kind::print_sold:
-        if (lists.sold_count == 0)
-            return std::string(kNoSold);
-        break;
-    default:
-        break;
-    }
+    if (!k.refused_when_empty)
+        return std::nullopt;
+    if (k.list == ReportList::Unsold && lists.report_count == 0)
+        return std::string(kNoUnsold);
+    if (k.list == ReportList::Sold && lists.sold_count == 0)
+        return std::string(kNoSold);
     return std::nullopt;
-}
-
-bool needs_font(int report_kind)
-{
-    return report_kind != kind::ascii_bond && report_kind != kind::ascii_sold;
 }
 
 bool font_name_valid(const Settings &s)
@@ -61,14 +39,10 @@ std::string proposed_report_file(const std::string &setting, const std::string &
     return (folder / (base + "." + ext)).string();
 }
 
-std::string proposed_bond_report_file(const Program &p)
+std::string proposed_report_file(const ReportKindInfo &k, const Program &p)
 {
-    return proposed_report_file(p.settings.bond_report_file, p.bond_file_name, p.dir, "ASC");
-}
-
-std::string proposed_sold_report_file(const Program &p)
-{
-    return proposed_report_file(p.settings.sold_report_file, p.bond_file_name, p.dir, "SLD");
+    const std::string setting = k.file_setting ? p.settings.*k.file_setting : std::string();
+    return proposed_report_file(setting, p.bond_file_name, p.dir, k.file_ext);
 }
 
 } // namespace ee::reports

@@ -1,7 +1,6 @@
 #include "reports/report_window.h"
 
 #include "core/shared.h"
-#include "reports/printed_reports.h"
 #include "reports/report_go.h"
 
 #include <QApplication>
@@ -43,24 +42,6 @@ QString q(const std::string &s)
     return QString::fromStdString(s);
 }
 
-struct Choice {
-    const char *name;
-    const char *caption;
-    int top;
-    int kind;
-};
-constexpr Choice kChoices[] = {
-    {"Detailbutton", "View Bond Value Report", 120, kind::view_value},
-    {"interestbutton", "View Interest Report", 480, kind::view_interest},
-    {"Soldbutton", "View Sold Bond Report", 840, kind::view_sold},
-    {"Futurebutton", "View Future Values", 1200, kind::view_future},
-    {"asciifile", "Create ASCII bond file", 1680, kind::ascii_bond},
-    {"asciisold", "Create ASCII sold file", 2040, kind::ascii_sold},
-    {"print_bond_report", "Print Bond Value Report", 2520, kind::print_value},
-    {"print_int_report", "Print Interest Report", 2880, kind::print_interest},
-    {"print_sold_bond_report", "Print Sold Bond Report", 3240, kind::print_sold},
-};
-
 } // namespace
 
 int form_pixels(const QFont &font, int twips)
@@ -85,12 +66,14 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     auto *reportbox = new QGroupBox(this);
     reportbox->setObjectName("reportbox");
     reportbox->setGeometry(t.rect(120, 480, 2655, 3615));
-    for (const Choice &c : kChoices) {
-        auto *b = new QRadioButton(c.caption, reportbox);
-        b->setObjectName(c.name);
-        b->setGeometry(t.rect(120, c.top, 2415, 300));
-        const int k = c.kind;
-        connect(b, &QRadioButton::clicked, this, [this, k] { program_.reports.report_kind = k; });
+    for (const ReportKindInfo &k : report_kinds()) {
+        if (!k.control)
+            continue;
+        auto *b = new QRadioButton(k.caption, reportbox);
+        b->setObjectName(k.control);
+        b->setGeometry(t.rect(120, k.button_top, 2415, 300));
+        const int stored = stored_kind(k.kind);
+        connect(b, &QRadioButton::clicked, this, [this, stored] { program_.reports.report_kind = stored; });
     }
 
     auto *go = new QPushButton("&GO", this);
@@ -147,13 +130,15 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
 
     // Opening: the lists are built once and do not follow later changes of the bond file.
     if (program_.printer_available == 0) {
-        findChild<QRadioButton *>("print_bond_report")->hide();
-        findChild<QRadioButton *>("print_sold_bond_report")->hide();
+        for (const ReportKindInfo &k : report_kinds())
+            if (k.control && k.hidden_without_printer)
+                findChild<QRadioButton *>(k.control)->hide();
     }
     build_report_lists(program_.bonds, program_.settings, program_.reports);
     filenamebox->setText(q(program_.bond_file_name));
-    findChild<QRadioButton *>("Detailbutton")->setChecked(true);
-    program_.reports.report_kind = kind::view_value;
+    const ReportKindInfo &first = report_kind_info(ReportKind::ViewValue);
+    findChild<QRadioButton *>(first.control)->setChecked(true);
+    program_.reports.report_kind = stored_kind(first.kind);
     for (const MonthEntry &e : period_month_list(program_.period, program_.today)) {
         auto *item = new QListWidgetItem(q(e.caption), list1_);
         item->setSelected(e.selected);
@@ -211,77 +196,105 @@ void ReportWindow::show_help()
 
 void ReportWindow::go()
 {
-    const int k = program_.reports.report_kind;
-    if (auto refusal = go_refusal(k, program_.reports)) {
+    const ReportKindInfo *k = find_report_kind(program_.reports.report_kind);
+    if (!k)
+        return;
+    if (auto refusal = go_refusal(*k, program_.reports)) {
         services_.dialogs.message(kTitle, *refusal, Icon::Stop);
         return;
     }
-    if (!needs_font(k)) {
-        run_ascii(k == kind::ascii_bond);
-        return;
-    }
-    if (!font_name_valid(program_.settings)) {
+    if (k->needs_font && !font_name_valid(program_.settings)) {
         services_.dialogs.message(kTitle, kInvalidFont, Icon::Stop);
         return;
     }
-    if (k == kind::print_value || k == kind::print_sold || k == kind::print_interest) {
-        run_print(k);
+    switch (k->output) {
+    case ReportOutput::File:
+        run_to_file(*k);
+        return;
+    case ReportOutput::Printer:
+        run_to_printer(*k);
+        return;
+    case ReportOutput::Grid:
+        run_on_screen(*k);
         return;
     }
-    if (open_grid)
-        open_grid(*this);
 }
 
-void ReportWindow::run_ascii(bool bond)
+ReportRun ReportWindow::make_run(const ReportKindInfo &k) const
+{
+    return ReportRun{k.kind, report_inputs(program_, month_selection())};
+}
+
+void ReportWindow::run_on_screen(const ReportKindInfo &k)
+{
+    ReportRun r = make_run(k);
+    r.show_grid = [this](ReportKind) {
+        if (open_grid)
+            open_grid(*this);
+        return ReportOutcome{};
+    };
+    ReportOutcome outcome = k.run(r);
+    if (!outcome.ok()) {
+        services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
+        return;
+    }
+    confirm(k, std::string());
+}
+
+void ReportWindow::run_to_file(const ReportKindInfo &k)
 {
     std::string name;
     {
         platform::BusyCursor busy(services_.dialogs);
-        std::string proposed =
-            bond ? proposed_bond_report_file(program_) : proposed_sold_report_file(program_);
-        auto answer = services_.dialogs.input(bond ? kAsciiBondPrompt : kAsciiSoldPrompt, kTitle, proposed);
+        auto answer = services_.dialogs.input(k.file_prompt, kTitle, proposed_report_file(k, program_));
         if (!answer || answer->empty())
             return;
         name = *answer;
         output_file_name_ = name;
-        ReportInputs in = report_inputs(program_, month_selection());
+        ReportRun r = make_run(k);
+        r.open_output = open_output;
         while (true) {
-            ReportOutcome r = bond ? write_ascii_bond_file(in, name, open_output)
-                                   : write_ascii_sold_file(in, name, open_output);
-            if (r.ok())
+            r.file = name;
+            ReportOutcome outcome = k.run(r);
+            if (outcome.ok())
                 break;
-            if (r.kind == ReportOutcome::Kind::WriteFailed) {
-                services_.dialogs.message(kTitle, write_error_message(name, r.error_text), Icon::Stop);
+            if (outcome.kind != ReportOutcome::Kind::OpenFailed) {
+                const std::string message = outcome.kind == ReportOutcome::Kind::WriteFailed
+                                                ? write_error_message(name, outcome.error_text)
+                                                : outcome.error_text;
+                services_.dialogs.message(kTitle, message, Icon::Stop);
                 return;
             }
-            auto retry = services_.dialogs.input(open_error_prompt(r.error_text), kTitle, name);
+            auto retry = services_.dialogs.input(open_error_prompt(outcome.error_text), kTitle, name);
             if (!retry || retry->empty())
                 return;
             name = *retry;
             output_file_name_ = name;
         }
     }
-    services_.dialogs.message(kTitle, file_created_message(name), Icon::Information);
+    confirm(k, name);
 }
 
-void ReportWindow::run_print(int k)
+void ReportWindow::run_to_printer(const ReportKindInfo &k)
 {
-    Status st;
+    ReportOutcome outcome;
     {
         platform::BusyCursor busy(services_.dialogs);
-        ReportInputs in = report_inputs(program_, month_selection());
-        st = k == kind::print_value  ? print_value_report(in, services_.printer)
-             : k == kind::print_sold ? print_sold_report(in, services_.printer)
-                                     : print_interest_report(in, services_.printer);
-        if (!st)
-            services_.dialogs.message(kTitle, st.message(), Icon::Stop);
+        ReportRun r = make_run(k);
+        r.printer = &services_.printer;
+        outcome = k.run(r);
+        if (!outcome.ok())
+            services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
     }
-    if (!st)
-        return;
-    const char *sent = k == kind::print_value  ? kValueSent
-                       : k == kind::print_sold ? kSoldSent
-                                               : kInterestSent;
-    services_.dialogs.message(kTitle, sent, Icon::Information);
+    if (outcome.ok())
+        confirm(k, std::string());
+}
+
+void ReportWindow::confirm(const ReportKindInfo &k, const std::string &file_name)
+{
+    const std::string m = completion_message(k, file_name);
+    if (!m.empty())
+        services_.dialogs.message(kTitle, m, Icon::Information);
 }
 
 } // namespace ee

@@ -1,11 +1,12 @@
 #pragma once
 
-// The report window: picks one of the nine reports on the open bond file, offers the months
-// of the period, runs the chosen report and confirms it.
+// The report window: picks one of the reports of the report-kind table on the open bond
+// file, offers the months of the period, runs the chosen report and confirms it.
 
 #include "core/program.h"
 #include "platform/services.h"
 #include "reports/ascii_reports.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 
 #include <QDialog>
@@ -53,8 +54,12 @@ protected:
 
 private:
     void apply_label_colour();
-    void run_ascii(bool bond);
-    void run_print(int kind);
+    // GO for each output of a kind, once its checks pass.
+    reports::ReportRun make_run(const reports::ReportKindInfo &k) const;
+    void run_on_screen(const reports::ReportKindInfo &k);
+    void run_to_file(const reports::ReportKindInfo &k);
+    void run_to_printer(const reports::ReportKindInfo &k);
+    void confirm(const reports::ReportKindInfo &k, const std::string &file_name);
     void show_help();
 
     Program &program_;

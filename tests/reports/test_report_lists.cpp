@@ -174,24 +174,27 @@ TEST(MonthList, CaptionsAndTodaysMonthSelected)
 
 TEST(ReportGo, RefusalsByKind)
 {
+    using K = ReportKind;
     ReportLists none;
     ReportLists unsold_only;
     unsold_only.report_count = 1;
     ReportLists sold_only;
     sold_only.sold_count = 1;
-    for (int k : {0, 1, 4, 6, 8}) {
-        EXPECT_EQ(go_refusal(k, none).value_or(""), kNoUnsold) << k;
-        EXPECT_EQ(go_refusal(k, sold_only).value_or(""), kNoUnsold) << k;
-        EXPECT_FALSE(go_refusal(k, unsold_only)) << k;
+    for (K k : {K::ViewValue, K::ViewInterest, K::AsciiBond, K::PrintValue, K::PrintInterest}) {
+        const ReportKindInfo &row = report_kind_info(k);
+        EXPECT_EQ(go_refusal(row, none).value_or(""), kNoUnsold) << stored_kind(k);
+        EXPECT_EQ(go_refusal(row, sold_only).value_or(""), kNoUnsold) << stored_kind(k);
+        EXPECT_FALSE(go_refusal(row, unsold_only)) << stored_kind(k);
     }
-    for (int k : {2, 5, 7}) {
-        EXPECT_EQ(go_refusal(k, unsold_only).value_or(""), kNoSold) << k;
-        EXPECT_FALSE(go_refusal(k, sold_only)) << k;
+    for (K k : {K::ViewSold, K::AsciiSold, K::PrintSold}) {
+        const ReportKindInfo &row = report_kind_info(k);
+        EXPECT_EQ(go_refusal(row, unsold_only).value_or(""), kNoSold) << stored_kind(k);
+        EXPECT_FALSE(go_refusal(row, sold_only)) << stored_kind(k);
     }
-    EXPECT_FALSE(go_refusal(3, none));
-    EXPECT_FALSE(needs_font(4));
-    EXPECT_FALSE(needs_font(5));
-    EXPECT_TRUE(needs_font(3));
+    EXPECT_FALSE(go_refusal(report_kind_info(K::ViewFuture), none));
+    EXPECT_FALSE(report_kind_info(K::AsciiBond).needs_font);
+    EXPECT_FALSE(report_kind_info(K::AsciiSold).needs_font);
+    EXPECT_TRUE(report_kind_info(K::ViewFuture).needs_font);
     Settings s;
     EXPECT_TRUE(font_name_valid(s));
     s.printer_font_name = "   ";

@@ -1,0 +1,187 @@
+#include "reports/report_kinds.h"
+
+#include "reports/ascii_reports.h"
+#include "reports/printed_reports.h"
+#include "reports/report_go.h"
+
+#include <array>
+
+namespace ee::reports {
+
+namespace {
+
+// The grid kinds run in the front end's grid window.
+ReportOutcome run_grid(ReportRun &r)
+{
+    if (!r.show_grid)
+        return ReportOutcome{};
+    return r.show_grid(r.kind);
+}
+
+template <ReportOutcome (*Write)(const ReportInputs &, const std::filesystem::path &, const OutputOpener &)>
+ReportOutcome run_file(ReportRun &r)
+{
+    return Write(r.in, r.file, r.open_output);
+}
+
+template <Status (*Print)(const ReportInputs &, platform::Printer &)> ReportOutcome run_printed(ReportRun &r)
+{
+    if (!r.printer)
+        return ReportOutcome{ReportOutcome::Kind::PrintFailed, "No printer was given for the report."};
+    Status st = Print(r.in, *r.printer);
+    if (!st)
+        return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};
+    return ReportOutcome{};
+}
+
+constexpr const char *kFileCreated = "File {file} created.";
+constexpr std::string_view kFilePlaceholder = "{file}";
+
+// In the order of the report window's buttons: the interest report's button comes before
+// the sold report's, although its kind is 8 and the sold report's 7.
+const std::array<ReportKindInfo, 9> kKinds{{
+    {.kind = ReportKind::ViewValue,
+     .control = "Detailbutton",
+     .caption = "View Bond Value Report",
+     .button_top = 120,
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::Grid,
+     .run = run_grid},
+    {.kind = ReportKind::ViewInterest,
+     .control = "interestbutton",
+     .caption = "View Interest Report",
+     .button_top = 480,
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::Grid,
+     .run = run_grid},
+    {.kind = ReportKind::ViewSold,
+     .control = "Soldbutton",
+     .caption = "View Sold Bond Report",
+     .button_top = 840,
+     .needs_font = true,
+     .list = ReportList::Sold,
+     .output = ReportOutput::Grid,
+     .run = run_grid},
+    {.kind = ReportKind::ViewFuture,
+     .control = "Futurebutton",
+     .caption = "View Future Values",
+     .button_top = 1200,
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .refused_when_empty = false,
+     .output = ReportOutput::Grid,
+     .run = run_grid},
+    {.kind = ReportKind::AsciiBond,
+     .control = "asciifile",
+     .caption = "Create ASCII bond file",
+     .button_top = 1680,
+     .cli_name = "ascii-bond",
+     .list = ReportList::Unsold,
+     .output = ReportOutput::File,
+     .run = run_file<write_ascii_bond_file>,
+     .completion = kFileCreated,
+     .file_prompt = kAsciiBondPrompt,
+     .file_setting = &Settings::bond_report_file,
+     .file_ext = "ASC"},
+    {.kind = ReportKind::AsciiSold,
+     .control = "asciisold",
+     .caption = "Create ASCII sold file",
+     .button_top = 2040,
+     .cli_name = "ascii-sold",
+     .list = ReportList::Sold,
+     .output = ReportOutput::File,
+     .run = run_file<write_ascii_sold_file>,
+     .completion = kFileCreated,
+     .file_prompt = kAsciiSoldPrompt,
+     .file_setting = &Settings::sold_report_file,
+     .file_ext = "SLD"},
+    {.kind = ReportKind::PrintValue,
+     .control = "print_bond_report",
+     .caption = "Print Bond Value Report",
+     .button_top = 2520,
+     .hidden_without_printer = true,
+     .cli_name = "print-value",
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::Printer,
+     .run = run_printed<print_value_report>,
+     .completion = kValueSent},
+    // Stays offered without a printer.
+    {.kind = ReportKind::PrintInterest,
+     .control = "print_int_report",
+     .caption = "Print Interest Report",
+     .button_top = 2880,
+     .cli_name = "print-interest",
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::Printer,
+     .run = run_printed<print_interest_report>,
+     .completion = kInterestSent},
+    {.kind = ReportKind::PrintSold,
+     .control = "print_sold_bond_report",
+     .caption = "Print Sold Bond Report",
+     .button_top = 3240,
+     .hidden_without_printer = true,
+     .cli_name = "print-sold",
+     .needs_font = true,
+     .list = ReportList::Sold,
+     .output = ReportOutput::Printer,
+     .run = run_printed<print_sold_report>,
+     .completion = kSoldSent},
+}};
+
+} // namespace
+
+std::span<const ReportKindInfo> report_kinds()
+{
+    return kKinds;
+}
+
+const ReportKindInfo *find_report_kind(int stored)
+{
+    for (const ReportKindInfo &k : kKinds)
+        if (stored_kind(k.kind) == stored)
+            return &k;
+    return nullptr;
+}
+
+const ReportKindInfo &report_kind_info(ReportKind kind)
+{
+    // Every enumerator has a row; a test holds the table to that.
+    return *find_report_kind(stored_kind(kind));
+}
+
+const ReportKindInfo *find_cli_report_kind(std::string_view name)
+{
+    for (const ReportKindInfo &k : kKinds)
+        if (k.cli_name && name == k.cli_name)
+            return &k;
+    return nullptr;
+}
+
+std::string cli_report_kind_names()
+{
+    std::vector<std::string_view> names;
+    for (const ReportKindInfo &k : kKinds)
+        if (k.cli_name)
+            names.emplace_back(k.cli_name);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == names.size() ? " or " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+std::string completion_message(const ReportKindInfo &k, const std::string &file_name)
+{
+    std::string m = k.completion;
+    if (auto at = m.find(kFilePlaceholder); at != std::string::npos)
+        m.replace(at, kFilePlaceholder.size(), file_name);
+    return m;
+}
+
+} // namespace ee::reports

@@ -1,0 +1,71 @@
+#include "reports/report_go.h"
+#include "reports/report_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace ee::reports {
+namespace {
+
+// What every row must hold for the report window and the command line to use it; a row
+// added later is held to the same.
+TEST(ReportKinds, EveryRowIsComplete)
+{
+    std::set<int> stored;
+    std::set<std::string> controls, cli_names;
+    for (const ReportKindInfo &k : report_kinds()) {
+        const int v = stored_kind(k.kind);
+        SCOPED_TRACE(v);
+        EXPECT_TRUE(stored.insert(v).second) << "two rows for one kind";
+        EXPECT_EQ(find_report_kind(v), &k);
+        EXPECT_EQ(&report_kind_info(k.kind), &k);
+        EXPECT_NE(k.run, nullptr);
+        if (k.control) {
+            EXPECT_TRUE(controls.insert(k.control).second) << k.control;
+            EXPECT_FALSE(std::string(k.caption).empty());
+        }
+        if (k.cli_name) {
+            EXPECT_TRUE(cli_names.insert(k.cli_name).second) << k.cli_name;
+            EXPECT_EQ(find_cli_report_kind(k.cli_name), &k);
+        }
+        if (k.output == ReportOutput::File) {
+            EXPECT_FALSE(std::string(k.file_prompt).empty());
+            EXPECT_FALSE(std::string(k.file_ext).empty());
+            EXPECT_NE(k.file_setting, nullptr);
+        }
+    }
+    for (int v = 0; v <= 8; ++v)
+        EXPECT_NE(find_report_kind(v), nullptr) << v;
+    EXPECT_EQ(find_report_kind(9), nullptr);
+    EXPECT_EQ(find_report_kind(-1), nullptr);
+    EXPECT_EQ(find_cli_report_kind("view-value"), nullptr);
+}
+
+TEST(ReportKinds, CommandLineNamesAndConfirmations)
+{
+    EXPECT_EQ(cli_report_kind_names(), "ascii-bond, ascii-sold, print-value, print-interest or print-sold");
+    using K = ReportKind;
+    EXPECT_EQ(completion_message(report_kind_info(K::AsciiBond), "/b/FAMILY.ASC"),
+              "File /b/FAMILY.ASC created.");
+    EXPECT_EQ(completion_message(report_kind_info(K::AsciiSold), "{file}.SLD"), "File {file}.SLD created.");
+    EXPECT_EQ(completion_message(report_kind_info(K::PrintValue), "x"), kValueSent);
+    EXPECT_EQ(completion_message(report_kind_info(K::PrintSold), ""), kSoldSent);
+    EXPECT_EQ(completion_message(report_kind_info(K::PrintInterest), ""), kInterestSent);
+    EXPECT_EQ(completion_message(report_kind_info(K::ViewValue), ""), "");
+}
+
+TEST(ReportKinds, ProposedFileNamesFollowTheRow)
+{
+    Program p("/bonds");
+    p.bond_file_name = "FAMILY.BND";
+    EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiBond), p), "/bonds/FAMILY.ASC");
+    EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiSold), p), "/bonds/FAMILY.SLD");
+    p.settings.sold_report_file = "/tmp/sold.txt";
+    EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiBond), p), "/bonds/FAMILY.ASC");
+    EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiSold), p), "/tmp/sold.txt");
+}
+
+} // namespace
+} // namespace ee::reports
