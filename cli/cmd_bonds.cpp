@@ -1,32 +1,11 @@
-#include "cli/cli_commands.h"
+#include "cli/commands.h"
 
-#include "core/file_io.h"
 #include "core/money.h"
 #include "core/text.h"
 
 #include <ostream>
-#include <system_error>
 
 namespace ee::cli {
-
-namespace {
-
-// Opens an existing bond file of the program directory, whatever the letter case of its
-// name on disk. Unlike the main window, the command line never creates a bond file.
-int open_existing_bond_file(Context &ctx, const std::string &name)
-{
-    Program &p = ctx.program;
-    std::filesystem::path path = find_file_nocase(p.dir, name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
-    auto st = p.open_bond_file(path.filename().string());
-    if (!st)
-        return refuse(ctx, st.message());
-    return kExitOk;
-}
-
-} // namespace
 
 std::optional<std::string> check_bonds_args(const std::vector<std::string> &args)
 {

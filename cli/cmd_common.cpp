@@ -1,34 +1,13 @@
-#include "cli/cli_commands.h"
+#include "cli/commands.h"
+
+#include "core/file_io.h"
 
 #include <charconv>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 namespace ee::cli {
-
-std::string usage_text()
-{
-    return "Usage: eevault-cli [--dir DIR] [--today YYYY-MM-DD] COMMAND [ARGUMENTS]\n"
-           "\n"
-           "Commands:\n"
-           "  bonds FILE.BND                    the live bonds of a bond file, tab-separated\n"
-           "  value FILE.BND SERIAL MONTH YEAR  a bond's value and interest in a redemption month\n"
-           "  table [YEAR]                      the redemption period and the table of one issue\n"
-           "                                    year (every year when omitted)\n"
-           "  table import FILE.asc             replace eevault.rat with a Treasury savings bond\n"
-           "                                    value file\n"
-           "  settings                          the settings (eevault.usr is created on a first run)\n"
-           "  owners                            the owners of eevault.own\n"
-           "  report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]\n"
-           "                                    a report of a bond file\n"
-           "\n"
-           "Options:\n"
-           "  --dir DIR           the program directory (default: the current directory)\n"
-           "  --today YYYY-MM-DD  today's date (default: the system date)\n"
-           "  --help              show this text\n"
-           "\n"
-           "Exit status: 0 on success, 1 when the program refuses (a missing or damaged file,\n"
-           "a bond that is not there), 2 on bad usage.\n";
-}
 
 int usage_error(Context &ctx, std::string_view message)
 {
@@ -52,6 +31,18 @@ std::optional<int> parse_count(std::string_view s)
     int v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);
     return v;
+}
+
+int open_existing_bond_file(Context &ctx, const std::string &name)
+{
+    Program &p = ctx.program;
+    std::filesystem::path path = find_file_nocase(p.dir, name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
+    if (auto st = p.open_bond_file(path.filename().string()); !st)
+        return refuse(ctx, st.message());
+    return kExitOk;
 }
 
 } // namespace ee::cli

@@ -1,8 +1,6 @@
-#include "cli/cli_commands.h"
 #include "cli/commands.h"
 #include "cli/text_printer.h"
 
-#include "core/file_io.h"
 #include "reports/report_go.h"
 #include "reports/report_kinds.h"
 #include "reports/report_lists.h"
@@ -88,18 +86,6 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Repo
     return std::nullopt;
 }
 
-int open_bond_file(Context &ctx, const std::string &name)
-{
-    Program &p = ctx.program;
-    std::filesystem::path path = find_file_nocase(p.dir, name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
-    return kExitOk;
-}
-
 int write_text(Context &ctx, const std::optional<std::string> &out, const std::string &text)
 {
     if (!out) {
@@ -120,12 +106,18 @@ int write_text(Context &ctx, const std::optional<std::string> &out, const std::s
 
 } // namespace
 
+std::optional<std::string> check_report_args(const std::vector<std::string> &args)
+{
+    ReportArgs a;
+    return parse_args(args, a);
+}
+
 int cmd_report(Context &ctx, const std::vector<std::string> &args)
 {
     ReportArgs a;
     if (auto e = parse_args(args, a))
         return usage_error(ctx, "report: " + *e);
-    if (int rc = open_bond_file(ctx, a.bond_file); rc != kExitOk)
+    if (int rc = open_existing_bond_file(ctx, a.bond_file); rc != kExitOk)
         return rc;
 
     Program &p = ctx.program;

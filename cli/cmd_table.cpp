@@ -1,4 +1,4 @@
-#include "cli/cli_commands.h"
+#include "cli/commands.h"
 
 #include "core/file_io.h"
 #include "core/money.h"

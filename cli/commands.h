@@ -1,9 +1,17 @@
 #pragma once
 
+// The commands of eevault-cli, their table and what they share. Each command takes the
+// arguments after its name and returns the exit code; run() has loaded what its row says
+// it needs.
+
 #include "core/program.h"
+#include "core/status.h"
 
 #include <iosfwd>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ee::cli {
@@ -21,7 +29,80 @@ struct Context {
     std::ostream &err;
 };
 
-// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"; args start after "report".
+// What a command needs loaded before it runs, as the start-up of the program loads it.
+struct Needs {
+    bool table = false;
+    bool settings = false;
+    bool owners = false;
+};
+inline constexpr Needs kNeedsNothing{};
+inline constexpr Needs kNeedsTable{.table = true};
+inline constexpr Needs kNeedsSettings{.settings = true};
+inline constexpr Needs kNeedsOwners{.owners = true};
+inline constexpr Needs kNeedsEverything{.table = true, .settings = true, .owners = true};
+
+// Checks that the program directory exists, then opens or loads what the command needs
+// from it, in the order the program starts: the table, the settings, the owners.
+Status load_needs(Program &program, Needs needs);
+
+// An argument check, run before anything is loaded so that bad usage is told as such even
+// where the program's files are missing. It returns the complaint, or nothing.
+using ArgCheck = std::optional<std::string> (*)(const std::vector<std::string> &args);
+using CommandRun = int (*)(Context &ctx, const std::vector<std::string> &args);
+
+// One row of the command table.
+struct Command {
+    const char *name;          // the command's word: "table"
+    const char *sub = nullptr; // a second word that selects this row ("import"), or none
+    Needs needs;
+    ArgCheck check = nullptr; // none: the command checks its arguments itself
+    CommandRun run = nullptr;
+    // The usage text: the synopsis, and what it does (lines separated by '\n').
+    const char *synopsis = "";
+    const char *summary = "";
+};
+
+// Every command, in the order the usage text lists them.
+std::span<const Command> commands();
+// The row for the words of a command line (args starts after the command's word), or null.
+const Command *find_command(std::string_view name, const std::vector<std::string> &args);
+
+// Reads the global options and runs the command: eevault-cli's whole work but flushing.
+int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+
+// "bonds FILE.BND"
+int cmd_bonds(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_bonds_args(const std::vector<std::string> &args);
+// "value FILE.BND SERIAL MONTH YEAR"
+int cmd_value(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_value_args(const std::vector<std::string> &args);
+// "table [YEAR]"
+int cmd_table(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_table_args(const std::vector<std::string> &args);
+// "table import FILE.asc" (args start after "import").
+int cmd_table_import(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_table_import_args(const std::vector<std::string> &args);
+// "settings"
+int cmd_settings(Context &ctx, const std::vector<std::string> &args);
+// "owners"
+int cmd_owners(Context &ctx, const std::vector<std::string> &args);
+// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"
 int cmd_report(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_report_args(const std::vector<std::string> &args);
+// For commands that take no arguments.
+std::optional<std::string> check_no_args(const std::vector<std::string> &args);
+
+// The usage text, for --help and after a usage error.
+std::string usage_text();
+// A usage error: the message and the usage on standard error, exit code 2.
+int usage_error(Context &ctx, std::string_view message);
+// A refusal: the message on standard error, exit code 1.
+int refuse(Context &ctx, std::string_view message);
+// A whole number of decimal digits only (no sign, no blanks), or nothing.
+std::optional<int> parse_count(std::string_view s);
+// Opens an existing bond file of the program directory, whatever the letter case of its
+// name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
+// line never creates a bond file.
+int open_existing_bond_file(Context &ctx, const std::string &name);
 
 } // namespace ee::cli

@@ -1,0 +1,112 @@
+#include "cli/commands.h"
+
+#include <array>
+
+namespace ee::cli {
+
+namespace {
+
+const std::array<Command, 7> kCommands{{
+    {.name = "bonds",
+     .needs = kNeedsNothing,
+     .check = check_bonds_args,
+     .run = cmd_bonds,
+     .synopsis = "bonds FILE.BND",
+     .summary = "the live bonds of a bond file, tab-separated"},
+    {.name = "value",
+     .needs = kNeedsTable,
+     .check = check_value_args,
+     .run = cmd_value,
+     .synopsis = "value FILE.BND SERIAL MONTH YEAR",
+     .summary = "a bond's value and interest in a redemption month"},
+    {.name = "table",
+     .needs = kNeedsTable,
+     .check = check_table_args,
+     .run = cmd_table,
+     .synopsis = "table [YEAR]",
+     .summary = "the redemption period and the table of one issue\nyear (every year when omitted)"},
+    {.name = "table",
+     .sub = "import",
+     .needs = kNeedsNothing,
+     .check = check_table_import_args,
+     .run = cmd_table_import,
+     .synopsis = "table import FILE.asc",
+     .summary = "replace eevault.rat with a Treasury savings bond\nvalue file"},
+    {.name = "settings",
+     .needs = kNeedsSettings,
+     .check = check_no_args,
+     .run = cmd_settings,
+     .synopsis = "settings",
+     .summary = "the settings (eevault.usr is created on a first run)"},
+    {.name = "owners",
+     .needs = kNeedsOwners,
+     .check = check_no_args,
+     .run = cmd_owners,
+     .synopsis = "owners",
+     .summary = "the owners of eevault.own"},
+    {.name = "report",
+     .needs = kNeedsEverything,
+     .check = check_report_args,
+     .run = cmd_report,
+     .synopsis = "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]",
+     .summary = "a report of a bond file"},
+}};
+
+// The usage text's columns: synopses after two blanks, summaries from column 37.
+constexpr std::size_t kSynopsisIndent = 2;
+constexpr std::size_t kSummaryColumn = 36; // blanks before a summary line
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return kCommands;
+}
+
+const Command *find_command(std::string_view name, const std::vector<std::string> &args)
+{
+    for (const Command &c : kCommands)
+        if (c.sub && name == c.name && !args.empty() && args[0] == c.sub)
+            return &c;
+    for (const Command &c : kCommands)
+        if (!c.sub && name == c.name)
+            return &c;
+    return nullptr;
+}
+
+std::string usage_text()
+{
+    std::string s = "Usage: eevault-cli [--dir DIR] [--today YYYY-MM-DD] COMMAND [ARGUMENTS]\n"
+                    "\n"
+                    "Commands:\n";
+    for (const Command &c : kCommands) {
+        std::string line = std::string(kSynopsisIndent, ' ') + c.synopsis;
+        // A synopsis that reaches the summaries' column gets its summary on the next line.
+        if (line.size() + 2 > kSummaryColumn) {
+            s += line + "\n";
+            line.clear();
+        }
+        std::string_view summary = c.summary;
+        while (true) {
+            auto nl = summary.find('\n');
+            line.resize(kSummaryColumn, ' ');
+            line += summary.substr(0, nl);
+            s += line + "\n";
+            line.clear();
+            if (nl == std::string_view::npos)
+                break;
+            summary.remove_prefix(nl + 1);
+        }
+    }
+    s += "\n"
+         "Options:\n"
+         "  --dir DIR           the program directory (default: the current directory)\n"
+         "  --today YYYY-MM-DD  today's date (default: the system date)\n"
+         "  --help              show this text\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the program refuses (a missing or damaged file,\n"
+         "a bond that is not there), 2 on bad usage.\n";
+    return s;
+}
+
+} // namespace ee::cli
