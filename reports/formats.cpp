@@ -29,11 +29,19 @@ std::string y11(Cents amount)
     return pad_left(format_dollars_cents(amount), 11);
 }
 
+namespace {
+// The title, 39 characters with its date, is centred over a line of 33 columns and 11 more
+// per selected month.
+constexpr int kCentredLineWidth = 33;
+constexpr int kMonthColumnWidth = 11;
+constexpr int kTitleWidth = 39;
+} // namespace
+
 int centring_blanks(int selected_months)
 {
-    // Twice the quotient, so the halves are exact: round half to even, as the original's
-    // CInt did.
-    int twice = 33 + 11 * selected_months - 39;
+    // Twice the quotient, so the halves are exact: the quotient is rounded to the nearest
+    // integer, a half to the even one.
+    int twice = kCentredLineWidth + kMonthColumnWidth * selected_months - kTitleWidth;
     int q = twice >= 0 ? twice / 2 : -((-twice) / 2);
     bool half = twice % 2 != 0;
     if (half) {

@@ -9,10 +9,46 @@ namespace ee::reports::detail {
 
 namespace {
 
+// Lines each part of a report adds to the page's line count.
 constexpr int kHeadingLines = 4;
+constexpr int kOwnerHeadingLines = 4;
+constexpr int kSubtotalLines = 3;
+constexpr int kYtdLines = 3;
+constexpr int kTotalInterestLines = 2;
 // Lines a page keeps free below the report's own count: the page holds the lines that fit
 // in the font less this margin.
 constexpr int kPageMargin = 14;
+
+// Print columns (from 1) of the value and interest reports. With the fixed font a bond line
+// holds the serial in 1-15, the month in 16-18, the year in 21-24, the denomination in 27-32,
+// the purchase price in 33-42, then 11 columns per period month.
+constexpr int kSerialColumn = 1; // the serial, and the owner lines
+constexpr int kIssueMonthColumn = 16;
+constexpr int kOwnerSsnColumn = 51; // "SSN: " on the owner and co-owner lines
+constexpr int kBlockEndColumn = 10; // ends an owner heading or subtotal with 9 blanks
+constexpr int kSubtotalStartColumn = 20;
+constexpr int kSubtotalLabelColumn = 19; // "SUB-TOTALS"
+constexpr int kTotalsStartColumn = 25;
+constexpr int kTotalsLabelColumn = 23; // "TOTALS"
+constexpr int kAmountsColumn = 33;     // the first total, under the purchase price
+// Print columns of the sold bond report.
+constexpr int kSoldOwnerSsnColumn = 40;
+constexpr int kYtdLabelColumn = 50;           // "YTD INTEREST"
+constexpr int kTotalInterestLabelColumn = 48; // "TOTAL INTEREST"
+
+// Blanks between the fields of a line.
+constexpr int kMonthHeadingGap = 3; // before each month heading: with "NOV 1995", 11 columns
+constexpr int kFieldGap = 2;        // before the issue year, the denomination and each cell
+constexpr int kTotalGap = 1;        // before each total of a month
+constexpr int kAddressGap = 3;      // between the address and the city
+constexpr int kZipGap = 2;          // between the state and the ZIP code
+constexpr int kSoldTitleIndent = 15;
+constexpr int kSellDateGap = 6;
+constexpr int kSellPriceGap = 4;
+// Widths the owner lines pad their fields to, so the columns after them stay put.
+constexpr std::size_t kSsnWidth = 11;
+constexpr std::size_t kStateWidth = 2;
+constexpr std::size_t kZipWidth = 10;
 
 // The bond at a list position, or null for an index the list does not hold.
 const Bond *bond_at(const BondList &bonds, int index)
@@ -26,6 +62,12 @@ bool is_co_owner(const Owner &o)
 }
 
 } // namespace
+
+ReportBody::ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout)
+    : in_(in), w_(w), layout_(layout), show_price_(in.settings.show_purchase_price == 1),
+      by_owner_(in.settings.sort_sequence == kSortByOwner), owner_info_(in.settings.owner_info == 1)
+{
+}
 
 bool ReportBody::ok()
 {
@@ -67,11 +109,11 @@ void ValueReport::heading()
     w_.blanks(centring_blanks(n)).text(title).text(format_mm_dd_yyyy(in_.today)).end();
     w_.end();
     w_.text("Serial No.     Mon  Year   Denom");
-    if (in_.settings.show_purchase_price == 1)
+    if (show_price_)
         w_.text("  PurPrice");
     for (int k : months_) {
         YearMonth ym = in_.period.month_at(k);
-        w_.blanks(3).text(month_abbrev(ym.month)).text(str_signed(ym.year));
+        w_.blanks(kMonthHeadingGap).text(month_abbrev(ym.month)).text(str_signed(ym.year));
     }
     w_.end();
     w_.end();
@@ -81,21 +123,20 @@ void ValueReport::heading()
 void ValueReport::owner_block(const std::string &code)
 {
     const bool closing = code.empty();
-    const bool price = in_.settings.show_purchase_price == 1;
     if (!owner_marker_.empty()) {
-        w_.tab(20);
+        w_.tab(kSubtotalStartColumn);
         if (ascii())
             w_.zone();
-        if (!months_.empty() || price)
-            w_.tab(19).text("SUB-TOTALS").tab(33);
-        if (price) {
+        if (!months_.empty() || show_price_)
+            w_.tab(kSubtotalLabelColumn).text("SUB-TOTALS").tab(kAmountsColumn);
+        if (show_price_) {
             w_.text(t10(price_subtotal_));
             price_subtotal_ = 0;
         }
         for (int k : months_)
-            w_.blanks(1).text(t10(owner_subtotal_[static_cast<std::size_t>(k)]));
-        line_count_ += 3;
-        w_.tab(10);
+            w_.blanks(kTotalGap).text(t10(owner_subtotal_[static_cast<std::size_t>(k)]));
+        line_count_ += kSubtotalLines;
+        w_.tab(kBlockEndColumn);
         owner_subtotal_.fill(0);
     }
     if (closing)
@@ -103,21 +144,21 @@ void ValueReport::owner_block(const std::string &code)
     // A code that names no owner prints the empty spare entry. Fixed-width fields keep
     // their width so the columns after them stay put.
     const Owner &o = in_.owners.by_code(code);
-    w_.tab(1).text("Owner: ").text(o.name);
-    w_.tab(51).text("SSN: ").text(pad_right(o.ssn, 11));
-    w_.tab(1)
+    w_.tab(kSerialColumn).text("Owner: ").text(o.name);
+    w_.tab(kOwnerSsnColumn).text("SSN: ").text(pad_right(o.ssn, kSsnWidth));
+    w_.tab(kSerialColumn)
         .text(o.address)
-        .blanks(3)
+        .blanks(kAddressGap)
         .text(o.city)
         .text(", ")
-        .text(pad_right(o.state, 2))
-        .blanks(2)
-        .text(pad_right(o.zip, 10))
+        .text(pad_right(o.state, kStateWidth))
+        .blanks(kZipGap)
+        .text(pad_right(o.zip, kZipWidth))
         .end();
-    w_.tab(1).text(is_co_owner(o) ? "Co-owner: " : "Beneficiary: ").text(o.second_name);
-    w_.tab(51).text("SSN: ").text(pad_right(o.second_ssn, 11));
-    w_.tab(10);
-    line_count_ += 4;
+    w_.tab(kSerialColumn).text(is_co_owner(o) ? "Co-owner: " : "Beneficiary: ").text(o.second_name);
+    w_.tab(kOwnerSsnColumn).text("SSN: ").text(pad_right(o.second_ssn, kSsnWidth));
+    w_.tab(kBlockEndColumn);
+    line_count_ += kOwnerHeadingLines;
     owner_marker_ = code;
 }
 
@@ -128,7 +169,7 @@ void ValueReport::cell(const Bond &b, int k)
     Cents v = 0;
     if (b.issue_year <= in_.rate.rate_last_issue_year)
         v = value_in_period_month(in_.rate, b.issue_month, b.issue_year, b.denom, k);
-    w_.blanks(2);
+    w_.blanks(kFieldGap);
     if (v == 0) {
         // No value in the table: the value report's totals still count what the bond
         // cost unless the settings say not to; the interest report counts nothing.
@@ -147,15 +188,15 @@ void ValueReport::cell(const Bond &b, int k)
 
 void ValueReport::bond_line(const Bond &b)
 {
-    w_.tab(1).text(pad_right(b.serial, kSerialWidth));
+    w_.tab(kSerialColumn).text(pad_right(b.serial, kSerialWidth));
     // The file puts the month straight after the serial; with a 15-character serial that is
     // column 16 all the same.
     if (!ascii())
-        w_.tab(16);
+        w_.tab(kIssueMonthColumn);
     w_.text(month_abbrev(b.issue_month));
-    w_.blanks(2).text(std::to_string(b.issue_year));
-    w_.blanks(2).text(d6(b.denom));
-    if (in_.settings.show_purchase_price == 1) {
+    w_.blanks(kFieldGap).text(std::to_string(b.issue_year));
+    w_.blanks(kFieldGap).text(d6(b.denom));
+    if (show_price_) {
         w_.text(p10(b.denom));
         price_total_ += purchase_price_cents(b.denom);
         price_subtotal_ += purchase_price_cents(b.denom);
@@ -166,8 +207,6 @@ void ValueReport::bond_line(const Bond &b)
 
 bool ValueReport::run()
 {
-    const bool by_owner = in_.settings.sort_sequence == 3;
-    const bool price = in_.settings.show_purchase_price == 1;
     heading();
     if (!ok())
         return false;
@@ -178,7 +217,7 @@ bool ValueReport::run()
             continue;
         if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
             return false;
-        if (by_owner && b->owner != owner_marker_)
+        if (by_owner_ && b->owner != owner_marker_)
             owner_block(b->owner);
         bond_line(*b);
         ++line_count_;
@@ -187,23 +226,26 @@ bool ValueReport::run()
     }
     if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
         return false;
-    if (by_owner)
+    if (by_owner_)
         owner_block(std::string());
-    w_.tab(25);
+    w_.tab(kTotalsStartColumn);
     if (ascii())
         w_.zone();
-    if (!months_.empty() || price)
-        w_.tab(23).text("TOTALS").tab(33);
-    if (price)
+    if (!months_.empty() || show_price_)
+        w_.tab(kTotalsLabelColumn).text("TOTALS").tab(kAmountsColumn);
+    if (show_price_)
         w_.text(t10(price_total_));
     for (int k : months_)
-        w_.blanks(1).text(t10(column_total_[static_cast<std::size_t>(k)]));
+        w_.blanks(kTotalGap).text(t10(column_total_[static_cast<std::size_t>(k)]));
     return ok();
 }
 
 void SoldReport::heading()
 {
-    w_.blanks(15).text("Series EE Sold Bond listing as of ").text(format_mm_dd_yyyy(in_.today)).end();
+    w_.blanks(kSoldTitleIndent)
+        .text("Series EE Sold Bond listing as of ")
+        .text(format_mm_dd_yyyy(in_.today))
+        .end();
     w_.end();
     w_.text("Serial No.     Mon  Year   Denom     Sell Date   Sell amount    Interest").end();
     w_.end();
@@ -214,7 +256,7 @@ void SoldReport::ytd_line()
 {
     w_.end();
     w_.end();
-    w_.tab(50).text("YTD INTEREST").text(y11(ytd_interest_)).end();
+    w_.tab(kYtdLabelColumn).text("YTD INTEREST").text(y11(ytd_interest_)).end();
 }
 
 void SoldReport::interest_block()
@@ -224,29 +266,29 @@ void SoldReport::interest_block()
         if (!ascii())
             w_.end();
         ytd_interest_ = 0;
-        line_count_ += 3;
+        line_count_ += kYtdLines;
     }
     // The file's block starts the TOTAL line with a statement of its own: an empty line
     // after the YTD line, or the end of the open bond line. Its total is each owner's own.
     if (ascii())
         w_.end();
-    w_.tab(48).text("TOTAL INTEREST").text(y11(total_interest_)).end();
+    w_.tab(kTotalInterestLabelColumn).text("TOTAL INTEREST").text(y11(total_interest_)).end();
     w_.end();
-    line_count_ += 2;
+    line_count_ += kTotalInterestLines;
     if (ascii())
         total_interest_ = 0;
 }
 
 void SoldReport::bond_line(const Bond &b)
 {
-    w_.tab(1).text(pad_right(b.serial, kSerialWidth));
+    w_.tab(kSerialColumn).text(pad_right(b.serial, kSerialWidth));
     w_.text(month_abbrev(b.issue_month));
-    w_.blanks(2).text(std::to_string(b.issue_year));
-    w_.blanks(2).text(d6(b.denom));
-    w_.blanks(6).text(month_abbrev(b.sell_month));
+    w_.blanks(kFieldGap).text(std::to_string(b.issue_year));
+    w_.blanks(kFieldGap).text(d6(b.denom));
+    w_.blanks(kSellDateGap).text(month_abbrev(b.sell_month));
     w_.text("-").text(std::to_string(b.sell_year));
-    w_.blanks(4).text(s10(cents_of(b.sell_price)));
-    w_.blanks(2).text(s10(cents_of(b.sell_interest)));
+    w_.blanks(kSellPriceGap).text(s10(cents_of(b.sell_price)));
+    w_.blanks(kFieldGap).text(s10(cents_of(b.sell_interest)));
 }
 
 bool SoldReport::run()
@@ -271,9 +313,9 @@ bool SoldReport::run()
             ytd_line();
             w_.end();
             ytd_interest_ = 0;
-            line_count_ += 3;
+            line_count_ += kYtdLines;
         }
-        if (in_.settings.owner_info == 1 && b->owner != owner_marker_) {
+        if (owner_info_ && b->owner != owner_marker_) {
             if (!owner_marker_.empty())
                 interest_block();
             const Owner &o = in_.owners.by_code(b->owner);
@@ -281,8 +323,8 @@ bool SoldReport::run()
             if (ascii())
                 w_.end();
             else
-                w_.tab(40).text("SSN: ").text(pad_right(o.ssn, 11));
-            w_.tab(10);
+                w_.tab(kSoldOwnerSsnColumn).text("SSN: ").text(pad_right(o.ssn, kSsnWidth));
+            w_.tab(kBlockEndColumn);
             owner_marker_ = b->owner;
         }
         bond_line(*b);

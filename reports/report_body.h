@@ -26,7 +26,7 @@ public:
     const platform::PrintError &error() const { return error_; }
 
 protected:
-    ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout) : in_(in), w_(w), layout_(layout) {}
+    ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout);
     bool ascii() const { return layout_ == Layout::File; }
     bool ok();
     virtual void heading() = 0;
@@ -37,6 +37,10 @@ protected:
     const ReportInputs &in_;
     PrintWriter &w_;
     Layout layout_;
+    // The settings that shape the lines.
+    const bool show_price_; // the purchase price column
+    const bool by_owner_;   // owner blocks (value and interest reports)
+    const bool owner_info_; // owner groups (sold report)
     std::string owner_marker_;
     int line_count_ = 0;
     int page_line_limit_ = 0;

@@ -72,10 +72,10 @@ std::string date_key_of(const Bond &b)
     return std::to_string(b.issue_year) + two_digits(b.issue_month);
 }
 
-std::string sold_key_of(const Bond &b, int owner_info)
+std::string sold_key_of(const Bond &b, bool owner_info)
 {
     std::string key = std::to_string(b.sell_year) + two_digits(b.sell_month) + "  ";
-    if (owner_info == 1)
+    if (owner_info)
         return to_1252(b.owner) + key.substr(0, 6);
     return key;
 }
@@ -118,15 +118,16 @@ ReportKeys build_report_lists(const BondList &bonds, const Settings &settings, R
             lists.report_order.push_back(b);
         } else if (bond.live_sold()) {
             ++lists.sold_count;
-            keys.sold_key.push_back(sold_key_of(bond, settings.owner_info));
+            keys.sold_key.push_back(sold_key_of(bond, settings.owner_info == 1));
             lists.sold_order.push_back(b);
         }
     }
 
     const int last = lists.report_count;
+    const bool descending = settings.sort_descending != 0;
     auto sort_by = [&](auto &key) {
         using K = typename std::decay_t<decltype(key)>::value_type;
-        if (settings.sort_descending == 0)
+        if (!descending)
             exchange_sort(key, lists.report_order, 1, last, [](const K &a, const K &b) { return a < b; });
         else
             exchange_sort(key, lists.report_order, 1, last, [](const K &a, const K &b) { return a > b; });
@@ -134,13 +135,13 @@ ReportKeys build_report_lists(const BondList &bonds, const Settings &settings, R
     // Only the key that decides the order is permuted; the others no longer run parallel
     // to report_order after the sort, as no report reads them.
     switch (settings.sort_sequence) {
-    case 0:
+    case kSortByIssueDate:
         sort_by(keys.date_key);
         break;
-    case 1:
+    case kSortBySerial:
         sort_by(keys.serial_key);
         break;
-    case 2:
+    case kSortByDenomination:
         sort_by(keys.denom_key);
         break;
     default:

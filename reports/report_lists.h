@@ -17,6 +17,12 @@
 
 namespace ee::reports {
 
+// The settings' sort_sequence values; any value past these sorts by owner too.
+inline constexpr int kSortByIssueDate = 0;
+inline constexpr int kSortBySerial = 1;
+inline constexpr int kSortByDenomination = 2;
+inline constexpr int kSortByOwner = 3;
+
 // Sort keys, parallel to the lists of ReportLists: position 0 is not used by the unsold
 // keys; the sold keys hold the empty key at position 0. Texts are Windows-1252 bytes, so
 // they compare by character code as the original did.
@@ -29,7 +35,7 @@ struct ReportKeys {
 };
 
 std::string date_key_of(const Bond &b);
-std::string sold_key_of(const Bond &b, int owner_info);
+std::string sold_key_of(const Bond &b, bool owner_info);
 
 // Counts the live unsold and sold bonds, sizes the lists to those counts, fills them in
 // bond order and sorts them: the unsold list by the key of sort_sequence (0 date, 1 serial,
