@@ -1,3 +1,7 @@
+// Each report is compared with its reference file in expected/; set
+// EEVAULT_REGENERATE_EXPECTED=1 to rewrite the files instead (reference_files.h).
+
+#include "reference_files.h"
 #include "report_fixture.h"
 #include "reports/ascii_reports.h"
 
@@ -7,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,54 +22,13 @@ using ee::test::read_text;
 using testing::fill_fixture;
 using testing::months;
 
-// Lines with their ends shown, so a diff tells a missing CR from a missing blank.
-std::vector<std::string> visible_lines(const std::string &bytes)
-{
-    std::vector<std::string> out;
-    std::string line;
-    for (char c : bytes) {
-        if (c == '\r') {
-            line += "<CR>";
-        } else if (c == '\n') {
-            out.push_back(line + "<LF>");
-            line.clear();
-        } else {
-            line += c == ' ' ? '.' : c;
-        }
-    }
-    if (!line.empty())
-        out.push_back(line + "<no line end>");
-    return out;
-}
-
-std::string diff(const std::string &expected, const std::string &actual)
-{
-    auto e = visible_lines(expected);
-    auto a = visible_lines(actual);
-    std::ostringstream s;
-    s << "blanks shown as '.'\n";
-    for (std::size_t i = 0; i < std::max(e.size(), a.size()); ++i) {
-        const std::string el = i < e.size() ? e[i] : "<none>";
-        const std::string al = i < a.size() ? a[i] : "<none>";
-        if (el == al) {
-            s << "  " << i + 1 << " " << el << "\n";
-        } else {
-            s << "- " << i + 1 << " " << el << "\n";
-            s << "+ " << i + 1 << " " << al << "\n";
-        }
-    }
-    return s.str();
-}
-
 class AsciiReports : public ::testing::Test {
 protected:
     void SetUp() override { fill_fixture(p); }
 
     void expect_file(const fs::path &written, const std::string &reference)
     {
-        std::string expected = read_text(fs::path(EEVAULT_REPORTS_EXPECTED_DIR) / reference);
-        std::string actual = read_text(written);
-        EXPECT_TRUE(expected == actual) << reference << " differs:\n" << diff(expected, actual);
+        EXPECT_TRUE(testing::matches_reference(reference, read_text(written)));
     }
 
     Program p;

@@ -1,4 +1,9 @@
+// The printed reports through the recording printer. Whole reports are compared with their
+// reference files in expected/ (*.prn: the pages as text, "<new-page>" between two pages);
+// set EEVAULT_REGENERATE_EXPECTED=1 to rewrite the files instead (reference_files.h).
+
 #include "platform/testing/recording_printer.h"
+#include "reference_files.h"
 #include "report_fixture.h"
 #include "reports/printed_reports.h"
 
@@ -20,14 +25,6 @@ std::string blanks(int n)
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-std::string join(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\n";
-    return s;
-}
-
 class PrintedReports : public ::testing::Test {
 protected:
     void SetUp() override { fill_fixture(p); }
@@ -42,20 +39,12 @@ protected:
     RecordingPrinter printer;
 };
 
+// The page's line limit is 20 - 14 = 6: the heading and two bonds fit on each page.
 TEST_F(PrintedReports, PageBreakRepeatsTheHeading)
 {
-    printer.page_lines = 20; // page_line_limit 6: the heading and two bonds per page
+    printer.page_lines = 20;
     ASSERT_TRUE(print(print_value_report, months({0})));
-    const std::vector<std::string> heading = {"  Series EE Bond listing as of 12-04-1995", "",
-                                              "Serial No.     Mon  Year   Denom   NOV 1995", ""};
-    std::vector<std::string> page1 = heading;
-    page1.push_back("C100000002EE   JUN  1985     $75     $37.58");
-    page1.push_back("C100000001EE   MAR  1990    $100     $77.24");
-    std::vector<std::string> page2 = heading;
-    page2.push_back("C100000003EE   JAN  1996     $50" + blanks(11));
-    page2.push_back(blanks(24));
-    page2.push_back(blanks(22) + "TOTALS" + blanks(8) + "$139.82");
-    EXPECT_EQ(printer.text(), join(page1) + "\f\n" + join(page2));
+    EXPECT_TRUE(testing::matches_reference("value_page_break.prn", testing::pages_text(printer)));
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_EQ(printer.documents()[0].font_name, "Courier");
     EXPECT_EQ(printer.documents()[0].font_size, 8);
@@ -68,31 +57,7 @@ TEST_F(PrintedReports, OwnerSubtotalsAndTotals)
     p.settings.sort_sequence = 3;
     p.settings.show_purchase_price = 1;
     ASSERT_TRUE(print(print_value_report, months({0})));
-    const std::vector<std::string> expected = {
-        "  Series EE Bond listing as of 12-04-1995",
-        "",
-        "Serial No.     Mon  Year   Denom  PurPrice   NOV 1995",
-        "",
-        "Owner: John Q Public" + blanks(30) + "SSN: 123-45-6789",
-        "12 Elm St   Springfield, IL  62701     ",
-        "Co-owner: Mary Public" + blanks(29) + "SSN: 987-65-4321",
-        blanks(9),
-        "C100000001EE   MAR  1990    $100    $50.00     $77.24",
-        "C100000003EE   JAN  1996     $50    $25.00" + blanks(11),
-        blanks(19),
-        blanks(18) + "SUB-TOTALS" + blanks(8) + "$75.00    $102.24",
-        blanks(9),
-        "Owner: Ann Other" + blanks(34) + "SSN: 111-22-3333",
-        "   ," + blanks(15),
-        "Beneficiary: Bob Other" + blanks(28) + "SSN: " + blanks(11),
-        blanks(9),
-        "C100000002EE   JUN  1985     $75    $37.50     $37.58",
-        blanks(19),
-        blanks(18) + "SUB-TOTALS" + blanks(8) + "$37.50     $37.58",
-        blanks(24),
-        blanks(22) + "TOTALS" + blanks(7) + "$112.50    $139.82",
-    };
-    EXPECT_EQ(printer.text(), join(expected));
+    EXPECT_TRUE(testing::matches_reference("value_owner_subtotals.prn", testing::pages_text(printer)));
 }
 
 // A code past the last owner, and blanks, print the empty spare entry at full width.
@@ -143,27 +108,13 @@ TEST_F(PrintedReports, BondNewerThanTheTable)
     EXPECT_NE(printer.text().find("C100000002EE   JUN  1985     $75       $.08\n"), std::string::npos);
 }
 
+// Limit 6 again. The year's statement that ends the open bond line finds a new page, so it
+// is an empty line there.
 TEST_F(PrintedReports, SoldReportYearAndTotalInterestLinesAndPages)
 {
-    printer.page_lines = 20; // limit 6
+    printer.page_lines = 20;
     ASSERT_TRUE(print(print_sold_report, {}));
-    const std::vector<std::string> heading = {
-        blanks(15) + "Series EE Sold Bond listing as of 12-04-1995", "",
-        "Serial No.     Mon  Year   Denom     Sell Date   Sell amount    Interest", ""};
-    std::vector<std::string> page1 = heading;
-    page1.push_back("S200000003EE   JUL  1987    $200      MAR-1994       $141.20      $41.20");
-    page1.push_back("S200000001EE   MAY  1988    $100      AUG-1994        $64.48      $14.48");
-    // The year's statement that ends the open line finds a new page, so it is an empty line.
-    std::vector<std::string> page2 = heading;
-    for (const std::string &l :
-         {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $55.68", std::string(""),
-          std::string("S200000002EE   JAN  1990     $50      FEB-1995        $35.12      $10.12")})
-        page2.push_back(l);
-    std::vector<std::string> page3 = heading;
-    for (const std::string &l : {std::string(""), std::string(""), blanks(49) + "YTD INTEREST     $10.12",
-                                 std::string(""), blanks(47) + "TOTAL INTEREST     $65.80", std::string("")})
-        page3.push_back(l);
-    EXPECT_EQ(printer.text(), join(page1) + "\f\n" + join(page2) + "\f\n" + join(page3));
+    EXPECT_TRUE(testing::matches_reference("sold_years_pages.prn", testing::pages_text(printer)));
 }
 
 TEST_F(PrintedReports, SoldReportOwnerGroupsShowTheRunningTotal)
