@@ -25,7 +25,7 @@ inline constexpr int kSortByOwner = 3;
 
 // Sort keys, parallel to the lists of ReportLists: position 0 is not used by the unsold
 // keys; the sold keys hold the empty key at position 0. Texts are Windows-1252 bytes, so
-// they compare by character code as the original did.
+// they compare by character code.
 struct ReportKeys {
     std::vector<std::string> date_key{""};   // "199503"
     std::vector<std::string> serial_key{""}; // 15 characters, blank-padded
@@ -43,11 +43,12 @@ std::string sold_key_of(const Bond &b, bool owner_info);
 // list ascending by its key. report_kind is left as it is.
 ReportKeys build_report_lists(const BondList &bonds, const Settings &settings, ReportLists &lists);
 
-// The exchange sort of the original over positions first..last of keys and order:
+// The report lists' exchange sort over positions first..last of keys and order, which
+// decides where equal keys end:
 //   for i = first..last, for j = i+1..last: if before(key(j), key(i)) exchange i and j.
-// (Ascending: before is <; descending: >.) It takes O(n^2) compares, so the same
-// permutation is computed here in O(n log n) from how that sort treats equal keys; see
-// the comment in report_lists.cpp. Both vectors are permuted alike.
+// (Ascending: before is <; descending: >.) Run as written it takes O(n^2) compares, so the
+// same permutation is computed here in O(n log n) from how that sort treats equal keys;
+// see the comment in report_lists.cpp. Both vectors are permuted alike.
 template <class Key, class Before>
 void exchange_sort(std::vector<Key> &keys, std::vector<int> &order, int first, int last, Before before);
 

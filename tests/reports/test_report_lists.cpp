@@ -11,7 +11,7 @@
 namespace ee::reports {
 namespace {
 
-// The sort as the original wrote it, to hold the fast one to.
+// The exchange sort run as its rule is written, to hold the fast one to.
 template <class Key, class Before>
 void literal_exchange_sort(std::vector<Key> &keys, std::vector<int> &order, int first, int last,
                            Before before)
