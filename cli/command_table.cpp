@@ -1,12 +1,10 @@
 #include "cli/commands.h"
 
-#include <array>
-
 namespace ee::cli {
 
 namespace {
 
-const std::array<Command, 7> kCommands{{
+const Command kCommands[] = {
     {.name = "bonds",
      .needs = kNeedsNothing,
      .check = check_bonds_args,
@@ -50,7 +48,7 @@ const std::array<Command, 7> kCommands{{
      .run = cmd_report,
      .synopsis = "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]",
      .summary = "a report of a bond file"},
-}};
+};
 
 // The usage text's columns: synopses after two blanks, summaries from column 37.
 constexpr std::size_t kSynopsisIndent = 2;

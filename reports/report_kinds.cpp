@@ -4,8 +4,6 @@
 #include "reports/printed_reports.h"
 #include "reports/report_go.h"
 
-#include <array>
-
 namespace ee::reports {
 
 namespace {
@@ -39,7 +37,7 @@ constexpr std::string_view kFilePlaceholder = "{file}";
 
 // In the order of the report window's buttons: the interest report's button comes before
 // the sold report's, although its kind is 8 and the sold report's 7.
-const std::array<ReportKindInfo, 9> kKinds{{
+const ReportKindInfo kKinds[] = {
     {.kind = ReportKind::ViewValue,
      .control = "Detailbutton",
      .caption = "View Bond Value Report",
@@ -130,7 +128,7 @@ const std::array<ReportKindInfo, 9> kKinds{{
      .output = ReportOutput::Printer,
      .run = run_printed<print_sold_report>,
      .completion = kSoldSent},
-}};
+};
 
 } // namespace
 
