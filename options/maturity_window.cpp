@@ -53,7 +53,7 @@ MaturityWindow::MaturityWindow(Program &program, platform::Services &services, Q
     auto *table = new QFrame(this);
     table->setObjectName("maturity_table");
     table->setFrameShape(QFrame::Box);
-    table->setGeometry(t.rect(60, kHeadingTop - 60, 8160, kHeadingHeight + kMaturityRows * kRowHeight + 120));
+    table->setGeometry(t.rect(60, kHeadingTop - 60, 8160, kHeadingHeight + kMaturityRows * kRowHeight + 180));
     table->lower();
     for (int c = 0; c < kMaturityColumns; ++c) {
         auto *h =
@@ -69,16 +69,22 @@ MaturityWindow::MaturityWindow(Program &program, platform::Services &services, Q
     rule->setObjectName("heading_rule");
     rule->setFrameShape(QFrame::HLine);
     rule->setGeometry(t.rect(60, kHeadingTop + kHeadingHeight, 8160, 60));
-    for (int r = 0; r < kMaturityRows; ++r)
+    for (int r = 0; r < kMaturityRows; ++r) {
+        const auto &row = kMaturityTable[static_cast<std::size_t>(r)];
         for (int c = 0; c < kMaturityColumns; ++c) {
+            // A text runs on over the empty cells after it ("Market-based rates").
+            int end = c + 1;
+            while (end < kMaturityColumns && *row[static_cast<std::size_t>(end)] == '\0')
+                ++end;
+            const int width = kColumnLeft[end - 1] + kColumnWidth[end - 1] - kColumnLeft[c];
             auto *cell =
-                plain_label(this, QString("cell_%1_%2").arg(r).arg(c),
-                            kMaturityTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+                plain_label(this, QString("cell_%1_%2").arg(r).arg(c), row[static_cast<std::size_t>(c)]);
             cell->setGeometry(t.rect(kColumnLeft[c], kHeadingTop + kHeadingHeight + 60 + r * kRowHeight,
-                                     kColumnWidth[c] - 60, kRowHeight));
+                                     width - 60, kRowHeight));
         }
+    }
 
-    const int below = kHeadingTop + kHeadingHeight + kMaturityRows * kRowHeight + 120;
+    const int below = kHeadingTop + kHeadingHeight + kMaturityRows * kRowHeight + 180;
     label2_ = plain_label(this, "Label2", kMaturityNote);
     label2_->setGeometry(t.rect(120, below, 4600, 300));
 

@@ -257,6 +257,7 @@ FieldReply OwnerEditor::add()
     screen_.cancel_enabled = true;
     screen_.fields_enabled = true;
     screen_.auditmsg_visible = false;
+    screen_.viewing = std::to_string(table_.owner_count() + 1); // the number the new record will have
     return FieldReply{"", OwnerField::Name, false};
 }
 

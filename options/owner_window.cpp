@@ -50,7 +50,11 @@ void OwnerWindow::build()
     auto field = [&](OwnerField f, QWidget *parent, int chars) {
         auto *e = new QLineEdit(parent);
         e->setObjectName(kOwnerFieldControls[static_cast<std::size_t>(f)]);
-        e->setMinimumWidth(char_px * chars + 16);
+        // The short fixed fields keep their size; the long texts take the room there is.
+        if (chars < 20)
+            e->setFixedWidth(char_px * chars + 16);
+        else
+            e->setMinimumWidth(char_px * chars + 16);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, f](const QString &text) {
             FieldReply r = editor_.changed(f, ss(text));
@@ -68,7 +72,7 @@ void OwnerWindow::build()
     form->addWidget(caption("Label2", "Name", false), 0, 0);
     form->addWidget(field(OwnerField::Name, this, 35), 0, 1, 1, 5);
     form->addWidget(caption("Label3", "SSN", false), 1, 0);
-    form->addWidget(field(OwnerField::Ssn, this, 12), 1, 1);
+    form->addWidget(field(OwnerField::Ssn, this, 12), 1, 1, Qt::AlignLeft);
     form->addWidget(caption("Label4", "Address", false), 2, 0);
     form->addWidget(field(OwnerField::Address, this, 35), 2, 1, 1, 5);
     form->addWidget(caption("Label5", "City", false), 3, 0);
@@ -78,6 +82,7 @@ void OwnerWindow::build()
     form->addWidget(caption("Label7", "ZIP", false), 3, 4);
     form->addWidget(field(OwnerField::Zip, this, 10), 3, 5);
     form->setColumnStretch(1, 1);
+    form->setColumnStretch(5, 0);
     outer->addLayout(form);
 
     outer->addWidget(caption("Label8", "Co-owner or Beneficiary", true));

@@ -56,6 +56,16 @@ bool FormDialog::event(QEvent *e)
     return QDialog::event(e);
 }
 
+void FormDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible)
+        return;
+    // Showing made the first button the default one; no button is, so none looks it.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setDefault(false);
+}
+
 void FormDialog::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {

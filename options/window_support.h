@@ -60,6 +60,7 @@ class FormDialog : public QDialog {
 
 public:
     FormDialog(const char *form_name, const char *caption, platform::Help &help, QWidget *parent);
+    void setVisible(bool visible) override;
 
 protected:
     virtual void activated() {}

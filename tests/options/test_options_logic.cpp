@@ -406,6 +406,7 @@ TEST(OwnerEditor, AddSavesANewRecordWithUpperCaseState)
     EXPECT_FALSE(e.screen().add_enabled);
     EXPECT_FALSE(e.screen().next_enabled);
     EXPECT_TRUE(e.screen().save_enabled);
+    EXPECT_EQ(e.screen().viewing, "2"); // the number the new record will have
     // While a new record is entered the field events store nothing.
     e.changed(OwnerField::Name, "");
     EXPECT_EQ(e.owners().owner[0].name, "Ann");
