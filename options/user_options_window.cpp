@@ -227,7 +227,7 @@ void UserOptionsWindow::fill(const OptionsForm &f)
     combo1_->clear();
     for (const std::string &font : f.fonts)
         combo1_->addItem(qs(font));
-    const int at = combo1_->findText(qs(f.font), Qt::MatchFixedString);
+    const int at = combo1_->findText(qs(f.font));
     if (at >= 0)
         combo1_->setCurrentIndex(at);
     combo1_->setEditText(at >= 0 ? combo1_->itemText(at) : qs(f.font));

@@ -125,6 +125,11 @@ private slots:
         type("owner_state1", "ca");
         QVERIFY(button("savebutton")->isEnabled());
         QVERIFY(!button("addbutton")->isEnabled());
+        // Enter in a field presses no button.
+        QTest::keyClick(line("owner_state1"), Qt::Key_Return);
+        QVERIFY(h->window->isVisible());
+        QCOMPARE(file_owners().owner[0].state, std::string("NY"));
+        QCOMPARE(h->window->editor().pending(), options::Pending::Changed);
         click("savebutton");
         QCOMPARE(file_owners().owner[0].state, std::string("CA"));
         QVERIFY(!button("savebutton")->isEnabled());
