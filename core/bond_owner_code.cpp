@@ -1,0 +1,38 @@
+#include "core/bond_owner_code.h"
+
+#include <string>
+
+namespace ee {
+
+Status write_bond_owner_code(BondFile &file, int record_no, std::string_view code, bool *written)
+{
+    if (written)
+        *written = false;
+    const std::string where = "record " + std::to_string(record_no) + " of " + file.raw().name();
+    if (code.size() != 2)
+        return Status::fail("The owner code \"" + std::string(code) + "\" for " + where +
+                            " is not two characters; the record was left as it was.");
+    if (record_no < 1 || record_no > kMaxBondRecords)
+        return Status::fail("There is no " + where + ".");
+    // Byte offsets within the record: the status flag, then the two owner-code bytes.
+    constexpr std::size_t flag_at = 33;
+    constexpr std::size_t code_at = 34;
+    const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
+    BondBytes bytes;
+    if (Status st = file.raw().read_at(offset, bytes); !st)
+        return Status::fail("Cannot read " + where + ": " + st.message());
+    if (bytes[flag_at] != 'N')
+        return Status::fail("The bond in " + where + " is no longer in the file; its owner was not changed.");
+    if (bytes[code_at] == static_cast<std::uint8_t>(code[0]) &&
+        bytes[code_at + 1] == static_cast<std::uint8_t>(code[1]))
+        return Status::ok();
+    bytes[code_at] = static_cast<std::uint8_t>(code[0]);
+    bytes[code_at + 1] = static_cast<std::uint8_t>(code[1]);
+    if (Status st = file.raw().write_at(offset, bytes); !st)
+        return Status::fail("Cannot write " + where + ": " + st.message());
+    if (written)
+        *written = true;
+    return Status::ok();
+}
+
+} // namespace ee

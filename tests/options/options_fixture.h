@@ -1,0 +1,138 @@
+#pragma once
+
+// A program directory in a temporary folder with the files the options, owner and owner
+// assignment windows work on, and bytes spelled out by hand to compare the files with.
+// Qt-free, so the logic suite uses it as well as the window suites.
+
+#include "core/bond_file.h"
+#include "core/file_io.h"
+#include "core/owners.h"
+#include "core/program.h"
+#include "core/settings.h"
+#include "tests/support/builders.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ee::test {
+
+// Little-endian fields appended one by one.
+struct Spelled {
+    Spelled &i16(int v)
+    {
+        out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+        return *this;
+    }
+    Spelled &u32(std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Spelled &bytes(std::string_view s)
+    {
+        out.insert(out.end(), s.begin(), s.end());
+        return *this;
+    }
+    Spelled &counted(std::string_view s) { return i16(static_cast<int>(s.size())).bytes(s); }
+    Bytes out;
+};
+
+inline BondRecord bond_record(std::string serial, int denom, int month, int year, std::string owner,
+                              float sell_price = 0)
+{
+    BondRecord r;
+    r.serial_number = std::move(serial);
+    r.denomination = static_cast<std::int16_t>(denom);
+    r.issue_month = static_cast<std::int16_t>(month);
+    r.issue_year = static_cast<std::int16_t>(year);
+    if (sell_price > 0) {
+        r.sell_month = 3;
+        r.sell_year = 1995;
+        r.sell_price = sell_price;
+        r.sell_interest = sell_price - static_cast<float>(denom) / 2;
+    }
+    r.owner_code = std::move(owner);
+    return r;
+}
+
+// The records as the file holds them; the reserved bytes of each record are made to differ
+// from blanks, so a test sees that a rewrite leaves them alone.
+inline Bytes bond_file_bytes(const std::vector<BondRecord> &records)
+{
+    Bytes out;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        BondBytes b = encode_bond_record(records[i]);
+        for (std::size_t k = 36; k < b.size(); ++k)
+            b[k] = static_cast<std::uint8_t>('a' + (i + k) % 26);
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+inline Owner owner_named(std::string name, std::string state = "NY", std::string kind = "1")
+{
+    return make_owner(std::move(name), "123-45-6789", "1 Main St", "Albany", std::move(state), "12207",
+                      std::move(kind), "Pat Doe", "987-65-4321");
+}
+
+inline OwnerTable owner_table(const std::vector<Owner> &owners)
+{
+    OwnerTable t;
+    t.owner = owners;
+    t.owner.emplace_back(); // the spare entry
+    return t;
+}
+
+// A program directory: settings and owners written, a bond file opened when asked.
+class ProgramDir {
+public:
+    explicit ProgramDir(const char *prefix = "eevault-options-") : dir(prefix), program(dir.path()) {}
+
+    std::filesystem::path path(std::string_view name) const { return dir / name; }
+
+    void write_settings(const Settings &s)
+    {
+        write_bytes(path(kSettingsFileName), encode_settings(s));
+        program.settings = s;
+    }
+    void write_owners(const std::vector<Owner> &owners)
+    {
+        OwnerTable t = owner_table(owners);
+        write_bytes(path(kOwnerFileName), encode_owner_file(t));
+        program.owners = t;
+    }
+    // Writes the bond file and opens it in the program.
+    bool open_bonds(const std::vector<BondRecord> &records, const std::string &name = "FAMILY.BND")
+    {
+        write_bytes(path(name), bond_file_bytes(records));
+        return static_cast<bool>(program.open_bond_file(name));
+    }
+    // The open bond file behind a FaultyFile the test can make refuse.
+    FaultyFile *make_bond_file_faulty()
+    {
+        auto raw = open_random_file(path(program.bond_file_name), OpenMode::ReadWrite);
+        if (!raw)
+            return nullptr;
+        auto faulty = std::make_unique<FaultyFile>(std::move(*raw));
+        FaultyFile *f = faulty.get();
+        program.bond_file = std::make_unique<BondFile>(std::move(faulty));
+        return f;
+    }
+    // Makes the next write of a file fail: a folder takes the file's place.
+    void block(std::string_view name)
+    {
+        std::filesystem::remove(path(name));
+        std::filesystem::create_directory(path(name));
+    }
+
+    TempDir dir;
+    Program program;
+};
+
+} // namespace ee::test
