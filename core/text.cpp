@@ -315,4 +315,20 @@ std::string str_signed(long long v)
     return " " + std::to_string(v);
 }
 
+std::string quoted(std::string_view s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
 } // namespace ee

@@ -26,6 +26,9 @@ std::string lower(std::string_view utf8);
 std::string pad_right(std::string_view s, std::size_t width); // blank-pad to width (characters)
 std::string pad_left(std::string_view s, std::size_t width);  // right-align in width
 
+// The text in double quotes for a message, control and non-ASCII bytes as \xNN ("0\xE9").
+std::string quoted(std::string_view s);
+
 // The number at the start of a text, read as far as it is numeric: blanks are skipped,
 // an optional sign, digits, an optional decimal part. "12abc" gives 12, "" and "abc" give 0.
 double val(std::string_view s);

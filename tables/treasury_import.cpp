@@ -4,6 +4,7 @@
 #include "core/le.h"
 #include "core/money.h"
 #include "core/shared.h"
+#include "core/text.h"
 
 #include <array>
 #include <cstdint>
@@ -40,22 +41,6 @@ int number_of(std::string_view digits)
     for (char c : digits)
         n = n * 10 + (c - '0');
     return n;
-}
-
-std::string quoted(std::string_view s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c < 0x20 || c >= 0x7F) {
-            static const char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 struct ValueLine {
