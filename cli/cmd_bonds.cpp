@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cmd_worth.h"
 
 #include "core/file_io.h"
 #include "core/money.h"
@@ -85,6 +86,13 @@ int cmd_value(Context &ctx, const std::vector<std::string> &args)
     p.value_month = *month;
     p.value_year = *year;
     Valuation v = p.compute_bond_value();
+    // Outside the table's period a bond issued from May 2005 is valued from its fixed rate.
+    if (p.period.offset_of(*month, *year) < 0) {
+        auto c = computed_valuation(p, p.bonds[i], *month, *year);
+        if (!c)
+            return refuse(ctx, c.message());
+        v = *c;
+    }
     ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;
 }

@@ -2,6 +2,8 @@
 // options, prepares the program state the command needs and hands over to the command.
 
 #include "cli/cli_commands.h"
+#include "cli/cmd_rates.h"
+#include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
 #include "core/date.h"
@@ -106,6 +108,13 @@ int run(const std::vector<std::string> &argv)
         command = cmd_owners;
         check = check_no_args;
         needs.owners = true;
+    } else if (opt.command == "worth") {
+        command = cmd_worth;
+        check = check_worth_args;
+        needs.table = true;
+    } else if (opt.command == "rates") {
+        command = cmd_rates;
+        check = check_rates_args;
     } else if (opt.command == "report") {
         command = cmd_report; // checks its own arguments
         needs = {true, true, true};
