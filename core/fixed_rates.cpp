@@ -4,6 +4,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 namespace ee {
