@@ -150,15 +150,9 @@ const AccrualSchedule *FixedRates::schedule(IssuePeriod p) const
 Result<std::vector<FixedRate>> parse_fixed_rates(std::string_view text, RateOrigin origin)
 {
     std::vector<FixedRate> out;
-    std::size_t line_no = 0, pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        ++line_no;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
+        const std::size_t line_no = reader.number();
         if (line.empty())
             continue;
 

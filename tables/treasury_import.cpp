@@ -116,19 +116,11 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
 
     // Pass 1: check every N line, so a malformed one is refused wherever it stands.
     std::vector<ValueLine> lines;
-    std::size_t line_no = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        ++line_no;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
         if (line.empty() || line.front() != 'N')
             continue; // E, I and S series, and blank lines
-        auto v = parse_n_line(line, line_no);
+        auto v = parse_n_line(line, reader.number());
         if (!v)
             return v.status();
         lines.push_back(*v);
