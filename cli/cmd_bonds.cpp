@@ -1,3 +1,4 @@
+#include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
 #include "core/money.h"
@@ -64,6 +65,13 @@ int cmd_value(Context &ctx, const std::vector<std::string> &args)
     p.value_month = *month;
     p.value_year = *year;
     Valuation v = p.compute_bond_value();
+    // Outside the table's period a bond issued from May 2005 is valued from its fixed rate.
+    if (p.period.offset_of(*month, *year) < 0) {
+        auto c = computed_valuation(p, p.bonds[i], *month, *year);
+        if (!c)
+            return refuse(ctx, c.message());
+        v = *c;
+    }
     ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;
 }

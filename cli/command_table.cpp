@@ -1,3 +1,5 @@
+#include "cli/cmd_rates.h"
+#include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
 namespace ee::cli {
@@ -17,6 +19,18 @@ const Command kCommands[] = {
      .run = cmd_value,
      .synopsis = "value FILE.BND SERIAL MONTH YEAR",
      .summary = "a bond's value and interest in a redemption month"},
+    {.name = "worth",
+     .needs = kNeedsTable,
+     .check = check_worth_args,
+     .run = cmd_worth,
+     .synopsis = "worth FILE.BND SERIAL MONTH YEAR",
+     .summary = "a bond's value and interest in any month, from the\ntable or computed from its fixed rate"},
+    {.name = "rates",
+     .needs = kNeedsNothing,
+     .check = check_rates_args,
+     .run = cmd_rates,
+     .synopsis = "rates",
+     .summary = "the fixed rates in use and where each came from"},
     {.name = "table",
      .needs = kNeedsTable,
      .check = check_table_args,

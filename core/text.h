@@ -26,6 +26,25 @@ std::string lower(std::string_view utf8);
 std::string pad_right(std::string_view s, std::size_t width); // blank-pad to width (characters)
 std::string pad_left(std::string_view s, std::size_t width);  // right-align in width
 
+// The lines of a text, one at a time, each without its line end (LF, or CR LF). A last line
+// without a line end counts; a text ending in a line end has no empty line after it.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The next line, or false at the end of the text.
+    bool next(std::string_view &line);
+    // The number of the line next() gave last, from 1.
+    std::size_t number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t number_ = 0;
+};
+
+// The text in double quotes for a message, control and non-ASCII bytes as \xNN ("0\xE9").
+std::string quoted(std::string_view s);
+
 // The number at the start of a text, read as far as it is numeric: blanks are skipped,
 // an optional sign, digits, an optional decimal part. "12abc" gives 12, "" and "abc" give 0.
 double val(std::string_view s);

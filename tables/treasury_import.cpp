@@ -4,6 +4,7 @@
 #include "core/le.h"
 #include "core/money.h"
 #include "core/shared.h"
+#include "core/text.h"
 
 #include <array>
 #include <cstdint>
@@ -40,22 +41,6 @@ int number_of(std::string_view digits)
     for (char c : digits)
         n = n * 10 + (c - '0');
     return n;
-}
-
-std::string quoted(std::string_view s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c < 0x20 || c >= 0x7F) {
-            static const char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
 }
 
 struct ValueLine {
@@ -131,19 +116,11 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
 
     // Pass 1: check every N line, so a malformed one is refused wherever it stands.
     std::vector<ValueLine> lines;
-    std::size_t line_no = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        std::string_view line =
-            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        pos = end == std::string_view::npos ? text.size() : end + 1;
-        ++line_no;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
         if (line.empty() || line.front() != 'N')
             continue; // E, I and S series, and blank lines
-        auto v = parse_n_line(line, line_no);
+        auto v = parse_n_line(line, reader.number());
         if (!v)
             return v.status();
         lines.push_back(*v);

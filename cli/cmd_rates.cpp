@@ -1,0 +1,30 @@
+#include "cli/cmd_rates.h"
+
+#include "cli/commands.h"
+#include "core/fixed_rates.h"
+
+#include <ostream>
+
+namespace ee::cli {
+
+std::optional<std::string> check_rates_args(const std::vector<std::string> &args)
+{
+    return check_no_args(args);
+}
+
+int cmd_rates(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_rates_args(args))
+        return usage_error(ctx, "rates: " + *e);
+    auto rates = load_fixed_rates(ctx.program.dir);
+    if (!rates)
+        return refuse(ctx, rates.message());
+    ctx.out << "period\trate\textension\tfrom\n";
+    for (const FixedRate &r : rates->all())
+        ctx.out << period_text(r.period) << '\t' << format_rate(r.rate) << '\t'
+                << (r.extension ? format_rate(*r.extension) : std::string()) << '\t' << origin_text(r)
+                << '\n';
+    return kExitOk;
+}
+
+} // namespace ee::cli

@@ -1,0 +1,84 @@
+#include "cli/cmd_worth.h"
+
+#include "cli/commands.h"
+#include "core/accrual_value.h"
+#include "core/file_io.h"
+#include "core/money.h"
+#include "core/shared.h"
+#include "core/text.h"
+
+#include <ostream>
+#include <system_error>
+
+namespace ee::cli {
+
+namespace {
+
+std::string month_year(int month, int year)
+{
+    return std::string(month_abbrev(month)) + " " + std::to_string(year);
+}
+
+// The rates in use, read only for a bond that can have a fixed rate, so that a damaged rates
+// file does not stand in the way of valuing older bonds from the table.
+Result<FixedRates> rates_for(const Program &p, const Bond &b)
+{
+    if (!fixed_rate_period_of(b.issue_month, b.issue_year))
+        return FixedRates{};
+    return load_fixed_rates(p.dir);
+}
+
+} // namespace
+
+std::optional<std::string> check_worth_args(const std::vector<std::string> &args)
+{
+    if (args.size() != 4)
+        return "expects four arguments: FILE.BND SERIAL MONTH YEAR";
+    return check_value_args(args);
+}
+
+Result<Valuation> computed_valuation(const Program &p, const Bond &b, int month, int year)
+{
+    auto rates = rates_for(p, b);
+    if (!rates)
+        return rates.status();
+    auto v = fixed_rate_value(b, month, year, *rates);
+    if (!v)
+        return Valuation{};
+    return Valuation{*v, *v - purchase_price_cents(b.denom)};
+}
+
+int cmd_worth(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_worth_args(args))
+        return usage_error(ctx, "worth: " + *e);
+    const int month = *parse_count(args[2]);
+    const int year = *parse_count(args[3]);
+    Program &p = ctx.program;
+    const std::filesystem::path path = find_file_nocase(p.dir, args[0]);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(ctx, "no bond file " + args[0] + " in " + p.dir.string());
+    if (auto st = p.open_bond_file(path.filename().string()); !st)
+        return refuse(ctx, st.message());
+    const int i = p.bonds.find_serial(args[1]);
+    if (i < 0)
+        return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
+    const Bond &b = p.bonds[i];
+    if (months_between({b.issue_year, b.issue_month}, {year, month}) < 0)
+        return refuse(ctx, month_year(month, year) + " is before the issue month " +
+                               month_year(b.issue_month, b.issue_year) + " of bond " + trim_right(b.serial));
+    auto rates = rates_for(p, b);
+    if (!rates)
+        return refuse(ctx, rates.message());
+    const SourcedValuation v = value_from_table_or_rate(p.rate, p.period, b, month, year, *rates);
+    if (v.source == ValueSource::None) {
+        ctx.out << "No Table\n";
+        return kExitOk;
+    }
+    ctx.out << format_plain(v.valuation.amount) << '\t' << format_plain(v.valuation.interest) << '\t'
+            << (v.source == ValueSource::Table ? "table" : "computed") << '\n';
+    return kExitOk;
+}
+
+} // namespace ee::cli

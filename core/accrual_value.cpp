@@ -1,0 +1,97 @@
+#include "core/accrual_value.h"
+
+namespace ee {
+
+namespace {
+
+// $25 of face value scaled to the bond: value x denomination / 25, rounded half up (exact
+// for every denomination, all being multiples of $25).
+Cents scaled_to(Cents value_25, int denom)
+{
+    const Cents num = value_25 * denom;
+    return (2 * num + 25) / 50;
+}
+
+int month_index(YearMonth ym)
+{
+    return ym.year * 12 + ym.month - 1;
+}
+
+} // namespace
+
+YearMonth months_after(YearMonth from, int months)
+{
+    const int i = month_index(from) + months;
+    return YearMonth{i / 12, i % 12 + 1};
+}
+
+int months_between(YearMonth from, YearMonth to)
+{
+    return month_index(to) - month_index(from);
+}
+
+const AccrualSchedule *fixed_rate_schedule(const Bond &b, const FixedRates &rates)
+{
+    if (b.deleted() || b.denom <= 0)
+        return nullptr;
+    auto period = fixed_rate_period_of(b.issue_month, b.issue_year);
+    return period ? rates.schedule(*period) : nullptr;
+}
+
+std::optional<Cents> fixed_rate_value(const Bond &b, int month, int year, const FixedRates &rates)
+{
+    const AccrualSchedule *s = fixed_rate_schedule(b, rates);
+    if (s == nullptr || month < 1 || month > 12)
+        return std::nullopt;
+    const int m = months_between({b.issue_year, b.issue_month}, {year, month});
+    if (m < kNotPayableMonths)
+        return std::nullopt;
+    return scaled_to(s->value_25(m), b.denom);
+}
+
+YearMonth final_maturity(const Bond &b)
+{
+    return months_after({b.issue_year, b.issue_month}, kFinalMonth);
+}
+
+std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
+                                                    const FixedRates &rates)
+{
+    const AccrualSchedule *s = fixed_rate_schedule(b, rates);
+    if (s == nullptr)
+        return std::nullopt;
+    std::vector<Cents> out;
+    if (count <= 0)
+        return out;
+    out.reserve(static_cast<std::size_t>(count));
+    const int m0 = months_between({b.issue_year, b.issue_month}, first);
+    const Cents price = purchase_price_cents(b.denom);
+    for (int i = 0; i < count; ++i) {
+        const int m = m0 + i;
+        out.push_back(m < kNotPayableMonths ? price : scaled_to(s->value_25(m), b.denom));
+    }
+    return out;
+}
+
+SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,
+                                          int month, int year, const FixedRates &rates)
+{
+    SourcedValuation out;
+    if (b.deleted())
+        return out;
+    if (period.offset_of(month, year) >= 0) {
+        Valuation v = value_bond(table, period, b.issue_month, b.issue_year, b.denom, month, year);
+        if (v.amount > 0) {
+            out.valuation = v;
+            out.source = ValueSource::Table;
+            return out;
+        }
+    }
+    if (auto c = fixed_rate_value(b, month, year, rates)) {
+        out.valuation = Valuation{*c, *c - purchase_price_cents(b.denom)};
+        out.source = ValueSource::Computed;
+    }
+    return out;
+}
+
+} // namespace ee

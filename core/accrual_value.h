@@ -1,0 +1,51 @@
+#pragma once
+
+// Valuing a bond from its fixed rate, for any month up to its final maturity, and the
+// choice between the redemption table and the fixed rate.
+
+#include "core/bond_file.h"
+#include "core/fixed_rates.h"
+#include "core/money.h"
+#include "core/rate_table.h"
+
+#include <optional>
+#include <vector>
+
+namespace ee {
+
+// The month `months` months after (month, year).
+YearMonth months_after(YearMonth from, int months);
+// Months from `from` to `to` (negative when `to` is earlier).
+int months_between(YearMonth from, YearMonth to);
+
+// The bond's accrual schedule, when its value follows from a fixed rate: a live bond issued
+// from May 2005 whose issue period has a rate. Nothing otherwise (the table alone values it).
+const AccrualSchedule *fixed_rate_schedule(const Bond &b, const FixedRates &rates);
+
+// The bond's redemption value in (month, year) from its fixed rate. Nothing when the rate
+// gives no value: no schedule (see above), a month before the issue month, or one of the
+// twelve months after issue, when a bond cannot be cashed.
+std::optional<Cents> fixed_rate_value(const Bond &b, int month, int year, const FixedRates &rates);
+
+// Thirty years after issue: the bond stops earning.
+YearMonth final_maturity(const Bond &b);
+
+// For a projection: the bond's worth in each of `count` months from `first`, its redemption
+// value where it can be cashed and its purchase price in the months before (not yet issued,
+// or in its first year). Nothing when the bond has no fixed-rate schedule.
+std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
+                                                    const FixedRates &rates);
+
+enum class ValueSource { None, Table, Computed };
+
+struct SourcedValuation {
+    Valuation valuation; // amount 0 when the source is None
+    ValueSource source = ValueSource::None;
+};
+
+// The table's value when the table's period holds (month, year) and gives the bond a value,
+// else the fixed rate's value when it gives one, else none.
+SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,
+                                          int month, int year, const FixedRates &rates);
+
+} // namespace ee

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the fixed rates window does, without the window: lists the rates in use, adds or
+// replaces a period's rate, removes a rate of the rates file, and saves the rates file.
+
+#include "core/fixed_rates.h"
+#include "core/status.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ee {
+
+inline constexpr int kFixedRatesHelpTopic = 67;
+
+// "MAY 2005 - OCT 2005": the issue months of a period.
+std::string issue_months_text(IssuePeriod p);
+
+struct RateRow {
+    IssuePeriod period;
+    std::string issue_months; // "NOV 2018 - APR 2019"
+    std::string rate;         // "0.10"
+    std::string extension;    // "" when none
+    std::string origin;       // "shipped", "eevault.rts line 3", "added, not saved"
+};
+
+// Why an entry of the window is refused, and which entry it is.
+struct EntryComplaint {
+    enum class Entry { None, Year, Month, Rate, Extension };
+    Entry entry = Entry::None;
+    std::string text;
+};
+
+class FixedRatesEdit {
+public:
+    // Reads the rates in use in the program directory. Periods may be added up to
+    // last_year (the last issue year the program offers).
+    FixedRatesEdit(std::filesystem::path program_dir, int last_year);
+
+    // Why eevault.rts could not be read; empty when it was. While it is set the shipped
+    // rates are shown and nothing can be changed, so the file is never overwritten.
+    const std::string &load_error() const { return load_error_; }
+    bool editable() const { return load_error_.empty(); }
+
+    std::vector<RateRow> rows() const;
+    const FixedRates &rates() const { return rates_; }
+    // The period after the last one that has a rate: the one a user most likely adds.
+    IssuePeriod proposed_period() const;
+
+    // Sets the rate of the period of `month` (5 or 11) of the year typed, from the texts
+    // typed for the rate and the extension rate (empty for none), replacing the rate the
+    // period had. Returns the complaint when an entry is wrong; nothing changes then.
+    std::optional<EntryComplaint> add(std::string_view year, int month, std::string_view rate,
+                                      std::string_view extension);
+    // Takes the period's rate out of the rates file (the shipped rate, if any, applies
+    // again). Returns the complaint when the period has no rate of the file.
+    std::optional<std::string> remove(IssuePeriod p);
+
+    bool dirty() const { return dirty_; }
+    // Writes the rates of the file to eevault.rts and reads it back. On failure the rates
+    // and the dirty mark stay as they were.
+    Status save();
+
+private:
+    std::filesystem::path dir_;
+    int last_year_;
+    std::string load_error_;
+    FixedRates rates_;
+    bool dirty_ = false;
+};
+
+} // namespace ee

@@ -1,0 +1,326 @@
+#include "tables/rates_window.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ee {
+
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+constexpr const char *kTitle = "EEVAULT";
+constexpr const char *kSaveErrorLead = "An error was encountered trying to save the fixed rates:";
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string text_of(const QLineEdit *e)
+{
+    return e->text().trimmed().toStdString();
+}
+
+} // namespace
+
+RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget *parent)
+    : QDialog(parent), program_(program), services_(services), edit_(program.dir, program.last_offered_year)
+{
+    setObjectName("fixedrates");
+    setWindowTitle("EEVAULT FIXED RATES");
+    setModal(true);
+
+    auto *label1 = new QLabel("Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to "
+                              "October earn the rate announced that May, bonds issued from November to April "
+                              "the rate announced that November.",
+                              this);
+    label1->setObjectName("Label1");
+    label1->setWordWrap(true);
+
+    f1_ = new QLabel(this);
+    f1_->setObjectName("F1");
+    const int icon = fontMetrics().height() * 2;
+    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(icon, icon));
+    f1_->setToolTip("Help");
+    f1_->setCursor(Qt::PointingHandCursor);
+    f1_->installEventFilter(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(label1, 1);
+    top->addWidget(f1_, 0, Qt::AlignTop);
+
+    list_ = new QTableWidget(0, 4, this);
+    list_->setObjectName("rates_list");
+    list_->setHorizontalHeaderLabels({"Issued", "Rate %", "Extension %", "From"});
+    list_->verticalHeader()->hide();
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < 3; ++c)
+        list_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    list_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    list_->setMinimumHeight((fontMetrics().height() + 6) * 14);
+
+    auto *addbox = new QGroupBox("Add a period's rate", this);
+    addbox->setObjectName("addbox");
+    month_ = new QComboBox(addbox);
+    month_->setObjectName("period_month");
+    month_->addItem("MAY", 5);
+    month_->addItem("NOV", 11);
+    year_ = new QLineEdit(addbox);
+    year_->setObjectName("period_year");
+    year_->setMaxLength(4);
+    rate_ = new QLineEdit(addbox);
+    rate_->setObjectName("rate_enter");
+    rate_->setMaxLength(5);
+    extension_ = new QLineEdit(addbox);
+    extension_->setObjectName("extension_enter");
+    extension_->setMaxLength(5);
+    add_ = new QPushButton("&Add", addbox);
+    add_->setObjectName("add_rate");
+    auto *grid = new QGridLayout(addbox);
+    auto caption = [this, addbox](const char *name, const char *text) {
+        auto *l = new QLabel(text, addbox);
+        l->setObjectName(name);
+        labels_.push_back(l);
+        return l;
+    };
+    grid->addWidget(caption("monthlabel", "First issue month"), 0, 0);
+    grid->addWidget(caption("yearlabel", "Year"), 0, 1);
+    grid->addWidget(caption("ratelabel", "Rate %"), 0, 2);
+    grid->addWidget(caption("extensionlabel", "Extension % (years 20 to 30)"), 0, 3);
+    grid->addWidget(month_, 1, 0);
+    grid->addWidget(year_, 1, 1);
+    grid->addWidget(rate_, 1, 2);
+    grid->addWidget(extension_, 1, 3);
+    grid->addWidget(add_, 1, 4);
+
+    auditmsg_ = new QLabel(this);
+    auditmsg_->setObjectName("auditmsg");
+    auditmsg_->setWordWrap(true);
+    auditmsg_->setMinimumHeight(fontMetrics().height() * 2 + 4);
+    auditmsg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labels_.push_back(label1);
+
+    remove_ = new QPushButton("&Remove", this);
+    remove_->setObjectName("remove_rate");
+    save_ = new QPushButton("&Save", this);
+    save_->setObjectName("savebutton");
+    auto *exitbutton = new QPushButton("E&xit", this);
+    exitbutton->setObjectName("exitbutton");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(remove_);
+    buttons->addStretch(1);
+    buttons->addWidget(save_);
+    buttons->addWidget(exitbutton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    layout->addWidget(addbox);
+    layout->addWidget(auditmsg_);
+    layout->addLayout(buttons);
+
+    connect(add_, &QPushButton::clicked, this, &RatesWindow::on_add);
+    connect(remove_, &QPushButton::clicked, this, &RatesWindow::on_remove);
+    connect(save_, &QPushButton::clicked, this, &RatesWindow::on_save);
+    connect(exitbutton, &QPushButton::clicked, this, &RatesWindow::on_exit);
+    connect(list_, &QTableWidget::itemSelectionChanged, this, &RatesWindow::apply_state);
+    for (QLineEdit *e : {year_, rate_, extension_})
+        connect(e, &QLineEdit::returnPressed, this, &RatesWindow::on_add);
+    // Enter in a box adds the rate; it must not also press a default button.
+    for (QPushButton *b : {add_, remove_, save_, exitbutton})
+        b->setAutoDefault(false);
+
+    const IssuePeriod next = edit_.proposed_period();
+    month_->setCurrentIndex(next.month == 11 ? 1 : 0);
+    year_->setText(QString::number(next.year));
+    fill_list();
+    if (!edit_.editable()) {
+        std::string why = edit_.load_error();
+        if (!why.empty() && why.back() != '.')
+            why += '.';
+        message(why + " Correct or remove the file, then open this window again.", true);
+    }
+    apply_state();
+    const QFontMetrics fm = fontMetrics();
+    for (QLineEdit *e : {year_, rate_, extension_})
+        e->setMinimumWidth(fm.horizontalAdvance("000000") + fm.averageCharWidth() * 2);
+    setMinimumWidth(fm.averageCharWidth() * 86);
+    adjustSize();
+}
+
+void RatesWindow::fill_list()
+{
+    const auto rows = edit_.rows();
+    list_->clearContents();
+    list_->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const RateRow &r = rows[static_cast<std::size_t>(i)];
+        const QString cells[] = {q(r.issue_months), q(r.rate), q(r.extension), q(r.origin)};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c == 1 || c == 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list_->setItem(i, c, item);
+        }
+    }
+    if (!rows.empty())
+        list_->scrollToBottom();
+}
+
+void RatesWindow::apply_state()
+{
+    const bool editable = edit_.editable();
+    for (QWidget *w : std::initializer_list<QWidget *>{month_, year_, rate_, extension_, add_})
+        w->setEnabled(editable);
+    bool file_row = false;
+    const auto rows = edit_.rows();
+    const int sel = list_->currentRow();
+    if (editable && list_->selectionModel()->hasSelection() && sel >= 0 &&
+        sel < static_cast<int>(rows.size()))
+        file_row = edit_.rates().all()[static_cast<std::size_t>(sel)].origin == RateOrigin::File;
+    remove_->setEnabled(file_row);
+    save_->setEnabled(editable && edit_.dirty());
+}
+
+void RatesWindow::message(const std::string &text, bool beep)
+{
+    auditmsg_->setText(q(text));
+    if (beep)
+        services_.dialogs.beep();
+}
+
+void RatesWindow::on_add()
+{
+    if (!edit_.editable())
+        return;
+    const int month = month_->currentData().toInt();
+    const std::string year = text_of(year_);
+    if (auto complaint = edit_.add(year, month, text_of(rate_), text_of(extension_))) {
+        message(complaint->text, true);
+        using Entry = EntryComplaint::Entry;
+        QWidget *box = complaint->entry == Entry::Year        ? static_cast<QWidget *>(year_)
+                       : complaint->entry == Entry::Month     ? static_cast<QWidget *>(month_)
+                       : complaint->entry == Entry::Extension ? static_cast<QWidget *>(extension_)
+                                                              : static_cast<QWidget *>(rate_);
+        box->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            line->selectAll();
+        return;
+    }
+    const IssuePeriod p{QString::fromStdString(year).toInt(), month};
+    fill_list();
+    const auto &all = edit_.rates().all();
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        if (all[static_cast<std::size_t>(i)].period == p)
+            list_->selectRow(i);
+    message("The rate for bonds issued " + issue_months_text(p) + " is set. Choose Save to keep it.");
+    const IssuePeriod next = next_period(p);
+    month_->setCurrentIndex(next.month == 11 ? 1 : 0);
+    year_->setText(QString::number(next.year));
+    rate_->clear();
+    extension_->clear();
+    apply_state();
+}
+
+void RatesWindow::on_remove()
+{
+    const int sel = list_->currentRow();
+    const auto &all = edit_.rates().all();
+    if (sel < 0 || sel >= static_cast<int>(all.size()))
+        return;
+    const IssuePeriod p = all[static_cast<std::size_t>(sel)].period;
+    if (auto complaint = edit_.remove(p)) {
+        message(*complaint, true);
+        return;
+    }
+    fill_list();
+    message("The rate of the rates file for bonds issued " + issue_months_text(p) +
+            " is removed. Choose Save to keep the change.");
+    apply_state();
+}
+
+void RatesWindow::on_save()
+{
+    Status st;
+    {
+        platform::BusyCursor busy(services_.dialogs);
+        st = edit_.save();
+    }
+    if (!st) {
+        message("The fixed rates were not saved.");
+        services_.dialogs.message(kTitle, std::string(kSaveErrorLead) + "\n\n\nError was " + st.message(),
+                                  Icon::Stop);
+        apply_state();
+        return;
+    }
+    fill_list();
+    message("The fixed rates are saved in " + std::string(kFixedRatesFileName) + ".");
+    apply_state();
+    emit rates_saved();
+}
+
+void RatesWindow::apply_label_colour()
+{
+    const std::uint32_t c = program_.settings.label_color;
+    QPalette pal;
+    pal.setColor(QPalette::WindowText, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                              static_cast<int>((c >> 16) & 0xFF)));
+    for (QLabel *l : labels_)
+        l->setPalette(pal);
+}
+
+bool RatesWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        apply_label_colour();
+    return QDialog::event(e);
+}
+
+void RatesWindow::on_exit()
+{
+    if (edit_.dirty() && services_.dialogs.message("UPDATES NOT SAVED", "   Exit without saving?",
+                                                   Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return;
+    QDialog::reject();
+}
+
+void RatesWindow::reject()
+{
+    on_exit();
+}
+
+bool RatesWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
+        services_.help.show(kFixedRatesHelpTopic);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RatesWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F1) {
+        services_.help.show(kFixedRatesHelpTopic);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace ee

@@ -1,0 +1,65 @@
+#pragma once
+
+// The fixed rates window: the rates of Series EE bonds issued from May 2005, by issue
+// period, where each came from, and the user's own rates, saved to eevault.rts.
+
+#include "core/program.h"
+#include "platform/services.h"
+#include "tables/fixed_rates_edit.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace ee {
+
+class RatesWindow : public QDialog {
+    Q_OBJECT
+public:
+    RatesWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+
+    const FixedRatesEdit &edit() const { return edit_; }
+
+signals:
+    // eevault.rts was written: whoever values bonds from the rates reads them again.
+    void rates_saved();
+
+protected:
+    void reject() override; // Esc and the window's close box ask as Exit does
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void fill_list();
+    void apply_state();
+    void on_add();
+    void on_remove();
+    void on_save();
+    void on_exit();
+    void message(const std::string &text, bool beep = false);
+    void apply_label_colour();
+
+    Program &program_;
+    platform::Services &services_;
+    FixedRatesEdit edit_;
+    QTableWidget *list_ = nullptr;
+    QComboBox *month_ = nullptr;
+    QLineEdit *year_ = nullptr;
+    QLineEdit *rate_ = nullptr;
+    QLineEdit *extension_ = nullptr;
+    QPushButton *add_ = nullptr;
+    QPushButton *remove_ = nullptr;
+    QPushButton *save_ = nullptr;
+    QLabel *auditmsg_ = nullptr;
+    QLabel *f1_ = nullptr;
+    std::vector<QLabel *> labels_;
+};
+
+} // namespace ee
