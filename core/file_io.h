@@ -27,8 +27,8 @@ public:
 };
 
 enum class OpenMode {
-    ReadWrite,        // existing file, read and write
-    ReadWriteCreate,  // created empty when absent
+    ReadWrite,       // existing file, read and write
+    ReadWriteCreate, // created empty when absent
     ReadOnly,
 };
 
@@ -63,8 +63,8 @@ Result<std::string> read_whole_file(const std::filesystem::path &path);
 // old file stays whole until the new one is complete.
 Status replace_file(const std::filesystem::path &path, std::string_view bytes);
 
-// DOS file names were case-blind: finds "name" in dir whatever the letter case on disk
-// (an exact match first). Returns dir / name when no such file exists.
+// File names are matched without regard to letter case: finds "name" in dir whatever the
+// letter case on disk (an exact match first). Returns dir / name when no such file exists.
 std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name);
 
 } // namespace ee
