@@ -34,29 +34,6 @@ enum class OpenMode {
 
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
 
-// Wraps a file and makes its n-th write (counting from 1) and every later one fail, or its
-// n-th read; for tests of what the program does when the disk refuses.
-class FaultyFile : public RandomFile {
-public:
-    explicit FaultyFile(std::unique_ptr<RandomFile> inner) : inner_(std::move(inner)) {}
-    void fail_write_from(int n) { fail_write_from_ = n; }
-    void fail_read_from(int n) { fail_read_from_ = n; }
-    int writes() const { return writes_; }
-
-    Result<std::int64_t> size() override { return inner_->size(); }
-    Status read_at(std::int64_t offset, std::span<std::uint8_t> data) override;
-    Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) override;
-    Status sync() override { return inner_->sync(); }
-    std::string name() const override { return inner_->name(); }
-
-private:
-    std::unique_ptr<RandomFile> inner_;
-    int fail_write_from_ = 0;
-    int fail_read_from_ = 0;
-    int writes_ = 0;
-    int reads_ = 0;
-};
-
 // Whole-file helpers for the small files the program reads and writes in one action.
 Result<std::string> read_whole_file(const std::filesystem::path &path);
 // Writes to a temporary file beside the target and renames it over the target, so the

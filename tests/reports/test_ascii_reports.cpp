@@ -2,12 +2,13 @@
 #include "reports/ascii_reports.h"
 
 #include "core/file_io.h"
+#include "tests/support/faulty_output_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_diff.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,45 +20,6 @@ using ee::test::read_text;
 using testing::fill_fixture;
 using testing::months;
 
-// Lines with their ends shown, so a diff tells a missing CR from a missing blank.
-std::vector<std::string> visible_lines(const std::string &bytes)
-{
-    std::vector<std::string> out;
-    std::string line;
-    for (char c : bytes) {
-        if (c == '\r') {
-            line += "<CR>";
-        } else if (c == '\n') {
-            out.push_back(line + "<LF>");
-            line.clear();
-        } else {
-            line += c == ' ' ? '.' : c;
-        }
-    }
-    if (!line.empty())
-        out.push_back(line + "<no line end>");
-    return out;
-}
-
-std::string diff(const std::string &expected, const std::string &actual)
-{
-    auto e = visible_lines(expected);
-    auto a = visible_lines(actual);
-    std::ostringstream s;
-    s << "blanks shown as '.'\n";
-    for (std::size_t i = 0; i < std::max(e.size(), a.size()); ++i) {
-        const std::string el = i < e.size() ? e[i] : "<none>";
-        const std::string al = i < a.size() ? a[i] : "<none>";
-        if (el == al) {
-            s << "  " << i + 1 << " " << el << "\n";
-        } else {
-            s << "- " << i + 1 << " " << el << "\n";
-            s << "+ " << i + 1 << " " << al << "\n";
-        }
-    }
-    return s.str();
-}
-
 class AsciiReports : public ::testing::Test {
 protected:
     void SetUp() override { fill_fixture(p); }
@@ -66,7 +28,8 @@ protected:
     {
         std::string expected = read_text(fs::path(EEVAULT_REPORTS_EXPECTED_DIR) / reference);
         std::string actual = read_text(written);
-        EXPECT_TRUE(expected == actual) << reference << " differs:\n" << diff(expected, actual);
+        EXPECT_TRUE(expected == actual) << reference << " differs:\n"
+                                        << ee::test::visible_diff(expected, actual);
     }
 
     Program p;
@@ -160,7 +123,7 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
         int writes_seen = 0;
         bool closed = false;
         struct Probe : OutputFile {
-            std::unique_ptr<FailingOutputFile> inner;
+            std::unique_ptr<ee::test::FaultyOutputFile> inner;
             int *writes;
             bool *closed;
             Status write(std::string_view b) override
@@ -179,7 +142,7 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
             if (!f)
                 return f.status();
             auto probe = std::make_unique<Probe>();
-            probe->inner = std::make_unique<FailingOutputFile>(std::move(*f));
+            probe->inner = std::make_unique<ee::test::FaultyOutputFile>(std::move(*f));
             probe->inner->fail_write_from(sold ? 1 : 2);
             probe->writes = &writes_seen;
             probe->closed = &closed;
@@ -202,7 +165,7 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
         auto f = create_output_file(path);
         if (!f)
             return f.status();
-        auto w = std::make_unique<FailingOutputFile>(std::move(*f));
+        auto w = std::make_unique<ee::test::FaultyOutputFile>(std::move(*f));
         w->fail_close();
         return std::unique_ptr<OutputFile>(std::move(w));
     };
