@@ -11,7 +11,8 @@ const std::vector<FolderRule> &source_folders()
     // Subsystem windows are named for what they are: report_window, rates_window, ...
     static const std::vector<std::string> kWindows = {"*window*", "*dialog*"};
     static const std::vector<FolderRule> rows = {
-        // folder          role of its files  files with the other role                 may also use shared
+        // Each row: folder, role of its files, names of the files with the other role, folders
+        // whose logic it may include besides core/ and the platform interfaces, shared.
         {"core", Role::Logic, {}, {}, true},
         // The platform interfaces are Qt-free; the Qt implementations and the grid are windows.
         {"platform", Role::Logic, {"qt_*", "grid.*", "help_window.*"}, {}, true},
