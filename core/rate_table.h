@@ -13,9 +13,8 @@
 namespace ee {
 
 inline constexpr int kRateRecordSize = 65;
-// The fields of the header (record 1) that the program reads and writes, all 32-bit reals;
-// its other bytes are neither read nor changed. A new table has them 0, and the text at the
-// end blank.
+// The header (record 1). The program reads and writes its three reals and leaves every
+// other byte as it is; a new table has those bytes 0 and the text at the end blank.
 namespace rate_header_layout {
 inline constexpr FieldPos start_year{4, 4};
 inline constexpr FieldPos start_month{8, 4};

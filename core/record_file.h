@@ -27,8 +27,6 @@ public:
     // max_records: the highest record number the format can address.
     RecordFile(std::unique_ptr<RandomFile> file, int record_size, int max_records);
 
-    int record_size() const { return record_size_; }
-    int max_records() const { return max_records_; }
     std::string name() const { return file_->name(); }
     RandomFile &raw() { return *file_; }
 

@@ -52,8 +52,8 @@ const std::initializer_list<int> k33_60 = {0x66, 0x66, 0x06, 0x42};
 TEST(RateHeader, ReadsItsFieldsAndRewritesOnlyThem)
 {
     TempDir dir;
-    Bytes original = raw_header(kF1995, kF5, kF30);
-    test::write_bytes(dir / "eevault.rat", original);
+    Bytes written = raw_header(kF1995, kF5, kF30);
+    test::write_bytes(dir / "eevault.rat", written);
     auto f = RateFile::open(dir / "eevault.rat");
     ASSERT_TRUE(f) << f.message();
     RateHeader h;
