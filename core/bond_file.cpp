@@ -7,45 +7,64 @@
 
 namespace ee {
 
+namespace {
+
+namespace L = bond_layout;
+
+std::string_view text_at(const std::uint8_t *p, FieldPos f)
+{
+    return std::string_view(reinterpret_cast<const char *>(p + f.offset), static_cast<std::size_t>(f.width));
+}
+
+void put_text(std::uint8_t *p, FieldPos f, std::string_view utf8)
+{
+    std::string bytes = fixed_1252(utf8, static_cast<std::size_t>(f.width));
+    std::memcpy(p + f.offset, bytes.data(), static_cast<std::size_t>(f.width));
+}
+
+} // namespace
+
 BondBytes encode_bond_record(const BondRecord &r)
 {
     BondBytes b;
-    b.fill(' ');
-    std::string serial = fixed_1252(r.serial_number, kSerialWidth);
-    std::memcpy(b.data(), serial.data(), kSerialWidth);
-    le::put_i16(b.data() + 15, r.denomination);
-    le::put_i16(b.data() + 17, r.issue_month);
-    le::put_i16(b.data() + 19, r.issue_year);
-    le::put_i16(b.data() + 21, r.sell_month);
-    le::put_i16(b.data() + 23, r.sell_year);
-    le::put_f32(b.data() + 25, r.sell_price);
-    le::put_f32(b.data() + 29, r.sell_interest);
-    b[33] = static_cast<std::uint8_t>(r.status_flag);
-    std::string owner = fixed_1252(r.owner_code, 2);
-    b[34] = static_cast<std::uint8_t>(owner[0]);
-    b[35] = static_cast<std::uint8_t>(owner[1]);
-    // bytes 36..48 stay blank: the reserved field is written as blanks on every write
+    b.fill(' '); // the reserved field is written as blanks on every write
+    std::uint8_t *p = b.data();
+    put_text(p, L::serial_number, r.serial_number);
+    le::put_i16(p + L::denomination.offset, r.denomination);
+    le::put_i16(p + L::issue_month.offset, r.issue_month);
+    le::put_i16(p + L::issue_year.offset, r.issue_year);
+    le::put_i16(p + L::sell_month.offset, r.sell_month);
+    le::put_i16(p + L::sell_year.offset, r.sell_year);
+    le::put_f32(p + L::sell_price.offset, r.sell_price);
+    le::put_f32(p + L::sell_interest.offset, r.sell_interest);
+    p[L::status_flag.offset] = static_cast<std::uint8_t>(r.status_flag);
+    put_text(p, L::owner_code, r.owner_code);
     return b;
 }
 
 namespace {
 
 // The field layout of a record, read straight into a list element: the loader's path, so no
-// intermediate record is built for each of up to 32,767 bonds.
+// intermediate record is built for each of up to kMaxBondRecords bonds.
 Bond decode_bond(const std::uint8_t *p, int record_no)
 {
     Bond b;
-    b.serial = from_1252(std::string_view(reinterpret_cast<const char *>(p), kSerialWidth));
-    b.denom = le::get_i16(p + 15);
-    b.issue_month = le::get_i16(p + 17);
-    b.issue_year = le::get_i16(p + 19);
-    b.sell_month = le::get_i16(p + 21);
-    b.sell_year = le::get_i16(p + 23);
-    b.sell_price = le::get_f32(p + 25);
-    b.sell_interest = le::get_f32(p + 29);
+    b.serial = from_1252(text_at(p, L::serial_number));
+    b.denom = le::get_i16(p + L::denomination.offset);
+    b.issue_month = le::get_i16(p + L::issue_month.offset);
+    b.issue_year = le::get_i16(p + L::issue_year.offset);
+    b.sell_month = le::get_i16(p + L::sell_month.offset);
+    b.sell_year = le::get_i16(p + L::sell_year.offset);
+    b.sell_price = le::get_f32(p + L::sell_price.offset);
+    b.sell_interest = le::get_f32(p + L::sell_interest.offset);
     b.record_no = record_no;
-    b.owner = from_1252(std::string_view(reinterpret_cast<const char *>(p + 34), 2));
+    b.owner = from_1252(text_at(p, L::owner_code));
     return b;
+}
+
+char flag_of(const std::uint8_t *p)
+{
+    return static_cast<char>(p[L::status_flag.offset]);
 }
 
 } // namespace
@@ -53,8 +72,8 @@ Bond decode_bond(const std::uint8_t *p, int record_no)
 BondRecord decode_bond_record(const std::uint8_t *p)
 {
     BondRecord r = record_of(decode_bond(p, 0));
-    r.status_flag = static_cast<char>(p[33]);
-    std::memcpy(r.reserved.data(), p + 36, r.reserved.size());
+    r.status_flag = flag_of(p);
+    std::memcpy(r.reserved.data(), p + L::reserved.offset, r.reserved.size());
     return r;
 }
 
@@ -200,32 +219,31 @@ Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &pa
 
 Status BondFile::read(int record_no, BondRecord &out)
 {
-    if (record_no < 1 || record_no > kMaxBondRecords)
-        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
-                            " does not exist");
     BondBytes b;
-    auto st = file_->read_at(static_cast<std::int64_t>(record_no - 1) * kBondRecordSize, b);
+    auto st = records_.read(record_no, b);
     if (!st)
-        return Status::fail("Cannot read record " + std::to_string(record_no) + " of " + file_->name() +
-                            ": " + st.message());
+        return st;
     out = decode_bond_record(b.data());
     return Status::ok();
 }
 
 Status BondFile::write(int record_no, const BondRecord &r)
 {
-    if (record_no < 1)
-        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
-                            " does not exist");
     if (record_no > kMaxBondRecords)
-        return Status::fail("The bond file " + file_->name() + " is full: it can hold at most " +
+        return Status::fail("The bond file " + records_.name() + " is full: it can hold at most " +
                             std::to_string(kMaxBondRecords) + " records.");
-    BondBytes b = encode_bond_record(r);
-    auto st = file_->write_at(static_cast<std::int64_t>(record_no - 1) * kBondRecordSize, b);
+    return records_.write(record_no, encode_bond_record(r));
+}
+
+Status BondFile::mark_deleted(int record_no)
+{
+    BondBytes b;
+    auto st = records_.read(record_no, b);
     if (!st)
-        return Status::fail("Cannot write record " + std::to_string(record_no) + " of " + file_->name() +
-                            ": " + st.message());
-    return Status::ok();
+        return st;
+    put_text(b.data(), L::serial_number, lower(from_1252(text_at(b.data(), L::serial_number))));
+    b[L::status_flag.offset] = 'D';
+    return records_.write(record_no, b);
 }
 
 Status load_bond_file(BondFile &file, BondList &list)
@@ -237,17 +255,18 @@ Status load_bond_file(BondFile &file, BondList &list)
     list.latest_denom = 50;
     list.bond_capacity = kCapacityMargin;
 
-    auto size = file.size();
-    if (!size) {
+    RecordFile &records = file.records();
+    auto counted = records.record_count(); // a trailing partial record is ignored
+    if (!counted) {
         list.bond_next_record = 0;
         list.bond_capacity = 0;
-        return size.status();
+        return counted.status();
     }
-    const std::int64_t count = *size / kBondRecordSize; // a trailing partial record is ignored
+    const std::int64_t count = *counted;
     if (count > kMaxBondRecords) {
         list.bond_next_record = 0;
         list.bond_capacity = 0;
-        return Status::fail("The bond file " + file.raw().name() + " holds " + std::to_string(count) +
+        return Status::fail("The bond file " + records.name() + " holds " + std::to_string(count) +
                             " records; a bond file can hold at most " + std::to_string(kMaxBondRecords) +
                             ". The file was not loaded.");
     }
@@ -257,19 +276,19 @@ Status load_bond_file(BondFile &file, BondList &list)
 
     // Read the whole file at once (at most 1.6 MB).
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kBondRecordSize);
-    auto st = file.raw().read_at(0, bytes);
+    auto st = records.read_run(1, bytes, "the bond file " + records.name());
     if (!st) {
         list.clear();
         list.bond_next_record = 0;
         list.bond_capacity = 0;
-        return Status::fail("Cannot read the bond file " + file.raw().name() + ": " + st.message());
+        return st;
     }
 
     list.reserve(static_cast<int>(count));
     for (int r = 1; r <= static_cast<int>(count); ++r) {
         const std::uint8_t *p = bytes.data() + static_cast<std::size_t>(r - 1) * kBondRecordSize;
         list.bond_next_record = r + 1;
-        if (p[33] != 'N')
+        if (flag_of(p) != 'N')
             continue; // "D" and any other flag: skipped
         Bond b = decode_bond(p, r);
         list.note_issue_date(b);

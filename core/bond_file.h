@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_io.h"
+#include "core/record_file.h"
 #include "core/status.h"
 
 #include <array>
@@ -14,8 +15,35 @@
 
 namespace ee {
 
-inline constexpr int kBondRecordSize = 49;
-inline constexpr int kSerialWidth = 15;
+// The bond record's fields in file order, with their byte offsets and widths.
+namespace bond_layout {
+inline constexpr FieldPos serial_number{0, 15};
+inline constexpr FieldPos denomination{15, 2};
+inline constexpr FieldPos issue_month{17, 2};
+inline constexpr FieldPos issue_year{19, 2};
+inline constexpr FieldPos sell_month{21, 2};
+inline constexpr FieldPos sell_year{23, 2};
+inline constexpr FieldPos sell_price{25, 4};
+inline constexpr FieldPos sell_interest{29, 4};
+inline constexpr FieldPos status_flag{33, 1};
+inline constexpr FieldPos owner_code{34, 2};
+inline constexpr FieldPos reserved{36, 13};
+} // namespace bond_layout
+
+inline constexpr int kBondRecordSize = bond_layout::reserved.end(); // 49
+inline constexpr int kSerialWidth = bond_layout::serial_number.width;
+static_assert(bond_layout::denomination.offset == bond_layout::serial_number.end() &&
+                  bond_layout::issue_month.offset == bond_layout::denomination.end() &&
+                  bond_layout::issue_year.offset == bond_layout::issue_month.end() &&
+                  bond_layout::sell_month.offset == bond_layout::issue_year.end() &&
+                  bond_layout::sell_year.offset == bond_layout::sell_month.end() &&
+                  bond_layout::sell_price.offset == bond_layout::sell_year.end() &&
+                  bond_layout::sell_interest.offset == bond_layout::sell_price.end() &&
+                  bond_layout::status_flag.offset == bond_layout::sell_interest.end() &&
+                  bond_layout::owner_code.offset == bond_layout::status_flag.end() &&
+                  bond_layout::reserved.offset == bond_layout::owner_code.end() && kBondRecordSize == 49,
+              "the fields of a bond record follow each other without gaps");
+
 // Record numbers are 16-bit signed, so a bond file holds at most this many records.
 inline constexpr int kMaxBondRecords = 32767;
 // bond_denom of a bond deleted since the file was loaded; every reader skips it.
@@ -34,7 +62,7 @@ struct BondRecord {
     float sell_interest = 0;
     char status_flag = 'N'; // 'N' live, 'D' deleted
     std::string owner_code = "00";
-    std::array<std::uint8_t, 13> reserved{}; // written as blanks, never read
+    std::array<std::uint8_t, bond_layout::reserved.width> reserved{}; // written as blanks, never read
 };
 
 using BondBytes = std::array<std::uint8_t, kBondRecordSize>;
@@ -86,10 +114,10 @@ public:
     int find_serial(std::string_view serial) const;
 
     // The globals that go with the arrays.
-    int bond_last = -1;        // index of the last element in use
-    int bond_current = -1;     // bond the user works on; -1 when the file is empty
-    int bond_next_record = 0;  // record number of the next new bond; 0 while no file is open
-    int bond_capacity = 0;     // records in the file + 100; an add that reaches it reloads
+    int bond_last = -1;       // index of the last element in use
+    int bond_current = -1;    // bond the user works on; -1 when the file is empty
+    int bond_next_record = 0; // record number of the next new bond; 0 while no file is open
+    int bond_capacity = 0;    // records in the file + 100; an add that reaches it reloads
     int latest_issue_year = 1980;
     int latest_issue_month = 1;
     int latest_denom = 50;
@@ -110,18 +138,26 @@ private:
 // The open bond file: fixed 49-byte records numbered from 1, no header.
 class BondFile {
 public:
-    explicit BondFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+    explicit BondFile(std::unique_ptr<RandomFile> file)
+        : records_(std::move(file), kBondRecordSize, kMaxBondRecords)
+    {
+    }
     // Opens the file for reading and writing; a name that does not exist is created empty.
     static Result<std::unique_ptr<BondFile>> open(const std::filesystem::path &path);
 
-    Result<std::int64_t> size() { return file_->size(); }
+    Result<std::int64_t> size() { return records_.size(); }
     Status read(int record_no, BondRecord &out);
     // Writes the record where it belongs; refused past kMaxBondRecords.
     Status write(int record_no, const BondRecord &r);
-    RandomFile &raw() { return *file_; }
+    // Deletes the bond of a record: the record is read back, its serial turned to lower case
+    // and its flag set to 'D'; every other byte, the reserved ones included, stays as read.
+    // The record stays in the file, so record numbers never change.
+    Status mark_deleted(int record_no);
+    RecordFile &records() { return records_; }
+    RandomFile &raw() { return records_.raw(); }
 
 private:
-    std::unique_ptr<RandomFile> file_;
+    RecordFile records_;
 };
 
 // Reads the whole open file into the list and sets bond_last, bond_current,

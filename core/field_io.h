@@ -134,8 +134,8 @@ private:
 
 inline Status write_in_place(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes)
 {
-    // Rewritten from the first byte and not truncated, as the file has always been: a shorter
-    // content leaves old bytes after it that no reader reaches.
+    // Rewritten from the first byte and not truncated: a shorter content leaves old bytes
+    // after it, which no reader reaches.
     auto f = open_random_file(file, OpenMode::ReadWriteCreate);
     if (!f)
         return f.status();

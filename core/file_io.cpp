@@ -111,22 +111,6 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, path.string()));
 }
 
-Status FaultyFile::read_at(std::int64_t offset, std::span<std::uint8_t> data)
-{
-    ++reads_;
-    if (fail_read_from_ > 0 && reads_ >= fail_read_from_)
-        return Status::fail("Cannot read " + name() + ": simulated read error");
-    return inner_->read_at(offset, data);
-}
-
-Status FaultyFile::write_at(std::int64_t offset, std::span<const std::uint8_t> data)
-{
-    ++writes_;
-    if (fail_write_from_ > 0 && writes_ >= fail_write_from_)
-        return Status::fail("Cannot write " + name() + ": simulated write error (disk full)");
-    return inner_->write_at(offset, data);
-}
-
 Result<std::string> read_whole_file(const std::filesystem::path &path)
 {
     auto f = open_random_file(path, OpenMode::ReadOnly);

@@ -16,13 +16,14 @@ inline std::int16_t get_i16(const std::uint8_t *p)
 
 inline std::uint32_t get_u32(const std::uint8_t *p)
 {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-inline std::int32_t get_i32(const std::uint8_t *p) { return static_cast<std::int32_t>(get_u32(p)); }
-
-inline float get_f32(const std::uint8_t *p) { return std::bit_cast<float>(get_u32(p)); }
+inline float get_f32(const std::uint8_t *p)
+{
+    return std::bit_cast<float>(get_u32(p));
+}
 
 inline void put_i16(std::uint8_t *p, std::int16_t v)
 {
@@ -39,8 +40,9 @@ inline void put_u32(std::uint8_t *p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-inline void put_i32(std::uint8_t *p, std::int32_t v) { put_u32(p, static_cast<std::uint32_t>(v)); }
-
-inline void put_f32(std::uint8_t *p, float v) { put_u32(p, std::bit_cast<std::uint32_t>(v)); }
+inline void put_f32(std::uint8_t *p, float v)
+{
+    put_u32(p, std::bit_cast<std::uint32_t>(v));
+}
 
 } // namespace ee::le

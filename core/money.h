@@ -16,10 +16,12 @@ Cents cents_of(float stored);
 // A $50 table value scaled to a bond of the given denomination: value x denom / 50.
 Cents scaled_cents(float value_of_50, int denom);
 // Purchase price of a Series EE bond: half the face value.
-inline Cents purchase_price_cents(int denom) { return static_cast<Cents>(denom) * 50; }
+inline Cents purchase_price_cents(int denom)
+{
+    return static_cast<Cents>(denom) * 50;
+}
 // The amount as a stored float (what the files hold).
 float to_stored(Cents c);
-inline double to_dollars(Cents c) { return static_cast<double>(c) / 100.0; }
 // Dollars to cents, rounded half away from zero.
 Cents cents_from_dollars(double d);
 

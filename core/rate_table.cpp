@@ -40,34 +40,37 @@ int Period::offset_of(int month, int year) const
     return k >= 0 && k <= 5 ? static_cast<int>(k) : -1;
 }
 
+namespace H = rate_header_layout;
+namespace Y = rate_year_layout;
+
 float RateHeader::start_year() const
 {
-    return le::get_f32(bytes.data() + 4);
+    return le::get_f32(bytes.data() + H::start_year.offset);
 }
 float RateHeader::start_month() const
 {
-    return le::get_f32(bytes.data() + 8);
+    return le::get_f32(bytes.data() + H::start_month.offset);
 }
 float RateHeader::year_count() const
 {
-    return le::get_f32(bytes.data() + 36);
+    return le::get_f32(bytes.data() + H::year_count.offset);
 }
 
 void RateHeader::set_start(int year, int month)
 {
-    le::put_f32(bytes.data() + 4, static_cast<float>(year));
-    le::put_f32(bytes.data() + 8, static_cast<float>(month));
+    le::put_f32(bytes.data() + H::start_year.offset, static_cast<float>(year));
+    le::put_f32(bytes.data() + H::start_month.offset, static_cast<float>(month));
 }
 
 void RateHeader::set_year_count(int count)
 {
-    le::put_f32(bytes.data() + 36, static_cast<float>(count));
+    le::put_f32(bytes.data() + H::year_count.offset, static_cast<float>(count));
 }
 
 namespace {
 
-// VB converts a real to an integer by rounding half to even; nearbyint does the same in
-// the default rounding mode.
+// A real becomes an integer by rounding half to even; nearbyint does the same in the
+// default rounding mode.
 bool to_int_checked(float f, int lo, int hi, int &out)
 {
     if (!std::isfinite(f))
@@ -95,13 +98,16 @@ Result<HeaderValues> check_rate_header(const RateHeader &h)
     HeaderValues v{};
     if (!to_int_checked(h.start_year(), 1980, 9999, v.start_year))
         return Status::fail("The redemption table header gives the period's first year as " +
-                            describe(h.start_year()) + " (byte offset 4); it must be 1980 to 9999.");
+                            describe(h.start_year()) + " (byte offset " +
+                            std::to_string(H::start_year.offset) + "); it must be 1980 to 9999.");
     if (!to_int_checked(h.start_month(), 1, 12, v.start_month))
         return Status::fail("The redemption table header gives the period's first month as " +
-                            describe(h.start_month()) + " (byte offset 8); it must be 1 to 12.");
+                            describe(h.start_month()) + " (byte offset " +
+                            std::to_string(H::start_month.offset) + "); it must be 1 to 12.");
     if (!to_int_checked(h.year_count(), 0, kMaxRateYears, v.year_count))
         return Status::fail("The redemption table header gives the number of issue years as " +
-                            describe(h.year_count()) + " (byte offset 36); it must be 0 to " +
+                            describe(h.year_count()) + " (byte offset " +
+                            std::to_string(H::year_count.offset) + "); it must be 0 to " +
                             std::to_string(kMaxRateYears) + ".");
     return v;
 }
@@ -110,20 +116,20 @@ std::array<std::uint8_t, kRateRecordSize> encode_rate_record(const RateYearRecor
 {
     std::array<std::uint8_t, kRateRecordSize> b;
     b.fill(' ');
-    le::put_i16(b.data(), r.table_issue_year);
-    le::put_i16(b.data() + 2, r.table_period_month);
+    le::put_i16(b.data() + Y::issue_year.offset, r.table_issue_year);
+    le::put_i16(b.data() + Y::period_month.offset, r.table_period_month);
     for (std::size_t i = 0; i < 12; ++i)
-        le::put_f32(b.data() + 4 + 4 * i, r.table_values[i]);
+        le::put_f32(b.data() + Y::values.offset + 4 * i, r.table_values[i]);
     return b;
 }
 
 RateYearRecord decode_rate_record(const std::uint8_t *p)
 {
     RateYearRecord r;
-    r.table_issue_year = le::get_i16(p);
-    r.table_period_month = le::get_i16(p + 2);
+    r.table_issue_year = le::get_i16(p + Y::issue_year.offset);
+    r.table_period_month = le::get_i16(p + Y::period_month.offset);
     for (std::size_t i = 0; i < 12; ++i)
-        r.table_values[i] = le::get_f32(p + 4 + 4 * i);
+        r.table_values[i] = le::get_f32(p + Y::values.offset + 4 * i);
     return r;
 }
 
@@ -169,13 +175,12 @@ Result<std::unique_ptr<RateFile>> RateFile::open(const std::filesystem::path &pa
 
 Result<int> RateFile::record_count()
 {
-    auto size = file_->size();
-    if (!size)
-        return size.status();
-    std::int64_t n = *size / kRateRecordSize;
-    if (n > 0x7FFFFFFF)
-        return Status::fail("The redemption table file " + file_->name() + " is too large to be a table.");
-    return static_cast<int>(n);
+    auto n = records_.record_count();
+    if (!n)
+        return n.status();
+    if (*n > kMaxRateRecords)
+        return Status::fail("The redemption table file " + records_.name() + " is too large to be a table.");
+    return static_cast<int>(*n);
 }
 
 Status RateFile::read_header(RateHeader &h)
@@ -184,33 +189,26 @@ Status RateFile::read_header(RateHeader &h)
     if (!n)
         return n.status();
     if (*n < 1)
-        return Status::fail("The redemption table file " + file_->name() +
+        return Status::fail("The redemption table file " + records_.name() +
                             " has no header record (it is shorter than " + std::to_string(kRateRecordSize) +
                             " bytes).");
-    auto st = file_->read_at(0, h.bytes);
-    if (!st)
-        return Status::fail("Cannot read the header of " + file_->name() + ": " + st.message());
-    return Status::ok();
+    return records_.read(1, h.bytes, "the header of " + records_.name());
 }
 
 Status RateFile::write_header(const RateHeader &h)
 {
-    auto st = file_->write_at(0, h.bytes);
-    if (!st)
-        return Status::fail("Cannot write the header of " + file_->name() + ": " + st.message());
-    return Status::ok();
+    return records_.write(1, h.bytes, "the header of " + records_.name());
 }
 
 Status RateFile::read_year(int record_no, RateYearRecord &r)
 {
     if (record_no < 2)
-        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+        return Status::fail("Record " + std::to_string(record_no) + " of " + records_.name() +
                             " is not a year record");
     std::array<std::uint8_t, kRateRecordSize> b;
-    auto st = file_->read_at(static_cast<std::int64_t>(record_no - 1) * kRateRecordSize, b);
+    auto st = records_.read(record_no, b);
     if (!st)
-        return Status::fail("Cannot read record " + std::to_string(record_no) + " of " + file_->name() +
-                            ": " + st.message());
+        return st;
     r = decode_rate_record(b.data());
     return Status::ok();
 }
@@ -218,14 +216,9 @@ Status RateFile::read_year(int record_no, RateYearRecord &r)
 Status RateFile::write_year(int record_no, const RateYearRecord &r)
 {
     if (record_no < 2)
-        return Status::fail("Record " + std::to_string(record_no) + " of " + file_->name() +
+        return Status::fail("Record " + std::to_string(record_no) + " of " + records_.name() +
                             " is not a year record");
-    auto b = encode_rate_record(r);
-    auto st = file_->write_at(static_cast<std::int64_t>(record_no - 1) * kRateRecordSize, b);
-    if (!st)
-        return Status::fail("Cannot write record " + std::to_string(record_no) + " of " + file_->name() +
-                            ": " + st.message());
-    return Status::ok();
+    return records_.write(record_no, encode_rate_record(r));
 }
 
 Status load_rate_table(RateFile &file, RateTable &table)
@@ -247,10 +240,9 @@ Status load_rate_table(RateFile &file, RateTable &table)
     for (int first = 2; first <= *n; first += kBlock) {
         int m = std::min(kBlock, *n - first + 1);
         buf.resize(static_cast<std::size_t>(m) * kRateRecordSize);
-        auto st = file.raw().read_at(static_cast<std::int64_t>(first - 1) * kRateRecordSize, buf);
+        auto st = file.records().read_run(first, buf);
         if (!st)
-            return Status::fail("Cannot read record " + std::to_string(first) + " of " + file.raw().name() +
-                                ": " + st.message());
+            return st;
         for (int j = 0; j < m; ++j) {
             RateYearRecord r = decode_rate_record(buf.data() + static_cast<std::size_t>(j) * kRateRecordSize);
             t.rate_last_issue_year = r.table_issue_year;
@@ -277,7 +269,7 @@ Status load_rate_file(RateFile &file, RateTable &table, Period &period)
         return st;
     auto v = check_rate_header(h);
     if (!v)
-        return Status::fail(file.raw().name() + ": " + v.message());
+        return Status::fail(file.records().name() + ": " + v.message());
     RateTable t;
     t.rate_year_count = v->year_count;
     st = load_rate_table(file, t);

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/money.h"
+#include "core/record_file.h"
 #include "core/status.h"
 
 #include <array>
@@ -12,10 +13,33 @@
 namespace ee {
 
 inline constexpr int kRateRecordSize = 65;
+// The header (record 1). The program reads and writes its three reals and leaves every
+// other byte as it is; a new table has those bytes 0 and the text at the end blank.
+namespace rate_header_layout {
+inline constexpr FieldPos start_year{4, 4};
+inline constexpr FieldPos start_month{8, 4};
+inline constexpr FieldPos year_count{36, 4};
+inline constexpr FieldPos text{52, 13}; // not used
+} // namespace rate_header_layout
+// A year record (records 2 onward).
+namespace rate_year_layout {
+inline constexpr FieldPos issue_year{0, 2};
+inline constexpr FieldPos period_month{2, 2};
+inline constexpr FieldPos values{4, 48}; // twelve 32-bit reals, January first
+inline constexpr FieldPos filler{52, 13};
+} // namespace rate_year_layout
+static_assert(rate_year_layout::period_month.offset == rate_year_layout::issue_year.end() &&
+                  rate_year_layout::values.offset == rate_year_layout::period_month.end() &&
+                  rate_year_layout::filler.offset == rate_year_layout::values.end() &&
+                  rate_year_layout::filler.end() == kRateRecordSize &&
+                  rate_header_layout::text.end() == kRateRecordSize,
+              "the fields of a table record lie within its 65 bytes");
 inline constexpr int kFirstIssueYear = 1980;
 inline constexpr int kTableColumns = 72; // six period months of twelve issue months
 // Beyond this a header's year count is taken as damage, not as a table.
 inline constexpr int kMaxRateYears = 520;
+// Record numbers of the table file are counted in an int.
+inline constexpr int kMaxRateRecords = 0x7FFFFFFF;
 
 struct YearMonth {
     int year = 0;
@@ -69,8 +93,8 @@ RateYearRecord decode_rate_record(const std::uint8_t *bytes);
 struct RateTable {
     int rate_year_count = 0;
     int rate_last_issue_year = 0;
-    std::vector<float> values;                  // rate_year_count x 72, row-major
-    std::vector<int> rate_year_first_record;    // per issue year, 0 when absent
+    std::vector<float> values;               // rate_year_count x 72, row-major
+    std::vector<int> rate_year_first_record; // per issue year, 0 when absent
 
     void resize(int year_count); // all entries 0
     // Entry (issue year - 1980, column); 0 outside the table.
@@ -82,7 +106,10 @@ struct RateTable {
 // The table file, kept open as long as the program runs.
 class RateFile {
 public:
-    explicit RateFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+    explicit RateFile(std::unique_ptr<RandomFile> file)
+        : records_(std::move(file), kRateRecordSize, kMaxRateRecords)
+    {
+    }
     static Result<std::unique_ptr<RateFile>> open(const std::filesystem::path &path);
 
     Result<int> record_count(); // file length / 65
@@ -90,10 +117,11 @@ public:
     Status write_header(const RateHeader &h);
     Status read_year(int record_no, RateYearRecord &r);
     Status write_year(int record_no, const RateYearRecord &r);
-    RandomFile &raw() { return *file_; }
+    RecordFile &records() { return records_; }
+    RandomFile &raw() { return records_.raw(); }
 
 private:
-    std::unique_ptr<RandomFile> file_;
+    RecordFile records_;
 };
 
 // Reads every year record into the table (sized from table.rate_year_count). Records whose
@@ -108,8 +136,8 @@ struct Valuation {
 };
 
 // A bond's value in redemption month (month, year): 0 outside the period or the table.
-Valuation value_bond(const RateTable &table, const Period &period, int issue_month, int issue_year,
-                     int denom, int month, int year);
+Valuation value_bond(const RateTable &table, const Period &period, int issue_month, int issue_year, int denom,
+                     int month, int year);
 // Value for month k (0..5) of the period; 0 when the table has none.
 Cents value_in_period_month(const RateTable &table, int issue_month, int issue_year, int denom, int k);
 

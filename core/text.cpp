@@ -344,4 +344,18 @@ std::string quoted(std::string_view s)
     return out + "\"";
 }
 
+std::string with_thousands(long long v)
+{
+    std::string digits = std::to_string(v);
+    const std::size_t lead = digits[0] == '-' ? 1 : 0;
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const std::size_t left = digits.size() - i; // digits from here to the end
+        if (i > lead && left % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 } // namespace ee

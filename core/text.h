@@ -53,4 +53,7 @@ double val(std::string_view s);
 // a leading blank for a positive value, a minus for a negative one (" 1995", "-3").
 std::string str_signed(long long v);
 
+// Digits in groups of three, as a message writes a count: 32767 gives "32,767".
+std::string with_thousands(long long v);
+
 } // namespace ee

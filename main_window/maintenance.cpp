@@ -209,9 +209,9 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     // Record numbers are 16-bit, deleted records keep theirs: checked before anything else
     // so the user is not sent to correct a serial for an add that cannot be made.
     if (list.bond_next_record > kMaxBondRecords || list.bond_next_record < 1)
-        return refuse("The bond file " + p.bond_file_name +
-                      " is full: a bond file holds at most 32,767 records, "
-                      "deleted bonds included.  The bond was not added.");
+        return refuse("The bond file " + p.bond_file_name + " is full: a bond file holds at most " +
+                      with_thousands(kMaxBondRecords) +
+                      " records, deleted bonds included.  The bond was not added.");
 
     std::string serial = typed_serial(e.serial);
     Outcome check = check_serial(p, serial, -1);
@@ -302,24 +302,9 @@ Outcome delete_bond(Program &p)
     const int i = p.bonds.bond_current;
     const int record_no = p.bonds[i].record_no;
 
-    // The record is read back and only its serial and flag changed, so the bytes the
-    // program does not own (reserved) are written back as they were.
-    BondBytes bytes;
-    const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
-    auto st = p.bond_file->raw().read_at(offset, bytes);
+    auto st = p.bond_file->mark_deleted(record_no);
     if (!st)
-        return write_failure(Status::fail("Cannot read record " + std::to_string(record_no) + " of " +
-                                          p.bond_file->raw().name() + ": " + st.message()));
-    std::string serial =
-        from_1252(std::string_view(reinterpret_cast<const char *>(bytes.data()), kSerialWidth));
-    std::string stored = fixed_1252(lower(serial), kSerialWidth);
-    for (int k = 0; k < kSerialWidth; ++k)
-        bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(stored[static_cast<std::size_t>(k)]);
-    bytes[33] = 'D';
-    st = p.bond_file->raw().write_at(offset, bytes);
-    if (!st)
-        return write_failure(Status::fail("Cannot write record " + std::to_string(record_no) + " of " +
-                                          p.bond_file->raw().name() + ": " + st.message()));
+        return write_failure(st);
 
     p.bonds.mark_deleted(i);
     // The redraw makes the first listed bond current (select_first_listed); until then the

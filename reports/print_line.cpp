@@ -127,22 +127,6 @@ Result<std::unique_ptr<OutputFile>> create_output_file(const std::filesystem::pa
     return std::unique_ptr<OutputFile>(std::make_unique<StdioOutputFile>(f));
 }
 
-Status FailingOutputFile::write(std::string_view bytes)
-{
-    ++writes;
-    if (fail_write_from_ > 0 && writes >= fail_write_from_)
-        return Status::fail("No space left on device");
-    return inner_->write(bytes);
-}
-
-Status FailingOutputFile::close()
-{
-    Status st = inner_->close();
-    if (fail_close_)
-        return Status::fail("No space left on device");
-    return st;
-}
-
 namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 }

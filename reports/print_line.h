@@ -68,22 +68,6 @@ public:
 Result<std::unique_ptr<OutputFile>> create_output_file(const std::filesystem::path &path);
 using OutputOpener = std::function<Result<std::unique_ptr<OutputFile>>(const std::filesystem::path &)>;
 
-// Wraps a file so that its n-th write (from 1) and every later one fail, or its close.
-class FailingOutputFile : public OutputFile {
-public:
-    explicit FailingOutputFile(std::unique_ptr<OutputFile> inner) : inner_(std::move(inner)) {}
-    void fail_write_from(int n) { fail_write_from_ = n; }
-    void fail_close() { fail_close_ = true; }
-    Status write(std::string_view bytes) override;
-    Status close() override;
-    int writes = 0;
-
-private:
-    std::unique_ptr<OutputFile> inner_;
-    int fail_write_from_ = 0;
-    bool fail_close_ = false;
-};
-
 // A printer whose pages are a text file: Windows-1252 bytes, each ended line followed by
 // CR LF; a line still open when the document ends has no line end. The file has no pages,
 // so a new page adds nothing, and it takes any font. Writes are gathered into blocks;

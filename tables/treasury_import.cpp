@@ -179,8 +179,8 @@ std::string encode_rate_file(const ImportedTable &t)
 
     RateHeader h;
     h.bytes.fill(0);
-    for (std::size_t i = 52; i < kRateRecordSize; ++i)
-        h.bytes[i] = ' ';
+    for (int i = rate_header_layout::text.offset; i < rate_header_layout::text.end(); ++i)
+        h.bytes[static_cast<std::size_t>(i)] = ' ';
     h.set_start(t.start_year, t.start_month);
     h.set_year_count(years);
     bytes.append(reinterpret_cast<const char *>(h.bytes.data()), h.bytes.size());

@@ -1,7 +1,10 @@
 #include "core/bond_file.h"
 #include "core/program.h"
 
-#include "test_util.h"
+#include "tests/support/builders.h"
+#include "tests/support/bytes.h"
+#include "tests/support/faulty_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +12,15 @@
 #include <cstring>
 
 using namespace ee;
+using ee::test::bond_record;
 using ee::test::Bytes;
 using ee::test::ByteWriter;
 using ee::test::TempDir;
 
 namespace {
 
-// One 49-byte record spelled out field by field. denom and the other integers are given as
-// their two little-endian bytes by the caller's numbers; floats as their four bytes.
+// One 49-byte record spelled out field by field: the integers little-endian, the floats as
+// their four bytes.
 struct RawBond {
     std::string serial15; // exactly 15 bytes, Windows-1252
     int denom;
@@ -30,20 +34,10 @@ struct RawBond {
     std::string owner2 = "00";
 };
 
-void put16(ByteWriter &w, int v)
-{
-    w.raw({v & 0xFF, (v >> 8) & 0xFF});
-}
-
 Bytes raw_record(const RawBond &r)
 {
     ByteWriter w;
-    w.text(r.serial15);
-    put16(w, r.denom);
-    put16(w, r.issue_month);
-    put16(w, r.issue_year);
-    put16(w, r.sell_month);
-    put16(w, r.sell_year);
+    w.text(r.serial15).i16(r.denom).i16(r.issue_month).i16(r.issue_year).i16(r.sell_month).i16(r.sell_year);
     for (int b : r.price)
         w.raw({b});
     for (int b : r.interest)
@@ -56,12 +50,10 @@ Bytes raw_record(const RawBond &r)
 
 Bytes file_of(std::initializer_list<RawBond> records)
 {
-    Bytes all;
-    for (const auto &r : records) {
-        Bytes b = raw_record(r);
-        all.insert(all.end(), b.begin(), b.end());
-    }
-    return all;
+    ByteWriter all;
+    for (const auto &r : records)
+        all.bytes(raw_record(r));
+    return all.out;
 }
 
 RawBond unsold(std::string serial15, int denom, int m, int y)
@@ -74,24 +66,6 @@ struct RecordCase {
     Bytes bytes;
     BondRecord expected;
 };
-
-BondRecord rec(std::string serial, int denom, int im, int iy, int sm, int sy, float price, float interest,
-               char flag, std::string owner)
-{
-    BondRecord r;
-    r.serial_number = std::move(serial);
-    r.denomination = static_cast<std::int16_t>(denom);
-    r.issue_month = static_cast<std::int16_t>(im);
-    r.issue_year = static_cast<std::int16_t>(iy);
-    r.sell_month = static_cast<std::int16_t>(sm);
-    r.sell_year = static_cast<std::int16_t>(sy);
-    r.sell_price = price;
-    r.sell_interest = interest;
-    r.status_flag = flag;
-    r.owner_code = std::move(owner);
-    r.reserved.fill(' ');
-    return r;
-}
 
 class BondRecordLayout : public ::testing::TestWithParam<RecordCase> {};
 
@@ -127,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .text("N01")
                        .blanks(13)
                        .out,
-                   rec("Q123456789EE   ", 100, 5, 1990, 3, 1995, 67.2f, 17.2f, 'N', "01")},
+                   test::sold(bond_record("Q123456789EE   ", 100, 5, 1990, "01"), 3, 1995, 67.2f, 17.2f)},
         // Deleted $10000 bond (serial lowered on delete), unsold, owner 00.
         RecordCase{"Deleted",
                    ByteWriter{}
@@ -137,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .text("D00")
                        .blanks(13)
                        .out,
-                   rec("d000000001ee   ", 10000, 12, 2000, 0, 0, 0.0f, 0.0f, 'D', "00")},
+                   test::flagged(bond_record("d000000001ee   ", 10000, 12, 2000), 'D')},
         // Windows-1252 in the serial: 0xC9 is É, 0x80 the euro sign; a full 15-byte serial.
         RecordCase{"Latin1Serial",
                    ByteWriter{}
@@ -148,28 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
                        .text("N99")
                        .blanks(13)
                        .out,
-                   rec("\u00C9\u20AC1234567890123", 50, 1, 1980, 0, 0, 0.0f, 0.0f, 'N', "99")}),
+                   bond_record("\u00C9\u20AC1234567890123", 50, 1, 1980, "99")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BondRecord, ReservedBytesAreWrittenAsBlanksWhateverWasRead)
 {
     Bytes b = raw_record(unsold("A              ", 50, 1, 1990));
-    std::memset(b.data() + 36, 'x', 13);
+    std::memset(b.data() + bond_layout::reserved.offset, 'x', bond_layout::reserved.width);
     BondRecord r = decode_bond_record(b.data());
     BondBytes out = encode_bond_record(r);
-    for (int i = 36; i < 49; ++i)
+    for (int i = bond_layout::reserved.offset; i < kBondRecordSize; ++i)
         EXPECT_EQ(out[static_cast<std::size_t>(i)], ' ') << "byte " << i;
 }
 
 TEST(BondRecord, ShortSerialIsBlankPaddedAndLongOneCut)
 {
-    BondRecord r = rec("AB", 50, 1, 1990, 0, 0, 0, 0, 'N', "00");
+    BondRecord r = bond_record("AB", 50, 1, 1990);
     BondBytes out = encode_bond_record(r);
-    EXPECT_EQ(std::string(out.begin(), out.begin() + 15), "AB             ");
+    EXPECT_EQ(std::string(out.begin(), out.begin() + kSerialWidth), "AB             ");
     r.serial_number = "12345678901234567";
     out = encode_bond_record(r);
-    EXPECT_EQ(std::string(out.begin(), out.begin() + 15), "123456789012345");
-    EXPECT_EQ(out[15], 0x32) << "the serial must not run into the denomination";
+    EXPECT_EQ(std::string(out.begin(), out.begin() + kSerialWidth), "123456789012345");
+    EXPECT_EQ(out[bond_layout::denomination.offset], 0x32) << "the serial must not run into the denomination";
 }
 
 struct LoadCase {
@@ -360,14 +334,14 @@ TEST(BondFileWrite, PutsTheRecordAtItsPlaceStraightToTheFile)
     EXPECT_TRUE(std::filesystem::exists(dir / "NEW.BND"));
     EXPECT_EQ(*(*f)->size(), 0);
 
-    BondRecord r = rec("W1", 200, 6, 1994, 0, 0, 0, 0, 'N', "02");
+    BondRecord r = bond_record("W1", 200, 6, 1994, "02");
     ASSERT_TRUE((*f)->write(1, r));
     r.serial_number = "W2";
     ASSERT_TRUE((*f)->write(2, r));
     // Read through a separate descriptor, without closing or syncing: the bytes must
     // already be with the system.
     Bytes on_disk = test::read_bytes(dir / "NEW.BND");
-    ASSERT_EQ(on_disk.size(), 98u);
+    ASSERT_EQ(on_disk.size(), 2u * kBondRecordSize);
     Bytes expected =
         file_of({RawBond{"W1             ", 200, 6, 1994, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 'N', "02"},
                  RawBond{"W2             ", 200, 6, 1994, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 'N', "02"}});
@@ -384,10 +358,10 @@ TEST(BondFileWrite, RefusesRecordNumbersPast32767AndWritesNothing)
     TempDir dir;
     auto f = BondFile::open(dir / "FULL.BND");
     ASSERT_TRUE(f);
-    BondRecord r = rec("Z", 50, 1, 1990, 0, 0, 0, 0, 'N', "00");
+    BondRecord r = bond_record("Z", 50, 1, 1990);
     ASSERT_TRUE((*f)->write(kMaxBondRecords, r));
     const Bytes before = test::read_bytes(dir / "FULL.BND");
-    EXPECT_EQ(before.size(), static_cast<std::size_t>(kMaxBondRecords) * 49);
+    EXPECT_EQ(before.size(), static_cast<std::size_t>(kMaxBondRecords) * kBondRecordSize);
     for (int n : {kMaxBondRecords + 1, 40000, 0, -1}) {
         auto st = (*f)->write(n, r);
         EXPECT_FALSE(st) << n;
@@ -406,40 +380,71 @@ TEST(BondFileWrite, NextRecordAfterAPartialTailGoesAfterTheLastWholeRecord)
     BondList list;
     ASSERT_TRUE(load_bond_file(**f, list));
     ASSERT_EQ(list.bond_next_record, 2);
-    ASSERT_TRUE((*f)->write(list.bond_next_record, rec("B", 75, 2, 1991, 0, 0, 0, 0, 'N', "00")));
+    ASSERT_TRUE((*f)->write(list.bond_next_record, bond_record("B", 75, 2, 1991)));
     ASSERT_TRUE(load_bond_file(**f, list));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[1].serial, "B              ");
     EXPECT_EQ(list[1].record_no, 2);
-    EXPECT_EQ(*(*f)->size(), 98);
+    EXPECT_EQ(*(*f)->size(), 2 * kBondRecordSize);
 }
 
 TEST(BondFileWrite, ReportsADiskThatRefuses)
 {
     TempDir dir;
-    auto inner = open_random_file(dir / "T.BND", OpenMode::ReadWriteCreate);
-    ASSERT_TRUE(inner);
-    auto faulty = std::make_unique<FaultyFile>(std::move(*inner));
-    FaultyFile *ff = faulty.get();
-    ff->fail_write_from(2);
-    BondFile file(std::move(faulty));
-    BondRecord r = rec("A", 50, 1, 1990, 0, 0, 0, 0, 'N', "00");
+    auto faulty = test::FaultyFile::open(dir / "T.BND", OpenMode::ReadWriteCreate);
+    ASSERT_TRUE(faulty);
+    (*faulty)->fail_write_from(2);
+    BondFile file(std::move(*faulty));
+    BondRecord r = bond_record("A", 50, 1, 1990);
     EXPECT_TRUE(file.write(1, r));
     auto st = file.write(2, r);
     EXPECT_FALSE(st);
     EXPECT_NE(st.message().find("record 2"), std::string::npos) << st.message();
-    EXPECT_EQ(test::read_bytes(dir / "T.BND").size(), 49u);
+    EXPECT_EQ(test::read_bytes(dir / "T.BND").size(), static_cast<std::size_t>(kBondRecordSize));
+}
+
+TEST(BondFileDelete, LowersTheSerialSetsTheFlagAndKeepsEveryOtherByte)
+{
+    TempDir dir;
+    RawBond keep = sold("K1             ", 100, 5, 1990);
+    RawBond gone = unsold("\xC9Q12AB         ", 200, 6, 1991); // 0xC9 is É
+    ASSERT_EQ(gone.serial15.size(), static_cast<std::size_t>(kSerialWidth));
+    gone.owner2 = "03";
+    Bytes file = file_of({keep, gone});
+    std::memset(file.data() + kBondRecordSize + bond_layout::reserved.offset, 'x',
+                bond_layout::reserved.width);
+    test::write_bytes(dir / "T.BND", file);
+    auto f = BondFile::open(dir / "T.BND");
+    ASSERT_TRUE(f);
+    auto done = (*f)->mark_deleted(2);
+    ASSERT_TRUE(done) << done.message();
+
+    Bytes expected = file;
+    const char *lowered = "\xE9q12ab         ";
+    std::memcpy(expected.data() + kBondRecordSize, lowered, kSerialWidth);
+    expected[kBondRecordSize + bond_layout::status_flag.offset] = 'D';
+    EXPECT_EQ(test::read_bytes(dir / "T.BND"), expected);
+
+    BondList list;
+    ASSERT_TRUE(load_bond_file(**f, list));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].record_no, 1);
+    EXPECT_EQ(list.bond_next_record, 3) << "the deleted record keeps its number";
+
+    auto st = (*f)->mark_deleted(3);
+    EXPECT_FALSE(st) << "record 3 does not exist";
+    EXPECT_NE(st.message().find("record 3 of"), std::string::npos) << st.message();
+    EXPECT_EQ(test::read_bytes(dir / "T.BND"), expected);
 }
 
 TEST(BondLoad, ReadFailureLeavesTheListEmpty)
 {
     TempDir dir;
     test::write_bytes(dir / "T.BND", file_of({unsold("A              ", 50, 1, 1990)}));
-    auto inner = open_random_file(dir / "T.BND", OpenMode::ReadWrite);
-    ASSERT_TRUE(inner);
-    auto faulty = std::make_unique<FaultyFile>(std::move(*inner));
-    faulty->fail_read_from(1);
-    BondFile file(std::move(faulty));
+    auto faulty = test::FaultyFile::open(dir / "T.BND", OpenMode::ReadWrite);
+    ASSERT_TRUE(faulty);
+    (*faulty)->fail_read_from(1);
+    BondFile file(std::move(*faulty));
     BondList list;
     EXPECT_FALSE(load_bond_file(file, list));
     EXPECT_EQ(list.size(), 0);
@@ -453,10 +458,11 @@ TEST(BondLoad, RefusesAFileOfMoreThan32767Records)
     {
         auto f = BondFile::open(dir / "BIG.BND");
         ASSERT_TRUE(f);
-        ASSERT_TRUE((*f)->write(kMaxBondRecords, rec("LAST", 50, 1, 1990, 0, 0, 0, 0, 'N', "00")));
+        ASSERT_TRUE((*f)->write(kMaxBondRecords, bond_record("LAST", 50, 1, 1990)));
     }
     // One more record's worth of bytes than a record number can reach.
-    std::filesystem::resize_file(dir / "BIG.BND", static_cast<std::uintmax_t>(kMaxBondRecords + 1) * 49);
+    std::filesystem::resize_file(dir / "BIG.BND",
+                                 static_cast<std::uintmax_t>(kMaxBondRecords + 1) * kBondRecordSize);
     auto f = BondFile::open(dir / "BIG.BND");
     ASSERT_TRUE(f);
     BondList list;
@@ -469,7 +475,7 @@ TEST(BondLoad, RefusesAFileOfMoreThan32767Records)
     EXPECT_EQ(list.bond_current, -1);
     EXPECT_EQ(list.bond_next_record, 0) << "no record may be written to a refused file";
     EXPECT_EQ(std::filesystem::file_size(dir / "BIG.BND"),
-              static_cast<std::uintmax_t>(kMaxBondRecords + 1) * 49);
+              static_cast<std::uintmax_t>(kMaxBondRecords + 1) * kBondRecordSize);
 }
 
 TEST(BondLoad, AcceptsExactly32767Records)
@@ -478,7 +484,7 @@ TEST(BondLoad, AcceptsExactly32767Records)
     {
         auto f = BondFile::open(dir / "MAX.BND");
         ASSERT_TRUE(f);
-        ASSERT_TRUE((*f)->write(kMaxBondRecords, rec("LAST", 50, 1, 1990, 0, 0, 0, 0, 'N', "00")));
+        ASSERT_TRUE((*f)->write(kMaxBondRecords, bond_record("LAST", 50, 1, 1990)));
     }
     auto f = BondFile::open(dir / "MAX.BND");
     ASSERT_TRUE(f);
@@ -487,7 +493,7 @@ TEST(BondLoad, AcceptsExactly32767Records)
     ASSERT_EQ(list.size(), 1); // the zero-filled records before it have no flag
     EXPECT_EQ(list[0].record_no, kMaxBondRecords);
     EXPECT_EQ(list.bond_next_record, kMaxBondRecords + 1);
-    EXPECT_FALSE((*f)->write(list.bond_next_record, rec("MORE", 50, 1, 1990, 0, 0, 0, 0, 'N', "00")));
+    EXPECT_FALSE((*f)->write(list.bond_next_record, bond_record("MORE", 50, 1, 1990)));
 }
 
 TEST(BondList, SerialIndexFollowsAppendReplaceAndDelete)

@@ -2,7 +2,8 @@
 #include "core/program.h"
 #include "core/settings.h"
 
-#include "test_util.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,7 @@ Bytes rate_header(std::initializer_list<int> year4, std::initializer_list<int> m
                   std::initializer_list<int> count4)
 {
     ByteWriter w;
-    w.raw({0, 0, 0, 0}).raw(year4).raw(month4);
-    for (int i = 0; i < 24; ++i)
-        w.raw({0});
-    w.raw(count4);
-    for (int i = 0; i < 12; ++i)
-        w.raw({0});
-    w.blanks(13);
+    w.fill(4, 0).raw(year4).raw(month4).fill(24, 0).raw(count4).fill(12, 0).blanks(13);
     return w.out;
 }
 

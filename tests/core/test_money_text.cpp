@@ -190,6 +190,17 @@ TEST(Text, StrSigned)
     EXPECT_EQ(str_signed(-3), "-3");
 }
 
+TEST(Text, WithThousands)
+{
+    EXPECT_EQ(with_thousands(0), "0");
+    EXPECT_EQ(with_thousands(999), "999");
+    EXPECT_EQ(with_thousands(1000), "1,000");
+    EXPECT_EQ(with_thousands(32767), "32,767");
+    EXPECT_EQ(with_thousands(1234567), "1,234,567");
+    EXPECT_EQ(with_thousands(-32768), "-32,768");
+    EXPECT_EQ(with_thousands(-100), "-100");
+}
+
 TEST(Shared, MonthsColoursAndDenominations)
 {
     EXPECT_EQ(month_abbrev(1), "JAN");

@@ -1,6 +1,7 @@
 #include "core/program.h"
 
-#include "test_util.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,16 @@ namespace {
 Bytes table_file(int year_count)
 {
     ByteWriter w;
-    w.raw({0, 0, 0, 0});
+    w.fill(4, 0);
     w.raw({0x00, 0x60, 0xF9, 0x44}); // 1995
     w.raw({0x00, 0x00, 0x30, 0x41}); // 11
-    for (int i = 0; i < 24; ++i)
-        w.raw({0});
+    w.fill(24, 0);
     w.raw({0x00, 0x00, static_cast<int>(year_count == 30 ? 0xF0 : 0x00),
            static_cast<int>(year_count == 30 ? 0x41 : 0x00)});
-    for (int i = 0; i < 12; ++i)
-        w.raw({0});
-    w.blanks(13);
+    w.fill(12, 0).blanks(13);
     // 1990, period month 3: January 33.60
     w.raw({0xC6, 0x07, 0x03, 0x00, 0x66, 0x66, 0x06, 0x42});
-    for (int i = 0; i < 44; ++i)
-        w.raw({0});
-    w.blanks(13);
+    w.fill(44, 0).blanks(13);
     return w.out;
 }
 
@@ -151,7 +147,8 @@ TEST(ProgramBondFile, AFailedOpenChangesNothing)
     std::filesystem::create_directory(dir / "ADIR.BND");
     EXPECT_FALSE(prog.open_bond_file("ADIR.BND"));
     test::write_bytes(dir / "HUGE.BND", {});
-    std::filesystem::resize_file(dir / "HUGE.BND", static_cast<std::uintmax_t>(kMaxBondRecords + 1) * 49);
+    std::filesystem::resize_file(dir / "HUGE.BND",
+                                 static_cast<std::uintmax_t>(kMaxBondRecords + 1) * kBondRecordSize);
     auto st = prog.open_bond_file("HUGE.BND");
     EXPECT_FALSE(st);
     EXPECT_NE(st.message().find("32767"), std::string::npos) << st.message();

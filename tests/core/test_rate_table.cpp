@@ -1,7 +1,9 @@
 #include "core/program.h"
 #include "core/rate_table.h"
 
-#include "test_util.h"
+#include "tests/support/builders.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +42,7 @@ const std::initializer_list<int> kF30 = {0x00, 0x00, 0xF0, 0x41};
 Bytes raw_year(int year, int period_month, std::initializer_list<int> jan4,
                std::initializer_list<int> dec4 = {0, 0, 0, 0})
 {
-    ByteWriter w;
-    w.raw({year & 0xFF, (year >> 8) & 0xFF, period_month & 0xFF, (period_month >> 8) & 0xFF});
-    w.raw(jan4);
-    for (int i = 0; i < 10 * 4; ++i)
-        w.raw({0});
-    w.raw(dec4);
-    w.blanks(13);
-    return w.out;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const auto &p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
+    return ByteWriter{}.i16(year).i16(period_month).raw(jan4).fill(10 * 4, 0).raw(dec4).blanks(13).out;
 }
 
 const std::initializer_list<int> k25_05 = {0x66, 0x66, 0xC8, 0x41};
@@ -65,8 +52,8 @@ const std::initializer_list<int> k33_60 = {0x66, 0x66, 0x06, 0x42};
 TEST(RateHeader, ReadsItsFieldsAndRewritesOnlyThem)
 {
     TempDir dir;
-    Bytes original = raw_header(kF1995, kF5, kF30);
-    test::write_bytes(dir / "eevault.rat", original);
+    Bytes written = raw_header(kF1995, kF5, kF30);
+    test::write_bytes(dir / "eevault.rat", written);
     auto f = RateFile::open(dir / "eevault.rat");
     ASSERT_TRUE(f) << f.message();
     RateHeader h;
@@ -133,7 +120,7 @@ TEST(RateTableLoad, HeaderOnlyGivesAnAllZeroTable)
 TEST(RateTableLoad, StoresRecordsByYearAndPeriodMonthWhateverTheirOrder)
 {
     TempDir dir;
-    Bytes file = concat({
+    Bytes file = test::concat({
         raw_header(kF1995, kF11, kF30), raw_year(1990, 6, k25_05), // record 2
         raw_year(1990, 1, k33_60),                                 // record 3
         raw_year(1985, 1, k52_16),                                 // record 4
@@ -240,13 +227,14 @@ TEST(Period, EndWrapsIntoTheNextYear)
 // month k, is worth 30 + y + k + m / 100 dollars.
 RateTable distinct_table(int years)
 {
-    RateTable t;
-    t.resize(years);
-    for (int y = 0; y < years; ++y)
-        for (int k = 0; k < 6; ++k)
-            for (int m = 1; m <= 12; ++m)
-                t.set(y, k * 12 + m - 1, static_cast<float>(30 + y + k + m / 100.0));
-    return t;
+    test::TableSpec spec;
+    spec.year_count = years;
+    spec.first_year = kFirstIssueYear;
+    spec.last_year = kFirstIssueYear + years - 1;
+    spec.value = [](int year, int m, int k) {
+        return static_cast<float>(30 + (year - kFirstIssueYear) + k + m / 100.0);
+    };
+    return test::rate_table_of(spec);
 }
 
 struct ValueCase {

@@ -2,8 +2,9 @@
 #include "core/program.h"
 #include "core/settings.h"
 
-#include "test_util.h"
 #include "tests/support/builders.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -295,10 +296,9 @@ TEST(OwnerFile, DecodesHandWrittenBytesAndEncodesThemBack)
     EXPECT_EQ(encode_owner_file(t), two_owner_bytes());
 
     // Fixed fields shorter than their width are padded on the way out.
-    OwnerTable u;
-    u.owner = {make_owner("Jos\u00E9", "123-45-6789", "1 Elm St", "Dayton", "OH", "45402", "1", "Maria",
-                          "987-65-4321"),
-               make_owner("Ann", "", "", "", "", "", "2", "", ""), Owner{}};
+    OwnerTable u = test::owner_table({make_owner("Jos\u00E9", "123-45-6789", "1 Elm St", "Dayton", "OH",
+                                                 "45402", "1", "Maria", "987-65-4321"),
+                                      make_owner("Ann", "", "", "", "", "", "2", "", "")});
     EXPECT_EQ(encode_owner_file(u), two_owner_bytes());
 }
 

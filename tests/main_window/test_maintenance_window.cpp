@@ -2,6 +2,7 @@
 // its controls; the file's bytes are checked after every operation.
 
 #include "core/owners.h"
+#include "tests/support/faulty_file.h"
 #include "window_fixture.h"
 
 #include <QComboBox>

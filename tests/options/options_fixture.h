@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "tests/support/builders.h"
+#include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdint>
@@ -43,27 +44,9 @@ struct Spelled {
     Bytes out;
 };
 
-inline BondRecord bond_record(std::string serial, int denom, int month, int year, std::string owner,
-                              float sell_price = 0)
-{
-    BondRecord r;
-    r.serial_number = std::move(serial);
-    r.denomination = static_cast<std::int16_t>(denom);
-    r.issue_month = static_cast<std::int16_t>(month);
-    r.issue_year = static_cast<std::int16_t>(year);
-    if (sell_price > 0) {
-        r.sell_month = 3;
-        r.sell_year = 1995;
-        r.sell_price = sell_price;
-        r.sell_interest = sell_price - static_cast<float>(denom) / 2;
-    }
-    r.owner_code = std::move(owner);
-    return r;
-}
-
 // The records as the file holds them; the reserved bytes of each record are made to differ
 // from blanks, so a test sees that a rewrite leaves them alone.
-inline Bytes bond_file_bytes(const std::vector<BondRecord> &records)
+inline Bytes bond_file_bytes_marked(const std::vector<BondRecord> &records)
 {
     Bytes out;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -75,18 +58,11 @@ inline Bytes bond_file_bytes(const std::vector<BondRecord> &records)
     return out;
 }
 
-inline Owner owner_named(std::string name, std::string state = "NY", std::string kind = "1")
+// An owner with every field filled in.
+inline Owner full_owner(std::string name, std::string state = "NY", std::string kind = "1")
 {
     return make_owner(std::move(name), "123-45-6789", "1 Main St", "Albany", std::move(state), "12207",
                       std::move(kind), "Pat Doe", "987-65-4321");
-}
-
-inline OwnerTable owner_table(const std::vector<Owner> &owners)
-{
-    OwnerTable t;
-    t.owner = owners;
-    t.owner.emplace_back(); // the spare entry
-    return t;
 }
 
 // A program directory: settings and owners written, a bond file opened when asked.
@@ -110,7 +86,7 @@ public:
     // Writes the bond file and opens it in the program.
     bool open_bonds(const std::vector<BondRecord> &records, const std::string &name = "FAMILY.BND")
     {
-        write_bytes(path(name), bond_file_bytes(records));
+        write_bytes(path(name), bond_file_bytes_marked(records));
         return static_cast<bool>(program.open_bond_file(name));
     }
     // The open bond file behind a FaultyFile the test can make refuse.

@@ -12,7 +12,8 @@
 using namespace ee;
 using ee::test::bond_record;
 using ee::test::Bytes;
-using ee::test::owner_named;
+using ee::test::full_owner;
+using ee::test::sold;
 using platform::Answer;
 using platform::Icon;
 
@@ -52,7 +53,7 @@ class TestAssignOwnersWindow : public QObject {
         BondRecord dead = bond_record("dead1", 50, 1, 1985, "00");
         dead.status_flag = 'D';
         QVERIFY(h->d.open_bonds({bond_record("A100", 100, 3, 1990, "01"), dead,
-                                 bond_record("S200", 1000, 11, 1986, "00", 700),
+                                 sold(bond_record("S200", 1000, 11, 1986, "00"), 3, 1995, 700, 200),
                                  bond_record("P300", 50, 1, 1992, "07")}));
         h->open();
     }
@@ -69,7 +70,7 @@ private slots:
 
     void gridShowsLiveBondsWithOwners()
     {
-        open_family({owner_named("Ann"), owner_named("Bob")});
+        open_family({full_owner("Ann"), full_owner("Bob")});
         QCOMPARE(grid()->rows(), 4); // heading and three live bonds
         QCOMPARE(grid()->cols(), 6);
         QCOMPARE(grid()->text(0, 4), QString("Owner"));
@@ -95,7 +96,7 @@ private slots:
 
     void choosingAnOwnerFromTheList()
     {
-        open_family({owner_named("Ann"), owner_named("Bob")});
+        open_family({full_owner("Ann"), full_owner("Bob")});
         QVERIFY(!list()->isVisible());
         click_row(1);
         QCOMPARE(list()->currentIndex(), 1); // Bob, the row's owner
@@ -128,7 +129,7 @@ private slots:
 
     void saveWritesOnlyTheOwnerCodes()
     {
-        open_family({owner_named("Ann"), owner_named("Bob"), owner_named("Ann")});
+        open_family({full_owner("Ann"), full_owner("Bob"), full_owner("Ann")});
         QSignalSpy changed(h->window.get(), &AssignOwnersWindow::owner_codes_changed);
         const Bytes before = bond_file();
         click_row(2);
@@ -157,8 +158,8 @@ private slots:
 
     void aFailedWriteKeepsTheChoicesPending()
     {
-        open_family({owner_named("Ann"), owner_named("Bob")});
-        ee::FaultyFile *f = h->d.make_bond_file_faulty();
+        open_family({full_owner("Ann"), full_owner("Bob")});
+        ee::test::FaultyFile *f = h->d.make_bond_file_faulty();
         QVERIFY(f);
         f->fail_write_from(1);
         click_row(2);
@@ -177,7 +178,7 @@ private slots:
 
     void exitQuestion()
     {
-        open_family({owner_named("Ann"), owner_named("Bob")});
+        open_family({full_owner("Ann"), full_owner("Bob")});
         click_row(1);
         pick(0);
         h->t.dialogs.expect_message(Answer::No);
@@ -199,7 +200,7 @@ private slots:
         Settings s = h->d.program.settings;
         s.label_color = 0xFF0000; // Lt Blue
         h->d.write_settings(s);
-        open_family({owner_named("Ann")});
+        open_family({full_owner("Ann")});
         const QPalette p = list()->palette();
         QCOMPARE(p.color(QPalette::Active, QPalette::Text), QColor(0, 0, 255));
         QCOMPARE(p.color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));

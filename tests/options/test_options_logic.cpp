@@ -14,7 +14,8 @@ using namespace ee;
 using namespace ee::options;
 using ee::test::bond_record;
 using ee::test::Bytes;
-using ee::test::owner_named;
+using ee::test::full_owner;
+using ee::test::sold;
 using ee::test::owner_table;
 using ee::test::ProgramDir;
 
@@ -288,7 +289,7 @@ TEST(OwnerEditor, EmptyFileLocksTheFieldsAndOffersAdd)
 
 TEST(OwnerEditor, BrowsesWithNextAndBack)
 {
-    OwnerEditor e(owner_table({owner_named("  Ann  "), owner_named("Bob", "CA", "2"), owner_named("Cy")}));
+    OwnerEditor e(owner_table({full_owner("  Ann  "), full_owner("Bob", "CA", "2"), full_owner("Cy")}));
     EXPECT_EQ(e.screen().text[0], "Ann"); // blanks trimmed on display
     EXPECT_EQ(e.screen().viewing, "1");
     EXPECT_EQ(e.screen().totrecs, "3");
@@ -311,7 +312,7 @@ TEST(OwnerEditor, BrowsesWithNextAndBack)
 
 TEST(OwnerEditor, AcceptedChangeIsStoredAndPending)
 {
-    OwnerEditor e(owner_table({owner_named("Ann")}));
+    OwnerEditor e(owner_table({full_owner("Ann")}));
     FieldReply r = e.changed(OwnerField::State, "ca");
     EXPECT_FALSE(r.refused());
     EXPECT_EQ(e.owners().owner[0].state, "CA");
@@ -337,7 +338,7 @@ TEST(OwnerEditor, AcceptedChangeIsStoredAndPending)
 
 TEST(OwnerEditor, SsnIsCheckedWhenLeft)
 {
-    OwnerTable t = owner_table({owner_named("Ann")});
+    OwnerTable t = owner_table({full_owner("Ann")});
     OwnerEditor e(t);
     e.changed(OwnerField::Ssn, "123-45-67890");
     EXPECT_EQ(e.pending(), Pending::Changed); // a change only marks the record
@@ -356,7 +357,7 @@ TEST(OwnerEditor, SsnIsCheckedWhenLeft)
 
 TEST(OwnerEditor, SaveRefusesWhileAFieldHoldsARefusedText)
 {
-    OwnerEditor e(owner_table({owner_named("Ann")}));
+    OwnerEditor e(owner_table({full_owner("Ann")}));
     e.changed(OwnerField::City, "Troy");       // accepted: pending
     e.changed(OwnerField::Zip, "12345678901"); // refused, still on screen
     int writes = 0;
@@ -386,7 +387,7 @@ TEST(OwnerEditor, SaveRefusesWhileAFieldHoldsARefusedText)
 
 TEST(OwnerEditor, KindClickIsAChange)
 {
-    OwnerEditor e(owner_table({owner_named("Ann", "NY", "1")}));
+    OwnerEditor e(owner_table({full_owner("Ann", "NY", "1")}));
     e.choose_kind(true); // the kind it already has: still a change
     EXPECT_EQ(e.pending(), Pending::Changed);
     e.choose_kind(false);
@@ -397,7 +398,7 @@ TEST(OwnerEditor, KindClickIsAChange)
 TEST(OwnerEditor, AddSavesANewRecordWithUpperCaseState)
 {
     ProgramDir d;
-    d.write_owners({owner_named("Ann")});
+    d.write_owners({full_owner("Ann")});
     OwnerEditor e(d.program.owners);
     FieldReply r = e.add();
     EXPECT_EQ(r.focus, OwnerField::Name);
@@ -436,7 +437,7 @@ TEST(OwnerEditor, TheHundredthOwnerLeavesAddDisabled)
 {
     std::vector<Owner> many;
     for (int i = 0; i < 99; ++i)
-        many.push_back(owner_named("Owner " + std::to_string(i)));
+        many.push_back(full_owner("Owner " + std::to_string(i)));
     OwnerEditor e(owner_table(many));
     EXPECT_TRUE(e.screen().add_enabled);
     e.add();
@@ -451,7 +452,7 @@ TEST(OwnerEditor, TheHundredthOwnerLeavesAddDisabled)
 
 TEST(OwnerEditor, FailedWriteKeepsEverythingPending)
 {
-    OwnerEditor e(owner_table({owner_named("Ann")}));
+    OwnerEditor e(owner_table({full_owner("Ann")}));
     e.add();
     e.changed(OwnerField::Name, "Bob");
     auto s = e.save(
@@ -467,7 +468,7 @@ TEST(OwnerEditor, FailedWriteKeepsEverythingPending)
 TEST(OwnerEditor, CancelReadsTheFileAgain)
 {
     ProgramDir d;
-    d.write_owners({owner_named("Ann"), owner_named("Bob")});
+    d.write_owners({full_owner("Ann"), full_owner("Bob")});
     OwnerEditor e(d.program.owners);
     e.changed(OwnerField::Name, "Annie");
     e.next();
@@ -514,8 +515,8 @@ protected:
 TEST_F(Assignment, RowsListLiveBondsWithOwnerAndSoldMark)
 {
     open({bond_record("A1", 100, 3, 1990, "01"), bond_record("GONE", 50, 1, 1985, "00"),
-          bond_record("S2", 1000, 11, 1986, "00", 700), bond_record("P3", 50, 1, 1992, "07")},
-         {owner_named("Ann"), owner_named("Bob")});
+          sold(bond_record("S2", 1000, 11, 1986, "00"), 3, 1995, 700, 200), bond_record("P3", 50, 1, 1992, "07")},
+         {full_owner("Ann"), full_owner("Bob")});
     d.program.bonds.mark_deleted(1); // deleted while the file is open
     auto rows = assignment_rows(d.program.bonds, d.program.owners);
     ASSERT_EQ(rows.size(), 3u);
@@ -536,7 +537,7 @@ TEST_F(Assignment, RowsListLiveBondsWithOwnerAndSoldMark)
 TEST_F(Assignment, CodeOfACell)
 {
     OwnerTable t =
-        owner_table({owner_named("Ann"), owner_named(" José "), owner_named("Ann"), owner_named("Cy")});
+        owner_table({full_owner("Ann"), full_owner(" José "), full_owner("Ann"), full_owner("Cy")});
     CodeFinder find(t);
     EXPECT_EQ(find.code_for("Ann"), "02");    // two owners named Ann: the higher number
     EXPECT_EQ(find.code_for("  José"), "01"); // blanks trimmed on both sides
@@ -548,7 +549,7 @@ TEST_F(Assignment, CodeOfACell)
 
     std::vector<Owner> hundred;
     for (int i = 0; i < 100; ++i)
-        hundred.push_back(owner_named("Owner " + std::to_string(i)));
+        hundred.push_back(full_owner("Owner " + std::to_string(i)));
     CodeFinder full(owner_table(hundred));
     EXPECT_EQ(full.code_for("Owner 99"), "99");
     EXPECT_EQ(full.code_for(""), std::nullopt); // "100" does not fit two characters
@@ -557,8 +558,8 @@ TEST_F(Assignment, CodeOfACell)
 TEST_F(Assignment, SaveChangesOnlyTheOwnerCodes)
 {
     open({bond_record("A1", 100, 3, 1990, "00"), bond_record("GONE", 50, 1, 1985, "00"),
-          bond_record("S2", 1000, 11, 1986, "09", 700), bond_record("P3", 50, 1, 1992, "00")},
-         {owner_named("Ann"), owner_named("Bob"), owner_named("Cy")});
+          sold(bond_record("S2", 1000, 11, 1986, "09"), 3, 1995, 700, 200), bond_record("P3", 50, 1, 1992, "00")},
+         {full_owner("Ann"), full_owner("Bob"), full_owner("Cy")});
     // Record 2 is deleted in the file, so the list holds records 1, 3 and 4.
     {
         BondRecord dead = bond_record("gone", 50, 1, 1985, "00");
@@ -593,8 +594,8 @@ TEST_F(Assignment, FailedWriteStopsWithMemoryAsTheFile)
 {
     open({bond_record("A1", 100, 3, 1990, "00"), bond_record("B2", 100, 3, 1990, "00"),
           bond_record("C3", 100, 3, 1990, "00")},
-         {owner_named("Ann"), owner_named("Bob")});
-    ee::FaultyFile *f = d.make_bond_file_faulty();
+         {full_owner("Ann"), full_owner("Bob")});
+    ee::test::FaultyFile *f = d.make_bond_file_faulty();
     ASSERT_NE(f, nullptr);
     f->fail_write_from(2);
     AssignmentSave out = save_owner_codes(d.program.bonds, *d.program.bond_file, d.program.owners,
@@ -614,7 +615,7 @@ TEST_F(Assignment, FullOwnerTableKeepsTheCodeOfAnEmptyCell)
 {
     std::vector<Owner> hundred;
     for (int i = 0; i < 100; ++i)
-        hundred.push_back(owner_named("Owner " + std::to_string(i)));
+        hundred.push_back(full_owner("Owner " + std::to_string(i)));
     open({bond_record("A1", 100, 3, 1990, "  ")}, hundred);
     AssignmentSave out = save_owner_codes(d.program.bonds, *d.program.bond_file, d.program.owners, {{0, ""}});
     EXPECT_TRUE(out.status);

@@ -10,7 +10,8 @@
 
 using namespace ee;
 using ee::test::Bytes;
-using ee::test::owner_named;
+using ee::test::full_owner;
+using ee::test::sold;
 using platform::Answer;
 using platform::Icon;
 
@@ -120,7 +121,7 @@ private slots:
 
     void stateTypedInLowerCaseIsStoredUpper()
     {
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         h->open();
         type("owner_state1", "ca");
         QVERIFY(button("savebutton")->isEnabled());
@@ -138,7 +139,7 @@ private slots:
 
     void ssnCheckedOnLeaving()
     {
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         h->open();
         type("owner_ssn1", "123-45-67890");
         leave("owner_ssn1");
@@ -162,7 +163,7 @@ private slots:
 
     void refusedNameKeepsSaveFromWriting()
     {
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         const Bytes before = owner_file();
         h->open();
         type("owner_city1", "Troy");
@@ -179,7 +180,7 @@ private slots:
     {
         std::vector<Owner> many;
         for (int i = 0; i < 99; ++i)
-            many.push_back(owner_named("Owner " + std::to_string(i)));
+            many.push_back(full_owner("Owner " + std::to_string(i)));
         h->d.write_owners(many);
         h->open();
         QCOMPARE(label("owner_totrecs"), QString("99"));
@@ -196,7 +197,7 @@ private slots:
 
     void cancelRestoresTheFile()
     {
-        h->d.write_owners({owner_named("Ann"), owner_named("Bob")});
+        h->d.write_owners({full_owner("Ann"), full_owner("Bob")});
         const Bytes before = owner_file();
         h->open();
         type("owner_name1", "Annie");
@@ -220,7 +221,7 @@ private slots:
 
     void exitQuestion()
     {
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         h->open();
         type("owner_zip1", "12180");
         h->t.dialogs.expect_message(Answer::No);
@@ -242,7 +243,7 @@ private slots:
 
     void aFailedWriteKeepsTheWindowPending()
     {
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         h->open();
         QSignalSpy changed(h->window.get(), &OwnerWindow::owners_changed);
         h->d.block(kOwnerFileName);

@@ -13,7 +13,8 @@
 
 using namespace ee;
 using ee::test::Bytes;
-using ee::test::owner_named;
+using ee::test::full_owner;
+using ee::test::sold;
 using ee::test::Spelled;
 using platform::Icon;
 
@@ -125,7 +126,7 @@ private slots:
         h->window.reset();
 
         // With an owner the switch holds in memory at once; Enter toggles it as a click does.
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         h->open();
         QSignalSpy changed2(h->window.get(), &UserOptionsWindow::settings_changed);
         box = h->find<QCheckBox>("user_owner_opt");
@@ -174,7 +175,7 @@ private slots:
         s.bond_report_file = "/a/very/long/folder/name/that/will/not/come/back/BONDS.ASC";
         h->d.write_settings(s);
         const Bytes before = settings_file();
-        h->d.write_owners({owner_named("Ann")});
+        h->d.write_owners({full_owner("Ann")});
         ee::test::write_text(h->d.path("FAMILY.BND"), "");
         h->open();
         QSignalSpy saved(h->window.get(), &UserOptionsWindow::settings_saved);

@@ -6,7 +6,9 @@
 #include "reports/ascii_reports.h"
 
 #include "core/file_io.h"
+#include "tests/support/faulty_output_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +124,7 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
         int writes_seen = 0;
         bool closed = false;
         struct Probe : OutputFile {
-            std::unique_ptr<FailingOutputFile> inner;
+            std::unique_ptr<ee::test::FaultyOutputFile> inner;
             int *writes;
             bool *closed;
             Status write(std::string_view b) override
@@ -141,7 +143,7 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
             if (!f)
                 return f.status();
             auto probe = std::make_unique<Probe>();
-            probe->inner = std::make_unique<FailingOutputFile>(std::move(*f));
+            probe->inner = std::make_unique<ee::test::FaultyOutputFile>(std::move(*f));
             probe->inner->fail_write_from(sold ? 1 : 2);
             probe->writes = &writes_seen;
             probe->closed = &closed;
@@ -164,7 +166,7 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
         auto f = create_output_file(path);
         if (!f)
             return f.status();
-        auto w = std::make_unique<FailingOutputFile>(std::move(*f));
+        auto w = std::make_unique<ee::test::FaultyOutputFile>(std::move(*f));
         w->fail_close();
         return std::unique_ptr<OutputFile>(std::move(w));
     };

@@ -3,6 +3,7 @@
 #include "reports/print_line.h"
 
 #include "core/file_io.h"
+#include "tests/support/faulty_output_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,7 @@ TEST(TextFilePrinter, FirstErrorStopsTheWriter)
     fs::path file = dir / "out.txt";
     auto f = create_output_file(file);
     ASSERT_TRUE(f);
-    FailingOutputFile failing(std::move(*f));
+    test::FaultyOutputFile failing(std::move(*f));
     failing.fail_write_from(1);
     TextFilePrinter printer(failing);
     PrintWriter w(printer);
@@ -103,7 +104,7 @@ TEST(TextFilePrinter, FirstErrorStopsTheWriter)
         w.text("0123456789").end();
     EXPECT_TRUE(w.failed());
     EXPECT_EQ(w.error().text, "No space left on device");
-    EXPECT_EQ(failing.writes, 1);
+    EXPECT_EQ(failing.writes(), 1);
 }
 
 } // namespace

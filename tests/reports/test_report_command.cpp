@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_diff.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +61,12 @@ TEST_F(ReportCommand, AsciiFilesAtTheProposedNameOrOut)
     ASSERT_EQ(run({"ascii-bond", "family.bnd", "--months", "1"}), 0) << err.str();
     auto written = read_whole_file(dir / "FAMILY.ASC");
     ASSERT_TRUE(written) << written.message();
-    EXPECT_EQ(*written, reference("bond_one_month_price.asc"));
+    const std::string bond_ref = reference("bond_one_month_price.asc");
+    EXPECT_TRUE(*written == bond_ref) << ee::test::visible_diff(bond_ref, *written);
 
     ASSERT_EQ(run({"ascii-sold", "FAMILY.BND", "-o", (dir / "s.txt").string()}), 0) << err.str();
-    EXPECT_EQ(*read_whole_file(dir / "s.txt"), reference("sold_two_years.sld"));
+    const std::string sold_ref = reference("sold_two_years.sld"), sold = *read_whole_file(dir / "s.txt");
+    EXPECT_TRUE(sold == sold_ref) << ee::test::visible_diff(sold_ref, sold);
 }
 
 TEST_F(ReportCommand, PrintedReportWithPageBreaks)

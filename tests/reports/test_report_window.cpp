@@ -4,6 +4,7 @@
 #include "reports/report_window.h"
 
 #include "core/file_io.h"
+#include "tests/support/faulty_output_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -375,7 +376,7 @@ private slots:
             auto f = reports::create_output_file(p);
             if (!f)
                 return f.status();
-            auto failing = std::make_unique<reports::FailingOutputFile>(std::move(*f));
+            auto failing = std::make_unique<test::FaultyOutputFile>(std::move(*f));
             failing->fail_write_from(1);
             return std::unique_ptr<reports::OutputFile>(std::move(failing));
         };

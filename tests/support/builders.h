@@ -1,30 +1,71 @@
 #pragma once
 
-// Builders more than one suite fills its fixtures with. Qt-free; the suites that use it
-// link eevault_core for the types.
+// Fixtures the suites fill their program directories and states with: bond records and
+// bond files, list elements, redemption tables, settings and owners. They are built with
+// the program's own encoders; a test of an encoder spells its bytes out with ByteWriter
+// (bytes.h) instead.
 
+#include "core/bond_file.h"
+#include "core/money.h"
 #include "core/owners.h"
+#include "core/rate_table.h"
+#include "core/settings.h"
+#include "tests/support/bytes.h"
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace ee::test {
 
-inline Owner make_owner(std::string name, std::string ssn, std::string address, std::string city,
-                        std::string state, std::string zip, std::string kind, std::string second,
-                        std::string second_ssn)
-{
-    Owner o;
-    o.name = std::move(name);
-    o.ssn = std::move(ssn);
-    o.address = std::move(address);
-    o.city = std::move(city);
-    o.state = std::move(state);
-    o.zip = std::move(zip);
-    o.second_kind = std::move(kind);
-    o.second_name = std::move(second);
-    o.second_ssn = std::move(second_ssn);
-    return o;
-}
+// An unsold, live bond record: flag 'N', reserved bytes blank.
+BondRecord bond_record(std::string serial, int denom, int issue_month, int issue_year,
+                       std::string owner = "00");
+// The record cashed in (month, year) for price, with that interest.
+BondRecord sold(BondRecord r, int month, int year, float price, float interest);
+// The record cashed for price, its interest the price less the purchase price.
+BondRecord sold_for(BondRecord r, int month, int year, Cents price);
+BondRecord flagged(BondRecord r, char flag);
+
+// The records one after another, numbered from 1.
+Bytes bond_file_bytes(const std::vector<BondRecord> &records);
+void write_bond_file(const std::filesystem::path &file, const std::vector<BondRecord> &records);
+// Record n of a bond file as it is on disk, or nothing when the file is shorter.
+std::optional<BondRecord> record_at(const std::filesystem::path &file, int record_no);
+
+// An element of the bond list, serial blank-padded to 15 characters as a load gives it.
+Bond make_bond(std::string serial, int denom, int issue_month, int issue_year, std::string owner = "00");
+Bond sold(Bond b, int month, int year, float price, float interest);
+
+// A redemption table: the header's period and year count, and six year records (period
+// months 1 to 6 in order) for each issue year from first_year to last_year.
+struct TableSpec {
+    int start_year = 1995;
+    int start_month = 5;
+    int year_count = 16; // issue years 1980 .. 1980 + year_count - 1
+    int first_year = 1980;
+    int last_year = 1995;
+    std::uint8_t header_fill = 0; // the header's bytes the program does not use
+    // The value of a $50 bond of (issue_year, issue_month) in month k (0 to 5) of the period.
+    std::function<float(int issue_year, int issue_month, int k)> value;
+};
+Bytes rate_file_bytes(const TableSpec &t);
+void write_rate_file(const std::filesystem::path &file, const TableSpec &t);
+// The same values in memory, as loading the file would give them.
+RateTable rate_table_of(const TableSpec &t);
+
+// The settings file holding s, written afresh (not through save_settings).
+void write_settings_file(const std::filesystem::path &file, const Settings &s);
+
+Owner make_owner(std::string name, std::string ssn, std::string address, std::string city, std::string state,
+                 std::string zip, std::string kind, std::string second, std::string second_ssn);
+// An owner with only a name.
+Owner owner_named(std::string name);
+// The owners in file order, with the spare entry after them.
+OwnerTable owner_table(std::vector<Owner> owners);
+// The owner file holding these owners, written afresh (not through save_owner_file).
+void write_owner_file(const std::filesystem::path &file, const std::vector<Owner> &owners);
 
 } // namespace ee::test

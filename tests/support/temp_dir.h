@@ -4,6 +4,8 @@
 // temporary directory and whole-file reads and writes. Qt-free, so the logic suites
 // and the benchmarks can use it as well as the window tests.
 
+#include "tests/support/bytes.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +18,6 @@
 #include <vector>
 
 namespace ee::test {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A fresh directory under the system's temporary folder, removed with all it holds when
 // the object goes, so a failed check leaves nothing behind for the next run to trip over.

@@ -187,28 +187,34 @@ TEST(TreasuryImport, WritesAHeaderAndSixRecordsPerYearInOrder)
     ASSERT_TRUE(st) << st.message();
     EXPECT_EQ(summary.table.rate_year_count, 2);
 
+    namespace H = rate_header_layout;
+    namespace Y = rate_year_layout;
     std::string bytes = read_text(dir / "eevault.rat");
     ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kRateRecordSize * (1 + 2 * 6)));
     const auto *p = reinterpret_cast<const std::uint8_t *>(bytes.data());
-    EXPECT_EQ(le::get_f32(p + 4), 1995.0f);
-    EXPECT_EQ(le::get_f32(p + 8), 11.0f);
-    EXPECT_EQ(le::get_f32(p + 36), 2.0f);
-    for (int i = 0; i < 52; ++i) {
-        if (i < 4 || (i >= 12 && i < 36) || i >= 40) {
+    EXPECT_EQ(le::get_f32(p + H::start_year.offset), 1995.0f);
+    EXPECT_EQ(le::get_f32(p + H::start_month.offset), 11.0f);
+    EXPECT_EQ(le::get_f32(p + H::year_count.offset), 2.0f);
+    // The header's other bytes: zeros up to the text at the end, which is blank.
+    for (int i = 0; i < H::text.offset; ++i) {
+        if (i < H::start_year.offset || (i >= H::start_month.end() && i < H::year_count.offset) ||
+            i >= H::year_count.end()) {
             EXPECT_EQ(p[i], 0) << "header byte " << i;
         }
     }
-    EXPECT_EQ(bytes.substr(52, 13), std::string(13, ' '));
+    EXPECT_EQ(bytes.substr(H::text.offset, H::text.width), std::string(H::text.width, ' '));
 
+    const auto filler = std::string(Y::filler.width, ' ');
     for (int n = 0; n < 12; ++n) {
         const std::uint8_t *r = p + kRateRecordSize * (1 + n);
-        EXPECT_EQ(le::get_i16(r), 1980 + n / 6) << "record " << n + 2;
-        EXPECT_EQ(le::get_i16(r + 2), n % 6 + 1) << "record " << n + 2;
-        EXPECT_EQ(std::string(reinterpret_cast<const char *>(r) + 52, 13), std::string(13, ' '));
+        EXPECT_EQ(le::get_i16(r + Y::issue_year.offset), 1980 + n / 6) << "record " << n + 2;
+        EXPECT_EQ(le::get_i16(r + Y::period_month.offset), n % 6 + 1) << "record " << n + 2;
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(r) + Y::filler.offset, Y::filler.width), filler);
     }
-    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 2 + 4), 10.00f); // 1980, DEC 1995, January
-    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 7 + 4), 20.00f); // 1981, NOV 1995
-    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 9 + 4), 24.00f); // 1981, JAN 1996
+    const int january = Y::values.offset;
+    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 2 + january), 10.00f); // 1980, DEC 1995, January
+    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 7 + january), 20.00f); // 1981, NOV 1995
+    EXPECT_EQ(le::get_f32(p + kRateRecordSize * 9 + january), 24.00f); // 1981, JAN 1996
 }
 
 // Imports a real file and loads it the way the program does at start-up.

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/text.h"
 
+#include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -120,13 +121,13 @@ protected:
         ASSERT_TRUE(st) << st.message();
     }
     // The bond file behind a FaultyFile the test can make refuse.
-    FaultyFile *open_faulty(const std::vector<BondRecord> &records)
+    test::FaultyFile *open_faulty(const std::vector<BondRecord> &records)
     {
         open(records);
         auto f = open_random_file(dir / "TEST.BND", OpenMode::ReadWrite);
         EXPECT_TRUE(f);
-        auto faulty = std::make_unique<FaultyFile>(std::move(*f));
-        FaultyFile *raw = faulty.get();
+        auto faulty = std::make_unique<test::FaultyFile>(std::move(*f));
+        test::FaultyFile *raw = faulty.get();
         p->bond_file = std::make_unique<BondFile>(std::move(faulty));
         return raw;
     }
@@ -254,7 +255,7 @@ TEST_F(Maintenance, AddWritesTheRecordAtNextRecord)
 
     std::string b = bytes();
     ASSERT_EQ(b.size(), 3u * kBondRecordSize);
-    EXPECT_EQ(b.substr(2 * kBondRecordSize, 15), "NEW1           ");
+    EXPECT_EQ(b.substr(2 * kBondRecordSize, kSerialWidth), "NEW1           ");
     BondRecord r = record(3);
     EXPECT_EQ(r.denomination, 500);
     EXPECT_EQ(r.issue_month, 6);
@@ -263,7 +264,8 @@ TEST_F(Maintenance, AddWritesTheRecordAtNextRecord)
     EXPECT_EQ(r.sell_price, 0.0f);
     EXPECT_EQ(r.status_flag, 'N');
     EXPECT_EQ(r.owner_code, "01");
-    EXPECT_EQ(b.substr(2 * kBondRecordSize + 36, 13), std::string(13, ' '));
+    EXPECT_EQ(b.substr(2 * kBondRecordSize + bond_layout::reserved.offset, bond_layout::reserved.width),
+              std::string(bond_layout::reserved.width, ' '));
 
     EXPECT_EQ(p->bonds.bond_last, 1);
     EXPECT_EQ(p->bonds.bond_current, 1);
@@ -316,8 +318,8 @@ TEST_F(Maintenance, SerialLengthCountsWindows1252Characters)
                                100, 1, 1995),
                          last_owner);
     ASSERT_TRUE(o.done) << o.message;
-    EXPECT_EQ(bytes().substr(0, 15), "\xc9"
-                                     "BCDEFGHIJKLMNO"); // upper-cased: É
+    EXPECT_EQ(bytes().substr(0, kSerialWidth), "\xc9"
+                                               "BCDEFGHIJKLMNO"); // upper-cased: É
 }
 
 TEST_F(Maintenance, EmptyBlankAndUnwritableSerialsAreRefused)
@@ -438,7 +440,7 @@ TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
 // is in the file all the same: the list keeps it, so it still matches the file.
 TEST_F(Maintenance, FailedReloadKeepsTheAddedBond)
 {
-    FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
+    test::FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
     f->fail_read_from(1);
     p->bonds.bond_capacity = 1; // the next add is the one that reloads
     int last_owner = 0;
@@ -461,7 +463,7 @@ TEST_F(Maintenance, RecordLimitRefusesTheAddThatWouldMakeRecord32768)
     for (int i = 0; i < kMaxBondRecords; ++i)
         records.push_back(rec("S" + std::to_string(i), 100, 1 + i % 12, 1990 + i % 5));
     open(records);
-    ASSERT_EQ(p->bonds.bond_next_record, 32768);
+    ASSERT_EQ(p->bonds.bond_next_record, kMaxBondRecords + 1);
     int last_owner = 0;
     const std::string before = bytes(), list = dump(p->bonds);
     Outcome o = add_bond(*p, entry("ONE MORE", 100, 1, 1995), last_owner);
@@ -600,8 +602,8 @@ TEST_F(Maintenance, DeleteMarksTheRecordAndTheElement)
     std::string after = bytes();
     ASSERT_EQ(after.size(), before.size());
     std::string expected = before;
-    expected.replace(kBondRecordSize, 15, "mixed9         ");
-    expected[kBondRecordSize + 33] = 'D';
+    expected.replace(kBondRecordSize, kSerialWidth, "mixed9         ");
+    expected[kBondRecordSize + bond_layout::status_flag.offset] = 'D';
     EXPECT_EQ(after, expected); // nothing else of the file changed
     EXPECT_EQ(p->bonds[1].denom, kDeletedDenom);
     EXPECT_FALSE(p->bonds.serial_in_use("MIXED9"));
@@ -616,12 +618,12 @@ TEST_F(Maintenance, DeleteMarksTheRecordAndTheElement)
 TEST_F(Maintenance, DeleteKeepsBytesItDoesNotOwn)
 {
     std::string b = encode_all({rec("R1", 100, 3, 1994)});
-    b.replace(36, 13, "RESERVEDBYTES");
+    b.replace(bond_layout::reserved.offset, bond_layout::reserved.width, "RESERVEDBYTES");
     open_bytes(b);
     select("R1");
     ASSERT_TRUE(delete_bond(*p).done);
-    EXPECT_EQ(bytes().substr(36, 13), "RESERVEDBYTES");
-    EXPECT_EQ(bytes().substr(0, 15), "r1             ");
+    EXPECT_EQ(bytes().substr(bond_layout::reserved.offset, bond_layout::reserved.width), "RESERVEDBYTES");
+    EXPECT_EQ(bytes().substr(0, kSerialWidth), "r1             ");
 }
 
 TEST_F(Maintenance, DeletingTheLastBondLeavesNoCurrent)
@@ -704,7 +706,8 @@ TEST_F(Maintenance, SellRefusalsLeaveFileAndList)
 
 TEST_F(Maintenance, FailedWritesLeaveTheListAsTheFileIs)
 {
-    FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994), sold(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
+    test::FaultyFile *f =
+        open_faulty({rec("A1", 100, 3, 1994), sold(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
     f->fail_write_from(1);
     select("A1");
     const std::string before = bytes(), list = dump(p->bonds);
@@ -714,7 +717,7 @@ TEST_F(Maintenance, FailedWritesLeaveTheListAsTheFileIs)
     Outcome o = add_bond(*p, add, last_owner);
     EXPECT_FALSE(o.done);
     EXPECT_TRUE(o.write_failed);
-    EXPECT_NE(o.message.find("simulated write error"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find("No space left on device"), std::string::npos) << o.message;
     EXPECT_EQ(last_owner, 0);
     EXPECT_FALSE(p->bonds.serial_in_use("NEW"));
     EXPECT_UNCHANGED(before, list);
@@ -747,7 +750,7 @@ TEST_F(Maintenance, FailedWritesLeaveTheListAsTheFileIs)
 
 TEST_F(Maintenance, FailedReadBackOfADeleteWritesNothing)
 {
-    FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
+    test::FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
     f->fail_read_from(1);
     select("A1");
     const std::string before = bytes(), list = dump(p->bonds);

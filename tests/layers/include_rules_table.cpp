@@ -1,0 +1,34 @@
+// The source folders and the role of their files. A new folder is one row; a window file
+// whose name matches none of its folder's patterns is taken for logic, so Qt in it fails
+// the check until the row names it.
+
+#include "include_rules.h"
+
+namespace ee::layers {
+
+const std::vector<FolderRule> &source_folders()
+{
+    // Subsystem windows are named for what they are: report_window, rates_window, ...
+    static const std::vector<std::string> kWindows = {"*window*", "*dialog*"};
+    static const std::vector<FolderRule> rows = {
+        // Each row: folder, role of its files, names of the files with the other role, folders
+        // whose logic it may include besides core/ and the platform interfaces, shared.
+        {"core", Role::Logic, {}, {}, true},
+        // The platform interfaces are Qt-free; the Qt implementations and the grid are windows.
+        {"platform", Role::Logic, {"qt_*", "grid.*", "help_window.*"}, {}, true},
+        {"platform/testing", Role::Logic, {}, {}, false},
+        {"main_window", Role::Logic, kWindows, {}, false},
+        {"tables", Role::Logic, kWindows, {}, false},
+        {"reports", Role::Logic, kWindows, {}, false},
+        {"grids", Role::Logic, kWindows, {}, false},
+        {"options", Role::Logic, kWindows, {}, false},
+        {"exchange", Role::Logic, kWindows, {}, false},
+        // The command line is a front end over every subsystem's logic; the program over all.
+        {"cli", Role::Logic, {}, {"*"}, false},
+        {"app", Role::Window, {}, {"*"}, false},
+        {"tests/support", Role::Logic, {}, {"*"}, false},
+    };
+    return rows;
+}
+
+} // namespace ee::layers
