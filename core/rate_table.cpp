@@ -93,9 +93,10 @@ std::string describe(float f)
 Result<HeaderValues> check_rate_header(const RateHeader &h)
 {
     HeaderValues v{};
-    if (!to_int_checked(h.start_year(), 1980, 9999, v.start_year))
+    if (!to_int_checked(h.start_year(), kFirstPeriodYear, 9999, v.start_year))
         return Status::fail("The redemption table header gives the period's first year as " +
-                            describe(h.start_year()) + " (byte offset 4); it must be 1980 to 9999.");
+                            describe(h.start_year()) + " (byte offset 4); it must be " +
+                            std::to_string(kFirstPeriodYear) + " to 9999.");
     if (!to_int_checked(h.start_month(), 1, 12, v.start_month))
         return Status::fail("The redemption table header gives the period's first month as " +
                             describe(h.start_month()) + " (byte offset 8); it must be 1 to 12.");
