@@ -16,6 +16,8 @@ std::string usage_text()
            "                                    year (every year when omitted)\n"
            "  table import FILE.asc             replace eevault.rat with a Treasury savings bond\n"
            "                                    value file\n"
+           "  table print YEAR [-o OUT]         the printed redemption table of an issue year\n"
+           "  table period YEAR MONTH           start the redemption period in MONTH of YEAR\n"
            "  settings                          the settings (eevault.usr is created on a first run)\n"
            "  owners                            the owners of eevault.own\n"
            "  report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]\n"

@@ -2,6 +2,7 @@
 // options, prepares the program state the command needs and hands over to the command.
 
 #include "cli/cli_commands.h"
+#include "cli/cmd_table_window.h"
 #include "cli/commands.h"
 
 #include "core/date.h"
@@ -94,6 +95,18 @@ int run(const std::vector<std::string> &argv)
         check = check_table_import_args;
         args.erase(args.begin());
         label = "table import";
+    } else if (opt.command == "table" && !args.empty() && args[0] == "print") {
+        command = cmd_table_print;
+        check = check_table_print_args;
+        args.erase(args.begin());
+        label = "table print";
+        needs.table = true;
+    } else if (opt.command == "table" && !args.empty() && args[0] == "period") {
+        command = cmd_table_period;
+        check = check_table_period_args;
+        args.erase(args.begin());
+        label = "table period";
+        needs.table = true;
     } else if (opt.command == "table") {
         command = cmd_table;
         check = check_table_args;
