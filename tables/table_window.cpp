@@ -216,16 +216,16 @@ void TableWindow::build()
         }
     }
 
-    update_rates_ = button("update_rates", "&UPDATE RATES", t.rect(6930, 1680, 1485, 420));
+    update_rates_ = button("update_rates", "&UPDATE RATES", t.rect(6915, 1680, 1500, 420));
     connect(update_rates_, &QPushButton::clicked, this, &TableWindow::on_update_rates);
-    update_file_ = button("update_file", "&SAVE FILE", t.rect(6930, 2280, 1485, 420));
+    update_file_ = button("update_file", "&SAVE FILE", t.rect(6915, 2280, 1500, 420));
     connect(update_file_, &QPushButton::clicked, this, &TableWindow::on_save);
-    cancel_update_ = button("cancel_update", "CANCE&L UPDATE", t.rect(6930, 2880, 1485, 420));
+    cancel_update_ = button("cancel_update", "CANCE&L UPDATE", t.rect(6915, 2880, 1500, 420));
     connect(cancel_update_, &QPushButton::clicked, this, &TableWindow::on_cancel);
-    auditbutton_ = button("auditbutton", "&Audit", t.rect(6930, 3480, 1485, 420));
+    auditbutton_ = button("auditbutton", "&Audit", t.rect(6915, 3480, 1500, 420));
     auditbutton_->hide();
     connect(auditbutton_, &QPushButton::clicked, this, &TableWindow::on_audit);
-    auto *exit_button = button("ExitButton", "E&xit", t.rect(6930, 4545, 1485, 420));
+    auto *exit_button = button("ExitButton", "E&xit", t.rect(6915, 4545, 1500, 420));
     connect(exit_button, &QPushButton::clicked, this, &TableWindow::on_exit);
 
     auto *text4 = label("Text4", "*  Change redemption start month   and year", t.rect(60, 5040, 2100, 480));
