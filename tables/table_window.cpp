@@ -26,19 +26,11 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Positions of the form, in twips, scaled with the desktop font as every window's are.
-class Twips {
-public:
-    explicit Twips(const QFont &font) : font_(font) {}
-    int px(int twips) const { return form_pixels(font_, twips); }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return QRect(px(left), px(top), px(width), px(height));
-    }
-
-private:
-    QFont font_;
-};
+// A control's place on the form, in twips, scaled with the desktop font as every window's are.
+QRect form_rect(const QFont &f, int left, int top, int width, int height)
+{
+    return QRect(form_pixels(f, left), form_pixels(f, top), form_pixels(f, width), form_pixels(f, height));
+}
 
 constexpr int kCellLeft = 1080;
 constexpr int kColumnStep = 960;
@@ -113,8 +105,11 @@ TableWindow::~TableWindow() = default;
 
 void TableWindow::build()
 {
-    const Twips t(font());
-    setFixedSize(t.px(8445), t.px(5610));
+    const QFont f = font();
+    const auto rect = [&f](int left, int top, int width, int height) {
+        return form_rect(f, left, top, width, height);
+    };
+    setFixedSize(form_pixels(f, 8445), form_pixels(f, 5610));
 
     QFont title_font = font();
     title_font.setBold(true);
@@ -135,38 +130,39 @@ void TableWindow::build()
         return b;
     };
 
-    label("Label13", "Series EE", t.rect(120, 60, 3000, 420))->setFont(title_font);
-    label("Label14", "Redemption Tables", t.rect(120, 480, 3600, 420))->setFont(title_font);
+    label("Label13", "Series EE", rect(120, 60, 3000, 420))->setFont(title_font);
+    label("Label14", "Redemption Tables", rect(120, 480, 3600, 420))->setFont(title_font);
 
     f1_ = new QLabel(this);
     f1_->setObjectName("F1");
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(t.px(480), t.px(480)));
-    f1_->setGeometry(t.rect(7560, 240, 480, 480));
+    f1_->setPixmap(style()
+                       ->standardIcon(QStyle::SP_MessageBoxQuestion)
+                       .pixmap(form_pixels(f, 480), form_pixels(f, 480)));
+    f1_->setGeometry(rect(7560, 240, 480, 480));
     f1_->setToolTip("Help");
     f1_->setCursor(Qt::PointingHandCursor);
 
-    auto *text5 = label("Text5", "Issue Year", t.rect(4200, 240, 1200, 285));
+    auto *text5 = label("Text5", "Issue Year", rect(4200, 240, 1200, 285));
     text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text5->setEnabled(false);
 
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
-    list1_->setGeometry(t.rect(5520, 240, 975, 1200));
+    list1_->setGeometry(rect(5520, 240, 975, 1200));
     connect(list1_, &QListWidget::currentRowChanged, this, &TableWindow::on_list_row);
 
-    auto *text6 = label("Text6", "Add New Issue Year", t.rect(3360, 5040, 1140, 480));
+    auto *text6 = label("Text6", "Add New Issue Year", rect(3360, 5040, 1140, 480));
     text6->setWordWrap(true);
     text6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    add_new_year_ = button("add_new_year", "&ADD", t.rect(4560, 5085, 975, 375));
+    add_new_year_ = button("add_new_year", "&ADD", rect(4560, 5085, 975, 375));
     connect(add_new_year_, &QPushButton::clicked, this, &TableWindow::on_add);
-    import_treasury_ =
-        button("import_treasury", "&Import Treasury File\u2026", t.rect(5640, 5085, 2715, 375));
+    import_treasury_ = button("import_treasury", "&Import Treasury File\u2026", rect(5640, 5085, 2715, 375));
     import_treasury_->setToolTip("Load the Treasury's savings bond value file (sbYYYYMM.asc) as the table");
     connect(import_treasury_, &QPushButton::clicked, this, &TableWindow::on_import);
 
-    auto *text3 = label("Text3", "Redemption month/year", t.rect(1080, 1395, 5775, 270));
+    auto *text3 = label("Text3", "Redemption month/year", rect(1080, 1395, 5775, 270));
     text3->setAlignment(Qt::AlignCenter);
-    auto *text2 = label("Text2", "Issue year       month", t.rect(60, 1395, 1000, 600));
+    auto *text2 = label("Text2", "Issue year       month", rect(60, 1395, 1000, 600));
     text2->setWordWrap(true);
     text2->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
 
@@ -176,14 +172,14 @@ void TableWindow::build()
         h->setReadOnly(true);
         h->setFocusPolicy(Qt::NoFocus);
         h->setAlignment(Qt::AlignCenter);
-        h->setGeometry(t.rect(kCellLeft + kColumnStep * k, 1680, kCellWidth, 255));
+        h->setGeometry(rect(kCellLeft + kColumnStep * k, 1680, kCellWidth, 255));
         headings_[static_cast<std::size_t>(k)] = h;
     }
 
     QFont digit_font = title_font;
     for (int i = 0; i < 4; ++i) {
-        auto *d = label(qPrintable(QString("year_side_%1").arg(i)), QString(),
-                        t.rect(120, 2280 + 600 * i, 360, 480));
+        auto *d =
+            label(qPrintable(QString("year_side_%1").arg(i)), QString(), rect(120, 2280 + 600 * i, 360, 480));
         d->setFont(digit_font);
         d->setAlignment(Qt::AlignCenter);
         year_side_[static_cast<std::size_t>(i)] = d;
@@ -191,7 +187,7 @@ void TableWindow::build()
     for (int m = 0; m < 12; ++m) {
         // Label1 is DEC at the top, Label12 JAN at the bottom.
         auto *l = label(qPrintable(QString("Label%1").arg(12 - m)), qs(month_abbrev(m + 1)),
-                        t.rect(480, kMonthLabelTop[static_cast<std::size_t>(m)], 600, 240));
+                        rect(480, kMonthLabelTop[static_cast<std::size_t>(m)], 600, 240));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         month_labels_[static_cast<std::size_t>(m)] = l;
     }
@@ -207,7 +203,7 @@ void TableWindow::build()
             cell->setValidator(validator);
             cell->setTextMargins(0, 0, 0, 0);
             cell->setGeometry(
-                t.rect(kCellLeft + kColumnStep * c, kCellBottomTop - kRowStep * m, kCellWidth, kCellHeight));
+                rect(kCellLeft + kColumnStep * c, kCellBottomTop - kRowStep * m, kCellWidth, kCellHeight));
             cell->setAccessibleName(
                 QString("%1 issue, period month %2").arg(qs(month_abbrev(m + 1))).arg(c + 1));
             connect(cell, &QLineEdit::inputRejected, this, [this] { services_.dialogs.beep(); });
@@ -216,22 +212,22 @@ void TableWindow::build()
         }
     }
 
-    update_rates_ = button("update_rates", "&UPDATE RATES", t.rect(6915, 1680, 1500, 420));
+    update_rates_ = button("update_rates", "&UPDATE RATES", rect(6915, 1680, 1500, 420));
     connect(update_rates_, &QPushButton::clicked, this, &TableWindow::on_update_rates);
-    update_file_ = button("update_file", "&SAVE FILE", t.rect(6915, 2280, 1500, 420));
+    update_file_ = button("update_file", "&SAVE FILE", rect(6915, 2280, 1500, 420));
     connect(update_file_, &QPushButton::clicked, this, &TableWindow::on_save);
-    cancel_update_ = button("cancel_update", "CANCE&L UPDATE", t.rect(6915, 2880, 1500, 420));
+    cancel_update_ = button("cancel_update", "CANCE&L UPDATE", rect(6915, 2880, 1500, 420));
     connect(cancel_update_, &QPushButton::clicked, this, &TableWindow::on_cancel);
-    auditbutton_ = button("auditbutton", "&Audit", t.rect(6915, 3480, 1500, 420));
+    auditbutton_ = button("auditbutton", "&Audit", rect(6915, 3480, 1500, 420));
     auditbutton_->hide();
     connect(auditbutton_, &QPushButton::clicked, this, &TableWindow::on_audit);
-    auto *exit_button = button("ExitButton", "E&xit", t.rect(6915, 4545, 1500, 420));
+    auto *exit_button = button("ExitButton", "E&xit", rect(6915, 4545, 1500, 420));
     connect(exit_button, &QPushButton::clicked, this, &TableWindow::on_exit);
 
-    auto *text4 = label("Text4", "*  Change redemption start month   and year", t.rect(60, 5040, 2100, 480));
+    auto *text4 = label("Text4", "*  Change redemption start month   and year", rect(60, 5040, 2100, 480));
     text4->setWordWrap(true);
     text4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *change = button("New_start_year", "&Change", t.rect(2220, 5085, 975, 375));
+    auto *change = button("New_start_year", "&Change", rect(2220, 5085, 975, 375));
     connect(change, &QPushButton::clicked, this, &TableWindow::on_change_period);
 
     caption_boxes_ = {text2, text3, text4, text6};
