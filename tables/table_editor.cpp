@@ -258,15 +258,22 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
         return false;
     const std::filesystem::path rat = program_.path_of(kRateFileName);
     ImportedTable summary;
-    if (auto st = import_treasury_values(value_file, rat, &summary); !st) {
+    Status imported, reopened;
+    {
+        platform::BusyCursor busy(dialogs_);
+        imported = import_treasury_values(value_file, rat, &summary);
+        // The new file took the old one's name; the old one, still open, is no longer the table.
+        if (imported)
+            reopened = program_.open_rate_table();
+    }
+    if (!imported) {
         dialogs_.message(kTitle,
                          "The Treasury file was not imported; the redemption table is unchanged.\n\n" +
-                             st.message(),
+                             imported.message(),
                          Icon::Stop);
         return false;
     }
-    // The new file took the old one's name; the old one, still open, is no longer the table.
-    if (auto st = program_.open_rate_table(); !st) {
+    if (const Status &st = reopened; !st) {
         program_.rate_file.reset();
         program_.rate = summary.table;
         program_.period = Period::starting(summary.start_year, summary.start_month);

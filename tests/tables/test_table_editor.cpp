@@ -353,6 +353,8 @@ TEST_F(Editor, ImportReplacesTheTableAndLaterWritesReachTheNewFile)
     e.show_year(1990);
     dialogs.expect_message(Answer::Ok);
     ASSERT_TRUE(e.import_treasury(t.dir / "sb199511.asc"));
+    EXPECT_EQ(dialogs.busy_calls, 1);
+    EXPECT_FALSE(dialogs.last().busy); // the hourglass is gone when the message shows
     EXPECT_EQ(dialogs.last().icon, Icon::Information);
     EXPECT_EQ(dialogs.last().text, "The redemption values of sb199511.asc are now the table:\n\n"
                                    "Period NOV 1995 thru APR 1996\nIssue years 1980 to 1996");
