@@ -113,7 +113,10 @@ void TableWindow::build()
 
     QFont title_font = font();
     title_font.setBold(true);
-    title_font.setPointSizeF(title_font.pointSizeF() * 1.5);
+    if (title_font.pointSizeF() > 0)
+        title_font.setPointSizeF(title_font.pointSizeF() * 1.5);
+    else
+        title_font.setPixelSize(title_font.pixelSize() * 3 / 2);
 
     auto label = [&](const char *name, const QString &text, QRect r) {
         auto *l = new QLabel(text, this);
