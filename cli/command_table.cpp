@@ -1,4 +1,5 @@
 #include "cli/cmd_rates.h"
+#include "cli/cmd_table_window.h"
 #include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
@@ -44,6 +45,20 @@ const Command kCommands[] = {
      .run = cmd_table_import,
      .synopsis = "table import FILE.asc",
      .summary = "replace eevault.rat with a Treasury savings bond\nvalue file"},
+    {.name = "table",
+     .sub = "print",
+     .needs = kNeedsTable,
+     .check = check_table_print_args,
+     .run = cmd_table_print,
+     .synopsis = "table print YEAR [-o OUT]",
+     .summary = "the printed redemption table of an issue year"},
+    {.name = "table",
+     .sub = "period",
+     .needs = kNeedsTable,
+     .check = check_table_period_args,
+     .run = cmd_table_period,
+     .synopsis = "table period YEAR MONTH",
+     .summary = "start the redemption period in MONTH of YEAR"},
     {.name = "settings",
      .needs = kNeedsSettings,
      .check = check_no_args,

@@ -96,10 +96,11 @@ std::string describe(float f)
 Result<HeaderValues> check_rate_header(const RateHeader &h)
 {
     HeaderValues v{};
-    if (!to_int_checked(h.start_year(), 1980, 9999, v.start_year))
+    if (!to_int_checked(h.start_year(), kFirstPeriodYear, 9999, v.start_year))
         return Status::fail("The redemption table header gives the period's first year as " +
                             describe(h.start_year()) + " (byte offset " +
-                            std::to_string(H::start_year.offset) + "); it must be 1980 to 9999.");
+                            std::to_string(H::start_year.offset) + "); it must be " +
+                            std::to_string(kFirstPeriodYear) + " to 9999.");
     if (!to_int_checked(h.start_month(), 1, 12, v.start_month))
         return Status::fail("The redemption table header gives the period's first month as " +
                             describe(h.start_month()) + " (byte offset " +

@@ -40,6 +40,8 @@ inline constexpr int kTableColumns = 72; // six period months of twelve issue mo
 inline constexpr int kMaxRateYears = 520;
 // Record numbers of the table file are counted in an int.
 inline constexpr int kMaxRateRecords = 0x7FFFFFFF;
+// The earliest first year of a period the table window lets a user set.
+inline constexpr int kFirstPeriodYear = 1941;
 
 struct YearMonth {
     int year = 0;
@@ -73,7 +75,7 @@ struct RateHeader {
 };
 
 // The period and year count of a header, checked. Refuses NaN, a month outside 1..12,
-// a year outside 1980..9999 and a year count outside 0..kMaxRateYears.
+// a year outside kFirstPeriodYear..9999 and a year count outside 0..kMaxRateYears.
 struct HeaderValues {
     int start_year;
     int start_month;

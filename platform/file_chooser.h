@@ -1,0 +1,27 @@
+#pragma once
+
+// Choosing a file to open. Windows ask through this interface, so tests answer from a
+// script and never block on a modal file dialog.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ee::platform {
+
+// The files a chooser lists: a pattern such as "*.asc", matched without regard to case.
+struct FileFilter {
+    std::string description; // "Treasury value files"
+    std::string pattern;     // "*.asc"
+};
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The file the user chose, or nothing when the choice was cancelled. start_dir may be
+    // empty: the chooser then starts in the user's home folder.
+    virtual std::optional<std::filesystem::path>
+    open_file(const std::string &title, const std::filesystem::path &start_dir, const FileFilter &filter) = 0;
+};
+
+} // namespace ee::platform

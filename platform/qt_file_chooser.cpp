@@ -1,0 +1,41 @@
+#include "platform/qt_file_chooser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+namespace ee::platform {
+
+std::unique_ptr<QFileDialog> make_file_dialog(const std::string &title,
+                                              const std::filesystem::path &start_dir,
+                                              const FileFilter &filter, QWidget *parent)
+{
+    auto dlg = std::make_unique<QFileDialog>(parent);
+    dlg->setObjectName("file_chooser");
+    dlg->setWindowTitle(QString::fromStdString(title));
+    // Qt's own dialog: its filter ignores letter case, which a desktop's dialog may not.
+    dlg->setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setNameFilters({QString::fromStdString(filter.description + " (" + filter.pattern + ")"),
+                         QStringLiteral("All files (*)")});
+    std::error_code ec;
+    const bool usable = !start_dir.empty() && std::filesystem::is_directory(start_dir, ec);
+    dlg->setDirectory(usable ? QString::fromStdString(start_dir.string()) : QDir::homePath());
+    return dlg;
+}
+
+std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string &title,
+                                                              const std::filesystem::path &start_dir,
+                                                              const FileFilter &filter)
+{
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = parent_ ? parent_.data() : QApplication::activeWindow();
+    auto dlg = make_file_dialog(title, start_dir, filter, owner);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg->selectedFiles().front().toStdString());
+}
+
+} // namespace ee::platform

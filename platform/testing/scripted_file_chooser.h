@@ -1,0 +1,48 @@
+#pragma once
+
+// A FileChooser double: answers from a script the test pushes beforehand and records every
+// request. A request with no scripted answer is cancelled and listed in unexpected().
+
+#include "platform/file_chooser.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace ee::platform {
+
+class ScriptedFileChooser : public FileChooser {
+public:
+    struct Request {
+        std::string title;
+        std::filesystem::path start_dir;
+        FileFilter filter;
+    };
+
+    // The next answer; std::nullopt is the user cancelling.
+    void expect(std::optional<std::filesystem::path> answer) { answers_.push_back(std::move(answer)); }
+
+    std::optional<std::filesystem::path> open_file(const std::string &title,
+                                                   const std::filesystem::path &start_dir,
+                                                   const FileFilter &filter) override
+    {
+        requests.push_back({title, start_dir, filter});
+        if (answers_.empty()) {
+            unexpected_.push_back("unscripted file chooser \"" + title + "\"");
+            return std::nullopt;
+        }
+        auto a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+
+    std::vector<Request> requests;
+    const std::vector<std::string> &unexpected() const { return unexpected_; }
+    bool all_answered() const { return answers_.empty(); }
+
+private:
+    std::deque<std::optional<std::filesystem::path>> answers_;
+    std::vector<std::string> unexpected_;
+};
+
+} // namespace ee::platform

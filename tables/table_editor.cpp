@@ -1,0 +1,315 @@
+#include "tables/table_editor.h"
+
+#include "core/shared.h"
+#include "core/text.h"
+
+namespace ee::tables {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+std::string month_year(YearMonth ym)
+{
+    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
+}
+
+} // namespace
+
+Controls controls_for(Mode mode, const RateTable &table)
+{
+    Controls c;
+    if (mode == Mode::View) {
+        c.update_enabled = table.rate_year_count > 0;
+        return c;
+    }
+    c.list_enabled = false;
+    c.add_enabled = false;
+    c.import_enabled = false;
+    c.update_enabled = false;
+    c.save_visible = true;
+    c.cancel_visible = true;
+    c.cells_enabled = true;
+    return c;
+}
+
+std::string imported_message(const std::filesystem::path &value_file, const ImportedTable &t)
+{
+    const Period p = Period::starting(t.start_year, t.start_month);
+    std::string s = "The redemption values of " + value_file.filename().string() + " are now the table:\n\n" +
+                    "Period " + month_year(p.month_at(0)) + " thru " + month_year(p.month_at(5)) +
+                    "\nIssue years " + std::to_string(kFirstIssueYear) + " to " +
+                    std::to_string(t.last_issue_year());
+    if (t.months_found < 6)
+        s += "\n\nThe file gives values for " + std::to_string(t.months_found) +
+             " of the six months; the other months have no value.";
+    return s;
+}
+
+TableEditor::TableEditor(Program &program, platform::Dialogs &dialogs) : program_(program), dialogs_(dialogs)
+{
+    show_year(kFirstIssueYear);
+}
+
+CellTexts TableEditor::shown_cells() const
+{
+    if (adding_year_)
+        return empty_cells();
+    return year_cells(program_.rate, shown_year_index_);
+}
+
+void TableEditor::show_year(int year)
+{
+    // Whatever the list or the file holds, the row shown is one of the table.
+    shown_year_index_ = year_index_within(program_.rate, year);
+    shown_year_ = kFirstIssueYear + shown_year_index_;
+    adding_year_ = false;
+    mode_ = Mode::View;
+}
+
+bool TableEditor::start_update()
+{
+    if (mode_ != Mode::View || program_.rate.rate_year_count <= 0)
+        return false;
+    mode_ = Mode::Edit;
+    return true;
+}
+
+bool TableEditor::start_add()
+{
+    if (mode_ != Mode::View)
+        return false;
+    if (!program_.rate_file) {
+        dialogs_.message(kTitle, "The redemption table file is not open, so no issue year can be added.",
+                         Icon::Stop);
+        return false;
+    }
+    const int count = program_.rate.rate_year_count;
+    if (count >= kMaxRateYears) {
+        dialogs_.message(kTitle,
+                         "The redemption table already holds the most issue years it can (" +
+                             std::to_string(kFirstIssueYear) + " to " +
+                             std::to_string(kFirstIssueYear + kMaxRateYears - 1) + ").",
+                         Icon::Stop);
+        return false;
+    }
+    auto records = program_.rate_file->record_count();
+    if (!records) {
+        write_failed("No issue year can be added.", records.status());
+        return false;
+    }
+    new_year_first_record_ = std::max(*records, 1) + 1;
+    shown_year_ = kFirstIssueYear + count;
+    adding_year_ = true;
+    mode_ = Mode::Adding;
+    return true;
+}
+
+Status TableEditor::reload()
+{
+    if (!program_.rate_file)
+        return Status::fail("The redemption table file is not open.");
+    return load_rate_table(*program_.rate_file, program_.rate);
+}
+
+void TableEditor::write_failed(const std::string &what, const Status &st)
+{
+    dialogs_.message(
+        kTitle, "The redemption table file could not be written. " + what + "\n\nError was " + st.message(),
+        Icon::Stop);
+}
+
+bool TableEditor::save(const CellTexts &cells)
+{
+    if (!adding_year_ && program_.rate.rate_year_count <= 0) {
+        table_dirty_ = false; // an empty table has no year to write
+        mode_ = Mode::View;
+        return true;
+    }
+    const std::string year = std::to_string(shown_year_);
+    if (!program_.rate_file) {
+        write_failed("Issue year " + year + " was not saved.", Status::fail("the file is not open"));
+        return false;
+    }
+    RateFile &file = *program_.rate_file;
+    const auto records = year_records(shown_year_, cells);
+
+    // After a failure part of the year may be in the file: the table is read back, so what
+    // the program values bonds with is what the file holds.
+    auto fail = [&](const Status &st) {
+        write_failed("Issue year " + year + " was not saved.", st);
+        if (auto r = reload(); !r)
+            dialogs_.message(kTitle,
+                             "The redemption table could not be read back.\n\nError was " + r.message(),
+                             Icon::Stop);
+        return false;
+    };
+
+    if (adding_year_) {
+        if (auto st = write_year_records(file, new_year_first_record_, records); !st)
+            return fail(st);
+        const int count = program_.rate.rate_year_count + 1;
+        if (auto st = write_year_count(file, count); !st)
+            return fail(st);
+        program_.rate.rate_year_count = count;
+        if (auto st = reload(); !st) {
+            program_.rate.rate_year_count = count - 1;
+            return fail(st);
+        }
+        adding_year_ = false;
+        // The new year is the one shown, so a later UPDATE RATES rewrites it and no other.
+        shown_year_index_ = year_index_within(program_.rate, shown_year_);
+    } else {
+        auto at = rewrite_position(file, program_.rate, shown_year_);
+        if (!at)
+            return fail(at.status());
+        if (auto st = write_year_records(file, *at, records); !st)
+            return fail(st);
+        if (auto st = reload(); !st)
+            return fail(st);
+    }
+    table_dirty_ = false;
+    mode_ = Mode::View;
+    return true;
+}
+
+void TableEditor::abandon_adding()
+{
+    if (!adding_year_)
+        return;
+    adding_year_ = false;
+    shown_year_ -= 1;
+}
+
+bool TableEditor::cancel()
+{
+    if (mode_ == Mode::View)
+        return true;
+    if (table_dirty_) {
+        if (dialogs_.message(kNotSavedTitle, kCancelQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+        table_dirty_ = false;
+    }
+    abandon_adding();
+    show_year(shown_year_);
+    return true;
+}
+
+bool TableEditor::exit()
+{
+    if (table_dirty_) {
+        if (dialogs_.message(kNotSavedTitle, kCancelQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
+            return false;
+        table_dirty_ = false;
+        abandon_adding();
+    }
+    return true;
+}
+
+bool TableEditor::close(const CellTexts &cells)
+{
+    if (table_dirty_) {
+        if (dialogs_.message(kNotSavedTitle, kSaveQuestion, Icon::Question, Buttons::YesNo) == Answer::Yes) {
+            table_dirty_ = false;
+            if (!save(cells)) {
+                // Nothing was saved: the typed values stay on the screen for another try.
+                table_dirty_ = true;
+                return false;
+            }
+        }
+    }
+    abandon_adding();
+    show_year(shown_year_);
+    return true;
+}
+
+bool TableEditor::change_period()
+{
+    Period &p = program_.period;
+    auto year = dialogs_.input(kYearPrompt, kPeriodTitle, str_signed(p.period_start_year));
+    if (!year || year->empty())
+        return false;
+    auto month = dialogs_.input(kMonthPrompt, kPeriodTitle, str_signed(p.period_start_month));
+    if (!month || month->empty())
+        return false;
+    const std::string text = period_entry_text(*year, *month);
+    auto start = check_period_entry(*year, *month, program_.last_offered_year);
+    if (!start) {
+        dialogs_.message(kInvalidTitle, text, Icon::Stop);
+        return false;
+    }
+    if (dialogs_.message(kConfirmTitle, text, Icon::Question, Buttons::OkCancel) != Answer::Ok)
+        return false;
+    Status st = program_.rate_file ? write_period(*program_.rate_file, start->year, start->month)
+                                   : Status::fail("the file is not open");
+    if (!st) {
+        write_failed("The period was not changed.", st);
+        return false;
+    }
+    p = Period::starting(start->year, start->month);
+    return true;
+}
+
+bool TableEditor::import_treasury(const std::filesystem::path &value_file)
+{
+    if (mode_ != Mode::View)
+        return false;
+    const std::filesystem::path rat = program_.path_of(kRateFileName);
+    ImportedTable summary;
+    Status imported, reopened;
+    {
+        platform::BusyCursor busy(dialogs_);
+        imported = import_treasury_values(value_file, rat, &summary);
+        // The new file took the old one's name; the old one, still open, is no longer the table.
+        if (imported)
+            reopened = program_.open_rate_table();
+    }
+    if (!imported) {
+        dialogs_.message(kTitle,
+                         "The Treasury file was not imported; the redemption table is unchanged.\n\n" +
+                             imported.message(),
+                         Icon::Stop);
+        return false;
+    }
+    if (const Status &st = reopened; !st) {
+        program_.rate_file.reset();
+        program_.rate = summary.table;
+        program_.period = Period::starting(summary.start_year, summary.start_month);
+        dialogs_.message(kTitle,
+                         "The Treasury file was imported, but the new redemption table file could not be "
+                         "opened again, so no change can be saved until EEVAULT is restarted.\n\nError was " +
+                             st.message(),
+                         Icon::Stop);
+    } else {
+        dialogs_.message(kTitle, imported_message(value_file, summary), Icon::Information);
+    }
+    show_year(shown_year_);
+    return true;
+}
+
+bool TableEditor::print(platform::Printer &printer)
+{
+    const std::vector<std::string> lines = printed_lines(program_.rate, program_.period, shown_year_);
+    platform::PrintError err;
+    {
+        platform::BusyCursor busy(dialogs_);
+        err =
+            printer.begin_document(program_.settings.printer_font_name, program_.settings.printer_font_size);
+        for (std::size_t i = 0; err.ok() && i < lines.size(); ++i) {
+            if (!lines[i].empty())
+                err = printer.text_at(1, lines[i]);
+            if (err.ok())
+                err = printer.end_line();
+        }
+        if (err.ok())
+            err = printer.end_document();
+    }
+    if (err.ok())
+        return true;
+    dialogs_.message(kTitle, std::string(kPrintError) + "\n\n\nError was " + err.text, Icon::Stop);
+    return false;
+}
+
+} // namespace ee::tables
