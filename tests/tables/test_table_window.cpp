@@ -447,7 +447,7 @@ private slots:
         doubles->dialogs.expect_message(Answer::Ok);
         QTest::mouseClick(button("update_file"), Qt::LeftButton);
         QCOMPARE(doubles->dialogs.last().icon, Icon::Stop);
-        QVERIFY(doubles->dialogs.last().text.find("simulated write error") != std::string::npos);
+        QVERIFY(doubles->dialogs.last().text.find("No space left on device") != std::string::npos);
         QVERIFY(t->file() == before);
         QVERIFY(button("update_file")->isVisible());
         QVERIFY(cell(0)->isEnabled());
