@@ -32,4 +32,12 @@ std::string format_whole_dollars(long long dollars);
 // "12.34", "-0.50": plain two-decimal text for the command line and exported files.
 std::string format_plain(Cents c);
 
+// Whole dollars of an amount, rounded half away from zero, as a mask without decimals shows it.
+long long whole_dollars(Cents c);
+// A dollar amount computed in double, rounded half away from zero to whole dollars.
+long long whole_dollars(double dollars);
+// A mask of # only ("#####"): the digits of the whole number, nothing at all for 0 (no digit
+// is forced, as "$.00" forces none), "-" before a negative number.
+std::string format_digits(long long n);
+
 } // namespace ee
