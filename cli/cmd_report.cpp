@@ -1,4 +1,5 @@
 #include "cli/cli_commands.h"
+#include "cli/cmd_grid.h"
 #include "cli/commands.h"
 
 #include "core/file_io.h"
@@ -139,6 +140,8 @@ int write_text(Context &ctx, const std::optional<std::string> &out, const std::s
 
 int cmd_report(Context &ctx, const std::vector<std::string> &args)
 {
+    if (!args.empty() && is_grid_report_kind(args[0]))
+        return cmd_report_grid(ctx, args);
     ReportArgs a;
     if (auto e = parse_args(args, a))
         return usage_error(ctx, "report: " + *e);
