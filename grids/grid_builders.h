@@ -8,7 +8,9 @@ namespace ee::grids::detail {
 
 // The settings every kind starts from: colours, every control hidden, totcap at its top.
 GridReport blank_report(const Program &p, int kind);
-// Serial, issue month, issue year and denomination, shared by the value and sold reports.
+// Issue month, issue year and denomination ("MAR", "1990", "$100").
+std::array<std::string, 3> issue_columns(const Bond &b);
+// Serial and the issue columns, shared by the value and sold reports.
 void set_bond_columns(GridCells &g, int row, const Bond &b);
 // The heading texts and widths of the first four columns.
 void set_bond_headings(GridCells &g);

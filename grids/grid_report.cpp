@@ -5,6 +5,8 @@
 #include "grids/grid_builders.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace ee::grids {
 
@@ -158,12 +160,18 @@ void set_bond_headings(GridCells &g)
     }
 }
 
+std::array<std::string, 3> issue_columns(const Bond &b)
+{
+    return {std::string(month_abbrev(b.issue_month)), std::to_string(b.issue_year),
+            "$" + std::to_string(b.denom)};
+}
+
 void set_bond_columns(GridCells &g, int row, const Bond &b)
 {
     g.set(row, 0, b.serial);
-    g.set(row, 1, std::string(month_abbrev(b.issue_month)));
-    g.set(row, 2, std::to_string(b.issue_year));
-    g.set(row, 3, "$" + std::to_string(b.denom));
+    auto issue = issue_columns(b);
+    for (int c = 0; c < 3; ++c)
+        g.set(row, c + 1, std::move(issue[static_cast<std::size_t>(c)]));
 }
 
 void build_value_or_interest(const Program &p, GridReport &r)
@@ -221,6 +229,43 @@ void build_value_or_interest(const Program &p, GridReport &r)
         }
     };
 
+    // Bonds of one issue month, year and denomination show the same cells and add the same
+    // amounts, and a bond file holds many of them: each such row is worked out once.
+    struct Line {
+        std::array<std::string, 9> cells; // columns 1 to 9
+        std::array<Cents, 6> counted{};   // what each month adds to the totals
+    };
+    std::unordered_map<std::uint64_t, Line> lines;
+    auto line_of = [&](const Bond &b) -> const Line & {
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_year)) << 48) |
+            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_month)) << 32) |
+            static_cast<std::uint32_t>(b.denom);
+        auto [it, added] = lines.try_emplace(key);
+        Line &line = it->second;
+        if (!added)
+            return line;
+        auto issue = issue_columns(b);
+        std::move(issue.begin(), issue.end(), line.cells.begin());
+        const Cents price = purchase_price_cents(b.denom);
+        const bool no_table = b.issue_year > last_issue_year;
+        for (int k = 0; k < 6; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            const Cents v =
+                no_table ? 0 : value_in_period_month(p.rate, b.issue_month, b.issue_year, b.denom, k);
+            if (v == 0) {
+                line.cells[3 + i] = no_table ? "No Table" : "No Value";
+                // Without a value a bond counts at its purchase price in the value report only.
+                line.counted[i] = value && price_counts ? price : 0;
+                continue;
+            }
+            const Cents amount = value ? v : v - price;
+            line.cells[3 + i] = format_dollars_cents(amount);
+            line.counted[i] = amount;
+        }
+        return line;
+    };
+
     for (int i = 1; i <= count; ++i) {
         const Bond *b = listed_bond(p, l.report_order, i);
         if (b == nullptr)
@@ -229,34 +274,15 @@ void build_value_or_interest(const Program &p, GridReport &r)
             subtotal_row();
             current_owner = b->owner;
         }
-        const Cents price = purchase_price_cents(b->denom);
-        price_total += price;
+        price_total += purchase_price_cents(b->denom);
         ++row;
-        set_bond_columns(g, row, *b);
-        if (b->issue_year > last_issue_year) {
-            for (int k = 0; k < 6; ++k) {
-                g.set(row, 4 + k, "No Table");
-                if (value && price_counts) {
-                    total[static_cast<std::size_t>(k)] += price;
-                    subtotal[static_cast<std::size_t>(k)] += price;
-                }
-            }
-            continue;
-        }
-        for (int k = 0; k < 6; ++k) {
-            const Cents v = value_in_period_month(p.rate, b->issue_month, b->issue_year, b->denom, k);
-            if (v == 0) {
-                g.set(row, 4 + k, "No Value");
-                if (value && price_counts) {
-                    total[static_cast<std::size_t>(k)] += price;
-                    subtotal[static_cast<std::size_t>(k)] += price;
-                }
-                continue;
-            }
-            const Cents amount = value ? v : v - price;
-            g.set(row, 4 + k, format_dollars_cents(amount));
-            total[static_cast<std::size_t>(k)] += amount;
-            subtotal[static_cast<std::size_t>(k)] += amount;
+        const Line &line = line_of(*b);
+        g.set(row, 0, b->serial);
+        for (int c = 1; c < 10; ++c)
+            g.set(row, c, line.cells[static_cast<std::size_t>(c - 1)]);
+        for (std::size_t k = 0; k < 6; ++k) {
+            total[k] += line.counted[k];
+            subtotal[k] += line.counted[k];
         }
     }
     if (by_owner && count > 0)
