@@ -208,7 +208,16 @@ void GridWindow::layout_controls()
     const int margin = px(120);
 
     const int grid_width = px(geo.grid_width) + (future ? dw / 2 : dw);
-    const int grid_height = px(future ? geo.grid_height : kTableGridHeight) + dh;
+    int grid_height = px(future ? geo.grid_height : kTableGridHeight);
+    if (future) {
+        // All twenty years in view, whatever the height of a row in the grid's font.
+        const QTableView *view = grid_->view();
+        const int rows = report_.grid.rows() - report_.grid.fixed_rows;
+        grid_height = std::max(grid_height, view->horizontalHeader()->sizeHint().height() +
+                                                rows * view->verticalHeader()->defaultSectionSize() +
+                                                2 * view->frameWidth());
+    }
+    grid_height += dh;
     const int grid_left = px(geo.grid_left);
     grid_->setGeometry(grid_left, px(kGridTop), grid_width, grid_height);
     const int grid_bottom = grid_->geometry().bottom() + 1;

@@ -60,7 +60,15 @@ void ProjectionChart::set_projection(const Projection &p)
     total.reserve(kProjectionMonths);
     double top = 0;
     const bool any_extra = std::any_of(p.extra.begin(), p.extra.end(), [](double e) { return e != 0.0; });
-    for (int m = std::clamp(p.base, 0, kProjectionMonths - 1); m < kProjectionMonths; ++m) {
+    // The total starts with the first month that shows one: the table's first month, or an
+    // earlier first extra purchase.
+    int first = std::clamp(p.base, 0, kProjectionMonths - 1);
+    for (int m = 0; m < first; ++m)
+        if (p.sum[static_cast<std::size_t>(m)] + p.extra[static_cast<std::size_t>(m)] != 0.0) {
+            first = m;
+            break;
+        }
+    for (int m = first; m < kProjectionMonths; ++m) {
         const auto i = static_cast<std::size_t>(m);
         const double shown = p.sum[i] + p.extra[i];
         total.append(QPointF(x_of(m), shown));

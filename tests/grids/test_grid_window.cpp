@@ -198,7 +198,9 @@ private slots:
         QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
         QVERIFY(totcap->isVisible());
         QCOMPARE(totcap->text(), QString("Invalid month"));
-        QCOMPARE(totcap->y(), w->grid()->twips_to_y(5600));
+        // The message line sits between the grid and the input prompt.
+        QVERIFY(totcap->y() > w->grid()->geometry().bottom());
+        QVERIFY(totcap->geometry().bottom() < child(*w, "msglabel")->y());
         QCOMPARE(t->dialogs.beeps, 1);
         QTRY_COMPARE(QApplication::focusWidget(), month);
         QCOMPARE(month->selectedText(), QString("13"));
@@ -231,6 +233,13 @@ private slots:
         QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
         QCOMPARE(extra->count(), 0);
         QCOMPARE(qRound(total->at(18 - 10).y()), 1130);
+        // Purchases before the table's first month start the total with them.
+        month->setText("1");
+        year->setText("1995");
+        amount->setText("10");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QCOMPARE(total->count(), 240);
+        QCOMPARE(total->at(0), QPointF(1995.0, 10.0));
     }
 
     void grid_focus_goes_to_the_amount()
