@@ -103,16 +103,16 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
         chart_place_ = new QWidget(this);
         chart_place_->setObjectName("chartplace");
         chart_pending_ = true;
-        static_cast<QPushButton *>(controls_[static_cast<std::size_t>(Control::gobutton)])->setDefault(true);
+        static_cast<QPushButton *>(widget(Control::gobutton))->setDefault(true);
         for (Control c : {Control::monthenter, Control::yearenter, Control::amountenter})
-            static_cast<QLineEdit *>(controls_[static_cast<std::size_t>(c)])->setMaxLength(12);
+            static_cast<QLineEdit *>(widget(c))->setMaxLength(12);
     }
 
     fill_grid();
     apply_controls();
     connect(grid_, &platform::Grid::focus_received, this, [this] {
-        if (!controls_[static_cast<std::size_t>(Control::amountenter)]->isHidden())
-            controls_[static_cast<std::size_t>(Control::amountenter)]->setFocus();
+        if (!widget(Control::amountenter)->isHidden())
+            widget(Control::amountenter)->setFocus();
     });
     QHeaderView *header = grid_->view()->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, &GridWindow::place_totals);
@@ -144,9 +144,14 @@ int GridWindow::px(int twips) const
     return grid_ ? grid_->twips_to_x(twips) : (twips + 7) / 15;
 }
 
+QWidget *GridWindow::widget(Control c) const
+{
+    return controls_[static_cast<std::size_t>(c)];
+}
+
 QLabel *GridWindow::label(Control c) const
 {
-    return qobject_cast<QLabel *>(controls_[static_cast<std::size_t>(c)]);
+    return qobject_cast<QLabel *>(widget(c));
 }
 
 void GridWindow::fill_grid()
@@ -224,12 +229,12 @@ void GridWindow::layout_controls()
 
     f1_->setGeometry(px(60), px(40), px(400), px(400));
     const int label_left = std::max(grid_left, px(600));
-    controls_[static_cast<std::size_t>(Control::Label1)]->setGeometry(
-        label_left, px(60), std::max(grid_left + grid_width - label_left, px(2000)), px(380));
+    widget(Control::Label1)
+        ->setGeometry(label_left, px(60), std::max(grid_left + grid_width - label_left, px(2000)), px(380));
 
     int bottom = grid_bottom;
     auto place = [&](Control c, int x, int y, int w, int h) {
-        controls_[static_cast<std::size_t>(c)]->setGeometry(x, y, w, h);
+        widget(c)->setGeometry(x, y, w, h);
         return y + h;
     };
 
@@ -237,8 +242,7 @@ void GridWindow::layout_controls()
         // The totals row: each total under its month column, placed by place_totals.
         const int totals_top = grid_bottom + px(40);
         for (int k = 0; k < 6; ++k)
-            controls_[static_cast<std::size_t>(grids::total_control(k))]->setGeometry(0, totals_top, 10,
-                                                                                      line);
+            widget(grids::total_control(k))->setGeometry(0, totals_top, 10, line);
         const int count_top = totals_top + line;
         const int cap = fontMetrics().horizontalAdvance("Purchase Price") + px(120);
         const int num = fontMetrics().horizontalAdvance("$00000000") + px(60);
@@ -307,7 +311,7 @@ void GridWindow::place_totals()
     int first_left = -1;
     for (int k = 0; k < 6; ++k) {
         const int col = 4 + k - grid_->fixed_cols();
-        QWidget *l = controls_[static_cast<std::size_t>(grids::total_control(k))];
+        QWidget *l = widget(grids::total_control(k));
         const int x = vp_left + header->sectionViewportPosition(col);
         const int w = header->sectionSize(col);
         l->setGeometry(x, l->y(), w - 3, l->height());
@@ -317,11 +321,10 @@ void GridWindow::place_totals()
         if (k == 0)
             first_left = x;
     }
-    QWidget *totals = controls_[static_cast<std::size_t>(Control::totalbox)];
+    QWidget *totals = widget(Control::totalbox);
     const int left = grid_->x();
-    totals->setGeometry(left, controls_[static_cast<std::size_t>(Control::col1tot)]->y(),
-                        std::max(first_left - left - px(60), px(600)),
-                        controls_[static_cast<std::size_t>(Control::col1tot)]->height());
+    totals->setGeometry(left, widget(Control::col1tot)->y(), std::max(first_left - left - px(60), px(600)),
+                        widget(Control::col1tot)->height());
 }
 
 void GridWindow::resizeEvent(QResizeEvent *e)
@@ -380,15 +383,13 @@ void GridWindow::show_help()
 
 void GridWindow::calc()
 {
-    auto text = [this](Control c) {
-        return static_cast<QLineEdit *>(controls_[static_cast<std::size_t>(c)])->text().toStdString();
-    };
+    auto text = [this](Control c) { return static_cast<QLineEdit *>(widget(c))->text().toStdString(); };
     const grids::CalcOutcome r =
         grids::calc(report_, text(Control::monthenter), text(Control::yearenter), text(Control::amountenter));
     apply_controls();
     layout_controls();
     if (!r.ok) {
-        auto *box = static_cast<QLineEdit *>(controls_[static_cast<std::size_t>(r.field)]);
+        auto *box = static_cast<QLineEdit *>(widget(r.field));
         box->selectAll();
         box->setFocus();
         services_.dialogs.beep();

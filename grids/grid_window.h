@@ -57,6 +57,7 @@ private:
     void build_chart();
     void show_help();
     int px(int twips) const;
+    QWidget *widget(grids::Control c) const;
     QLabel *label(grids::Control c) const;
 
     Program &program_;
