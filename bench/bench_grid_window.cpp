@@ -7,6 +7,8 @@
 #include "grids/projection_chart.h"
 #include "platform/testing/test_services.h"
 
+#include "bench/bench_app.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -15,16 +17,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "eevault_bench_grid_window";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using ee::bench::app;
 
 void open_window(benchmark::State &state, int kind)
 {
