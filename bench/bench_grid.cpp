@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "bench/bench_app.h"
+
 #include <QApplication>
 #include <QTableView>
 
@@ -9,17 +11,7 @@
 
 namespace {
 
-// One application for every grid benchmark; offscreen unless a display is asked for.
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "eevault_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+using ee::bench::app;
 
 // The bond value report of a large bond file: rows of 8 columns filled cell by cell
 // through the current cell, as the report windows fill them, then shown.

@@ -1,3 +1,4 @@
+#include "cli/cmd_grid.h"
 #include "cli/commands.h"
 #include "cli/text_printer.h"
 
@@ -108,12 +109,16 @@ int write_text(Context &ctx, const std::optional<std::string> &out, const std::s
 
 std::optional<std::string> check_report_args(const std::vector<std::string> &args)
 {
+    if (!args.empty() && is_grid_report_kind(args[0]))
+        return check_report_grid_args(args);
     ReportArgs a;
     return parse_args(args, a);
 }
 
 int cmd_report(Context &ctx, const std::vector<std::string> &args)
 {
+    if (!args.empty() && is_grid_report_kind(args[0]))
+        return cmd_report_grid(ctx, args);
     ReportArgs a;
     if (auto e = parse_args(args, a))
         return usage_error(ctx, "report: " + *e);

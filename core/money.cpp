@@ -242,4 +242,35 @@ std::string format_plain(Cents c)
     return s + magnitude_cents(c, true);
 }
 
+long long whole_dollars(Cents c)
+{
+    const Cents q = c / 100;
+    const Cents r = c % 100;
+    if (r >= 50)
+        return q + 1;
+    if (r <= -50)
+        return q - 1;
+    return q;
+}
+
+long long whole_dollars(double dollars)
+{
+    if (std::isnan(dollars))
+        return 0;
+    if (dollars >= 9.2e18)
+        return std::numeric_limits<long long>::max();
+    if (dollars <= -9.2e18)
+        return std::numeric_limits<long long>::min() + 1;
+    return std::llround(dollars);
+}
+
+std::string format_digits(long long n)
+{
+    if (n == 0)
+        return {};
+    if (n < 0)
+        return "-" + std::to_string(0ULL - static_cast<unsigned long long>(n));
+    return std::to_string(n);
+}
+
 } // namespace ee

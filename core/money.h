@@ -22,6 +22,7 @@ inline Cents purchase_price_cents(int denom)
 }
 // The amount as a stored float (what the files hold).
 float to_stored(Cents c);
+inline double to_dollars(Cents c) { return static_cast<double>(c) / 100.0; }
 // Dollars to cents, rounded half away from zero.
 Cents cents_from_dollars(double d);
 
@@ -33,5 +34,13 @@ std::string format_dollars_cents(Cents c);
 std::string format_whole_dollars(long long dollars);
 // "12.34", "-0.50": plain two-decimal text for the command line and exported files.
 std::string format_plain(Cents c);
+
+// Whole dollars of an amount, rounded half away from zero, as a mask without decimals shows it.
+long long whole_dollars(Cents c);
+// A dollar amount computed in double, rounded half away from zero to whole dollars.
+long long whole_dollars(double dollars);
+// A mask of # only ("#####"): the digits of the whole number, nothing at all for 0 (no digit
+// is forced, as "$.00" forces none), "-" before a negative number.
+std::string format_digits(long long n);
 
 } // namespace ee

@@ -8,8 +8,9 @@ namespace ee::layers {
 
 const std::vector<FolderRule> &source_folders()
 {
-    // Subsystem windows are named for what they are: report_window, rates_window, ...
-    static const std::vector<std::string> kWindows = {"*window*", "*dialog*"};
+    // Subsystem windows are named for what they are (report_window, rates_window), and so are
+    // the widgets they are built from (main_window_ui, sell_frame, projection_chart).
+    static const std::vector<std::string> kWindows = {"*window*", "*dialog*", "*_ui.*", "*_frame.*", "*_chart.*"};
     static const std::vector<FolderRule> rows = {
         // Each row: folder, role of its files, names of the files with the other role, folders
         // whose logic it may include besides core/ and the platform interfaces, shared.

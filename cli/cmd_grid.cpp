@@ -1,0 +1,145 @@
+#include "cli/cmd_grid.h"
+
+#include "cli/commands.h"
+#include "core/file_io.h"
+#include "grids/grid_report.h"
+#include "reports/print_line.h"
+#include "reports/report_go.h"
+#include "reports/report_lists.h"
+
+#include <array>
+#include <filesystem>
+#include <ostream>
+
+namespace ee::cli {
+
+namespace {
+
+struct GridKind {
+    std::string_view name;
+    int kind;
+    bool print; // the printout of the projection rather than the grid
+};
+constexpr std::array<GridKind, 5> kGridKinds{{
+    {"grid-value", grids::kValueReport, false},
+    {"grid-interest", grids::kInterestReport, false},
+    {"grid-sold", grids::kSoldReport, false},
+    {"grid-future", grids::kFutureReport, false},
+    {"print-future", grids::kFutureReport, true},
+}};
+
+const GridKind *grid_kind(std::string_view name)
+{
+    for (const GridKind &k : kGridKinds)
+        if (k.name == name)
+            return &k;
+    return nullptr;
+}
+
+struct GridArgs {
+    const GridKind *kind = nullptr;
+    std::string bond_file;
+    std::optional<std::array<std::string, 3>> calc;
+    std::optional<std::string> out;
+};
+
+std::optional<std::string> parse(const std::vector<std::string> &args, GridArgs &out)
+{
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--calc") {
+            // The three entries are taken as typed, a leading minus included.
+            if (i + 3 >= args.size())
+                return "--calc needs MONTH YEAR AMOUNT";
+            out.calc = std::array<std::string, 3>{args[i + 1], args[i + 2], args[i + 3]};
+            i += 3;
+        } else if (a == "-o") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return "-o needs a file name";
+            out.out = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 2)
+        return "give the report KIND and the FILE.BND";
+    out.kind = grid_kind(positional[0]);
+    if (out.kind == nullptr)
+        return "unknown report kind " + positional[0] +
+               " (grid-value, grid-interest, grid-sold, grid-future or print-future)";
+    if (out.calc && out.kind->kind != grids::kFutureReport)
+        return "--calc is only for grid-future and print-future";
+    out.bond_file = positional[1];
+    return std::nullopt;
+}
+
+int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text)
+{
+    if (!out) {
+        ctx.out << text;
+        return kExitOk;
+    }
+    auto f = reports::create_output_file(*out);
+    if (!f)
+        return refuse(ctx, "cannot create " + *out + ": " + f.message());
+    Status st = (*f)->write(text);
+    Status closed = (*f)->close();
+    if (st)
+        st = closed;
+    if (!st)
+        return refuse(ctx, "cannot write " + *out + ": " + st.message());
+    return kExitOk;
+}
+
+} // namespace
+
+bool is_grid_report_kind(std::string_view name)
+{
+    return grid_kind(name) != nullptr;
+}
+
+std::optional<std::string> check_report_grid_args(const std::vector<std::string> &args)
+{
+    GridArgs a;
+    return parse(args, a);
+}
+
+int cmd_report_grid(Context &ctx, const std::vector<std::string> &args)
+{
+    GridArgs a;
+    if (auto e = parse(args, a))
+        return usage_error(ctx, "report: " + *e);
+
+    Program &p = ctx.program;
+    const std::filesystem::path path = find_file_nocase(p.dir, a.bond_file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(ctx, "no bond file " + a.bond_file + " in " + p.dir.string());
+    if (auto st = p.open_bond_file(path.filename().string()); !st)
+        return refuse(ctx, st.message());
+
+    // The lists, refusals and font check of GO in the report window.
+    reports::build_report_lists(p.bonds, p.settings, p.reports);
+    p.reports.report_kind = a.kind->kind;
+    if (auto refusal = reports::go_refusal(*reports::find_report_kind(a.kind->kind), p.reports))
+        return refuse(ctx, *refusal);
+    if (!reports::font_name_valid(p.settings))
+        return refuse(ctx, reports::kInvalidFont);
+
+    grids::GridReport r = grids::build_grid_report(p);
+    grids::CalcOutcome calc;
+    if (a.calc)
+        calc = grids::calc(r, (*a.calc)[0], (*a.calc)[1], (*a.calc)[2]);
+    const std::string text = a.kind->print ? grids::print_lines_text(grids::future_print_lines(r, p.today))
+                                           : grids::grid_report_text(r);
+    if (int rc = write_output(ctx, a.out, text); rc != kExitOk)
+        return rc;
+    if (!calc.ok)
+        return refuse(ctx, calc.message);
+    return kExitOk;
+}
+
+} // namespace ee::cli

@@ -1,0 +1,281 @@
+#include "core/date.h"
+#include "core/money.h"
+#include "core/shared.h"
+#include "core/text.h"
+#include "grids/grid_builders.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ee::grids {
+
+namespace {
+
+constexpr double kRateA = 0.075;
+constexpr double kRateB = 0.06;
+constexpr double kRateC = 0.04;
+constexpr double kExtraRate = 0.04;
+constexpr int kLastMonth = kProjectionMonths - 1;
+constexpr int kYears = 20;
+constexpr int kMaxAmount = 5000;
+
+// Integer assignment of a typed number rounds half to even; values far outside any range
+// the checks accept are kept as they are, so they are refused rather than wrapped.
+double whole_number(std::string_view text)
+{
+    const double v = val(text);
+    if (!(std::fabs(v) < 1e15))
+        return v;
+    return std::nearbyint(v); // the default rounding mode rounds half to even
+}
+
+std::string two_digits(int n)
+{
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string pad7(const std::string &s)
+{
+    return pad_left(s, 7);
+}
+
+} // namespace
+
+InterestClass interest_class(int issue_year, int issue_month)
+{
+    if (issue_year > 1992 && issue_month > 2)
+        return InterestClass::C;
+    if (issue_year > 1985 && issue_month > 10)
+        return InterestClass::B;
+    if (issue_year > 1984 && issue_month > 10)
+        return InterestClass::A;
+    if (issue_year > 1982 && issue_month > 2)
+        return InterestClass::C;
+    return InterestClass::B;
+}
+
+MonthAmounts extra_purchases(int start, double amount)
+{
+    MonthAmounts extra{};
+    if (start < 0)
+        start = 0;
+    for (int m = start; m <= kLastMonth; ++m)
+        extra[static_cast<std::size_t>(m)] = amount;
+    for (int m = start; m < kLastMonth; ++m) {
+        const double e = extra[static_cast<std::size_t>(m)];
+        extra[static_cast<std::size_t>(m + 1)] += e + e * kExtraRate / 12;
+    }
+    return extra;
+}
+
+namespace detail {
+
+void fill_future_cells(GridReport &r)
+{
+    const Projection &pr = r.projection;
+    for (int m = 0; m < kProjectionMonths; ++m) {
+        const double shown = pr.sum[static_cast<std::size_t>(m)] + pr.extra[static_cast<std::size_t>(m)];
+        r.grid.set(m / 12 + 1, m % 12 + 1, format_digits(whole_dollars(shown)));
+    }
+}
+
+void build_future(const Program &p, GridReport &r)
+{
+    r.caption = "BOND FUTURE VALUE REPORT";
+    r.geometry.window_left = 0;
+    r.geometry.window_width = 9630;
+    r.geometry.grid_left = 840;
+    r.geometry.grid_width = 8860;
+    r.geometry.grid_height = 5070;
+
+    Projection &pr = r.projection;
+    pr.first_year = p.period.period_start_year;
+    pr.class_a.fill(0.0);
+    pr.class_b.fill(0.0);
+    pr.class_c.fill(0.0);
+
+    GridCells &g = r.grid;
+    g.reset(kYears + 1, 13);
+    g.fixed_rows = 1;
+    g.fixed_cols = 1;
+    r.control(Control::Label1) = {"BOND FUTURE VALUE PROJECTIONS", true};
+    g.set(0, 0, "YEAR");
+    g.col_width[0] = 520;
+    for (int c = 1; c <= 12; ++c) {
+        g.col_width[static_cast<std::size_t>(c)] = 655;
+        g.fixed_alignment[static_cast<std::size_t>(c)] = kCentre;
+        g.col_alignment[static_cast<std::size_t>(c)] = kRight;
+        g.set(0, c, std::string(month_abbrev(c)));
+    }
+    for (int y = 0; y < kYears; ++y)
+        g.set(y + 1, 0, format_digits(pr.first_year + y));
+
+    // The table's six months sit at month indices base .. base + 5 (all inside 0 .. 16).
+    const int month = std::clamp(p.period.period_start_month, 1, 12);
+    pr.base = month - 1;
+    const int base = pr.base;
+    const ReportLists &l = p.reports;
+    const int last_issue_year = p.rate.rate_last_issue_year;
+    for (int i = 1; i <= l.report_count; ++i) {
+        const Bond *b = listed_bond(p, l.report_order, i);
+        if (b == nullptr)
+            continue;
+        MonthAmounts &table = [&]() -> MonthAmounts & {
+            switch (interest_class(b->issue_year, b->issue_month)) {
+            case InterestClass::A:
+                return pr.class_a;
+            case InterestClass::C:
+                return pr.class_c;
+            default:
+                return pr.class_b;
+            }
+        }();
+        const Cents price = purchase_price_cents(b->denom);
+        for (int k = 0; k < 6; ++k) {
+            Cents v = price;
+            if (b->issue_year <= last_issue_year) {
+                v = value_in_period_month(p.rate, b->issue_month, b->issue_year, b->denom, k);
+                if (v == 0)
+                    v = price;
+            }
+            table[static_cast<std::size_t>(base + k)] += to_dollars(v);
+        }
+    }
+
+    auto total_at = [&](int m) {
+        const auto i = static_cast<std::size_t>(m);
+        return pr.class_a[i] + pr.class_b[i] + pr.class_c[i];
+    };
+    pr.start = 5;
+    for (int k = 4; k >= 0; --k)
+        if (total_at(base + k) > total_at(base + k + 1))
+            pr.start = k;
+    for (int m = base + pr.start; m < kLastMonth; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        pr.class_a[i + 1] = pr.class_a[i] + pr.class_a[i] * kRateA / 12;
+        pr.class_b[i + 1] = pr.class_b[i] + pr.class_b[i] * kRateB / 12;
+        pr.class_c[i + 1] = pr.class_c[i] + pr.class_c[i] * kRateC / 12;
+    }
+    for (int m = 0; m < kProjectionMonths; ++m)
+        pr.sum[static_cast<std::size_t>(m)] = total_at(m);
+    fill_future_cells(r);
+
+    for (Control c : {Control::monthlabel, Control::yearlabel, Control::amountlabel, Control::msglabel,
+                      Control::monthenter, Control::yearenter, Control::amountenter, Control::gobutton})
+        r.control(c).visible = true;
+    r.control(Control::monthlabel).text = "MONTH";
+    r.control(Control::yearlabel).text = "YEAR";
+    r.control(Control::amountlabel).text = "AMOUNT";
+    r.control(Control::gobutton).text = "&CALC";
+    r.control(Control::msglabel).text =
+        "To include additional monthly amount, enter monthly amount below and click on CALC.";
+    // The first extra purchase is proposed for the month after the latest bond.
+    int next_month = p.bonds.latest_issue_month + 1;
+    int next_year = p.bonds.latest_issue_year;
+    if (next_month > 12) {
+        next_month = 1;
+        ++next_year;
+    }
+    r.control(Control::monthenter).text = two_digits(next_month);
+    r.control(Control::yearenter).text = std::to_string(next_year);
+    r.control(Control::amountenter).text =
+        format_digits(whole_dollars(purchase_price_cents(p.bonds.latest_denom)));
+    r.control(Control::printbutton) = {"&Print", p.printer_available == 1};
+}
+
+} // namespace detail
+
+CalcOutcome calc(GridReport &r, std::string_view month_text, std::string_view year_text,
+                 std::string_view amount_text)
+{
+    const double month = whole_number(month_text);
+    const double year = whole_number(year_text);
+    const double amount = whole_number(amount_text);
+    // The entries hold what was typed, whether CALC takes it or not.
+    r.control(Control::monthenter).text = std::string(month_text);
+    r.control(Control::yearenter).text = std::string(year_text);
+    r.control(Control::amountenter).text = std::string(amount_text);
+    ControlState &totcap = r.control(Control::totcap);
+    totcap.text.clear();
+    const int first_year = r.projection.first_year;
+
+    CalcOutcome out;
+    if (!(month >= 1 && month <= 12))
+        out = {false, Control::monthenter, "Invalid month"};
+    else if (!(year >= first_year && year <= first_year + kYears - 1))
+        out = {false, Control::yearenter, "Invalid year"};
+    else if (!(amount >= 0 && amount <= kMaxAmount))
+        out = {false, Control::amountenter, "Invalid amount"};
+    if (!out.ok) {
+        r.geometry.totcap_top = GridGeometry::kTotcapLowTop;
+        totcap = {out.message, true};
+        return out;
+    }
+
+    const int a = static_cast<int>(amount);
+    r.control(Control::amountenter).text = std::to_string(a);
+    const int start = (static_cast<int>(year) - first_year) * 12 + static_cast<int>(month) - 1;
+    r.projection.extra = extra_purchases(start, a);
+    detail::fill_future_cells(r);
+    return out;
+}
+
+std::vector<PrintLine> future_print_lines(const GridReport &r, const Date &today)
+{
+    std::vector<PrintLine> lines;
+    lines.push_back({21, "Series EE Future Value estimates as of " + format_mm_dd_yyyy(today)});
+    lines.push_back({});
+    std::string months(7, ' ');
+    for (int c = 1; c <= 12; ++c)
+        months += "    " + r.grid.cell(0, c);
+    lines.push_back({1, months});
+    lines.push_back({});
+    for (int row = 1; row < r.grid.rows(); ++row) {
+        std::string line;
+        for (int c = 0; c < r.grid.cols(); ++c)
+            line += pad7(r.grid.cell(row, c));
+        lines.push_back({1, line});
+        if (row % 4 == 0)
+            lines.push_back({1, std::string(91, '-')});
+    }
+    return lines;
+}
+
+std::string print_lines_text(const std::vector<PrintLine> &lines)
+{
+    std::string out;
+    for (const PrintLine &l : lines) {
+        if (!l.text.empty())
+            out += std::string(static_cast<std::size_t>(std::max(l.column, 1) - 1), ' ') + l.text;
+        out += '\n';
+    }
+    return out;
+}
+
+Status print_future_report(const GridReport &r, const Date &today, const Settings &settings,
+                           platform::Printer &printer)
+{
+    auto failed = [](const platform::PrintError &e) {
+        return Status::fail(std::string(kFuturePrintError) + "\n\n\nError was " + e.text);
+    };
+    platform::PrintError e = printer.begin_document(settings.printer_font_name, settings.printer_font_size);
+    if (!e.ok())
+        return failed(e);
+    for (const PrintLine &l : future_print_lines(r, today)) {
+        if (!l.text.empty()) {
+            e = printer.text_at(l.column, l.text);
+            if (!e.ok())
+                return failed(e);
+        }
+        e = printer.end_line();
+        if (!e.ok())
+            return failed(e);
+    }
+    e = printer.end_document();
+    if (!e.ok())
+        return failed(e);
+    return Status::ok();
+}
+
+} // namespace ee::grids

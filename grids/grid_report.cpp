@@ -1,0 +1,331 @@
+#include "grids/grid_report.h"
+
+#include "core/money.h"
+#include "core/shared.h"
+#include "grids/grid_builders.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace ee::grids {
+
+namespace {
+
+constexpr std::array<std::string_view, kControlCount> kControlNames{
+    "Label1",      "col1tot",    "col2tot",    "col3tot",     "col4tot",    "col5tot",
+    "col6tot",     "totalbox",   "bondcntcap", "bondcntno",   "purchcap",   "purchamt",
+    "totcap",      "monthenter", "yearenter",  "amountenter", "monthlabel", "yearlabel",
+    "amountlabel", "msglabel",   "gobutton",   "printbutton",
+};
+
+constexpr const char *kValueLabel = "BOND VALUE FOR REDEMPTION MONTHS";
+constexpr const char *kInterestLabel = "BOND INTEREST FOR REDEMPTION MONTHS";
+constexpr const char *kIncludesPrice =
+    "         Totals include purchase price for bonds purchased after table range.";
+constexpr const char *kExcludesPrice =
+    "Totals do NOT include purchase price for bonds purchased after table range.";
+
+} // namespace
+
+std::string_view control_name(Control c)
+{
+    const auto i = static_cast<std::size_t>(c);
+    return i < kControlNames.size() ? kControlNames[i] : std::string_view();
+}
+
+void GridCells::reset(int rows, int cols)
+{
+    rows_ = std::max(rows, 0);
+    cols_ = std::max(cols, 0);
+    cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), std::string());
+    col_width.assign(static_cast<std::size_t>(cols_), -1);
+    col_alignment.assign(static_cast<std::size_t>(cols_), kLeft);
+    fixed_alignment.assign(static_cast<std::size_t>(cols_), kLeft);
+}
+
+int GridCells::add_row()
+{
+    cells_.resize(cells_.size() + static_cast<std::size_t>(cols_));
+    return rows_++;
+}
+
+const std::string &GridCells::cell(int row, int col) const
+{
+    static const std::string empty;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
+        return empty;
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                  static_cast<std::size_t>(col)];
+}
+
+void GridCells::set(int row, int col, std::string text)
+{
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
+        return;
+    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)] =
+        std::move(text);
+}
+
+int help_topic_of(int kind)
+{
+    switch (kind) {
+    case kInterestReport:
+        return 44;
+    case kSoldReport:
+        return 46;
+    case kFutureReport:
+        return 48;
+    default:
+        return 42;
+    }
+}
+
+int report_owner_groups(const Program &p)
+{
+    const ReportLists &l = p.reports;
+    int groups = 0;
+    const Bond *previous = nullptr;
+    for (int i = 1; i <= l.report_count; ++i) {
+        const Bond *b = detail::listed_bond(p, l.report_order, i);
+        if (b == nullptr)
+            continue;
+        if (previous == nullptr || b->owner != previous->owner)
+            ++groups;
+        previous = b;
+    }
+    return groups;
+}
+
+GridReport build_grid_report(const Program &p)
+{
+    return build_grid_report(p, p.reports.report_kind);
+}
+
+GridReport build_grid_report(const Program &p, int kind)
+{
+    if (kind < kValueReport || kind > kFutureReport)
+        kind = kValueReport;
+    GridReport r = detail::blank_report(p, kind);
+    switch (kind) {
+    case kSoldReport:
+        detail::build_sold(p, r);
+        break;
+    case kFutureReport:
+        detail::build_future(p, r);
+        break;
+    default:
+        detail::build_value_or_interest(p, r);
+        break;
+    }
+    return r;
+}
+
+namespace detail {
+
+const Bond *listed_bond(const Program &p, const std::vector<int> &order, int position)
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= order.size())
+        return nullptr;
+    const int b = order[static_cast<std::size_t>(position)];
+    if (b < 0 || b >= p.bonds.size())
+        return nullptr;
+    return &p.bonds[b];
+}
+
+GridReport blank_report(const Program &p, int kind)
+{
+    GridReport r;
+    r.kind = kind;
+    r.back_colour = p.settings.grid_back_color;
+    r.fore_colour = p.settings.grid_fore_color;
+    r.geometry.totcap_top = GridGeometry::kTotcapTop;
+    // The extra purchase table starts empty each time the window loads.
+    r.projection.extra.fill(0.0);
+    return r;
+}
+
+void set_bond_headings(GridCells &g)
+{
+    g.heading_height = 500; // two lines of text
+    const std::array<std::pair<int, const char *>, 4> headings{{
+        {1400, "      Serial              Number"},
+        {600, "Issue Month"},
+        {600, "Issue Year"},
+        {800, "Denom- ination"},
+    }};
+    for (int c = 0; c < 4; ++c) {
+        g.col_width[static_cast<std::size_t>(c)] = headings[static_cast<std::size_t>(c)].first;
+        g.set(0, c, headings[static_cast<std::size_t>(c)].second);
+    }
+}
+
+std::array<std::string, 3> issue_columns(const Bond &b)
+{
+    return {std::string(month_abbrev(b.issue_month)), std::to_string(b.issue_year),
+            "$" + std::to_string(b.denom)};
+}
+
+void set_bond_columns(GridCells &g, int row, const Bond &b)
+{
+    g.set(row, 0, b.serial);
+    auto issue = issue_columns(b);
+    for (int c = 0; c < 3; ++c)
+        g.set(row, c + 1, std::move(issue[static_cast<std::size_t>(c)]));
+}
+
+void build_value_or_interest(const Program &p, GridReport &r)
+{
+    const bool value = r.kind == kValueReport;
+    const ReportLists &l = p.reports;
+    const bool by_owner = p.settings.sort_sequence == 3;
+    const bool price_counts = p.settings.totals_include_price == 0;
+    const int last_issue_year = p.rate.rate_last_issue_year;
+
+    r.caption = value ? "BOND VALUE REPORT" : "BOND INTEREST REPORT";
+    r.geometry.window_left = 0;
+    r.geometry.window_width = 9630;
+    r.geometry.grid_left = 0;
+    r.geometry.grid_width = 9500;
+    r.control(Control::Label1) = {value ? kValueLabel : kInterestLabel, true};
+
+    std::array<Cents, 6> total{};
+    std::array<Cents, 6> subtotal{};
+    Cents price_total = 0;
+
+    const int count = std::max(l.report_count, 0);
+    GridCells &g = r.grid;
+    g.reset(count + 1 + (by_owner ? report_owner_groups(p) : 0), 10);
+    g.fixed_rows = 1;
+    g.fixed_cols = 0;
+    set_bond_headings(g);
+    int month = p.period.period_start_month;
+    int year = p.period.period_start_year;
+    for (int c = 4; c < 10; ++c) {
+        g.col_width[static_cast<std::size_t>(c)] = 950;
+        g.set(0, c, "    " + std::string(month_abbrev(month)) + "       " + std::to_string(year));
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    g.col_alignment[1] = g.col_alignment[2] = kCentre;
+    for (int c = 3; c < 10; ++c)
+        g.col_alignment[static_cast<std::size_t>(c)] = kRight;
+
+    std::string current_owner;
+    if (const Bond *first = listed_bond(p, l.report_order, 1))
+        current_owner = first->owner;
+    int row = 0;
+    auto subtotal_row = [&] {
+        ++row;
+        g.set(row, 0, p.owners.by_code(current_owner).name);
+        g.set(row, 1, "******");
+        g.set(row, 2, "Owner");
+        g.set(row, 3, "Subtotal");
+        for (int k = 0; k < 6; ++k) {
+            g.set(row, 4 + k, format_digits(whole_dollars(subtotal[static_cast<std::size_t>(k)])));
+            subtotal[static_cast<std::size_t>(k)] = 0;
+        }
+    };
+
+    // Bonds of one issue month, year and denomination show the same cells and add the same
+    // amounts, and a bond file holds many of them: each such row is worked out once.
+    struct Line {
+        std::array<std::string, 9> cells; // columns 1 to 9
+        std::array<Cents, 6> counted{};   // what each month adds to the totals
+    };
+    std::unordered_map<std::uint64_t, Line> lines;
+    auto line_of = [&](const Bond &b) -> const Line & {
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_year)) << 48) |
+            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_month)) << 32) |
+            static_cast<std::uint32_t>(b.denom);
+        auto [it, added] = lines.try_emplace(key);
+        Line &line = it->second;
+        if (!added)
+            return line;
+        auto issue = issue_columns(b);
+        std::move(issue.begin(), issue.end(), line.cells.begin());
+        const Cents price = purchase_price_cents(b.denom);
+        const bool no_table = b.issue_year > last_issue_year;
+        for (int k = 0; k < 6; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            const Cents v =
+                no_table ? 0 : value_in_period_month(p.rate, b.issue_month, b.issue_year, b.denom, k);
+            if (v == 0) {
+                line.cells[3 + i] = no_table ? "No Table" : "No Value";
+                // Without a value a bond counts at its purchase price in the value report only.
+                line.counted[i] = value && price_counts ? price : 0;
+                continue;
+            }
+            const Cents amount = value ? v : v - price;
+            line.cells[3 + i] = format_dollars_cents(amount);
+            line.counted[i] = amount;
+        }
+        return line;
+    };
+
+    for (int i = 1; i <= count; ++i) {
+        const Bond *b = listed_bond(p, l.report_order, i);
+        if (b == nullptr)
+            continue;
+        if (by_owner && b->owner != current_owner) {
+            subtotal_row();
+            current_owner = b->owner;
+        }
+        price_total += purchase_price_cents(b->denom);
+        ++row;
+        const Line &line = line_of(*b);
+        g.set(row, 0, b->serial);
+        for (int c = 1; c < 10; ++c)
+            g.set(row, c, line.cells[static_cast<std::size_t>(c - 1)]);
+        for (std::size_t k = 0; k < 6; ++k) {
+            total[k] += line.counted[k];
+            subtotal[k] += line.counted[k];
+        }
+    }
+    if (by_owner && count > 0)
+        subtotal_row();
+
+    for (int k = 0; k < 6; ++k)
+        r.control(total_control(k)) = {
+            format_whole_dollars(whole_dollars(total[static_cast<std::size_t>(k)])), true};
+    r.control(Control::totalbox) = {"TOTALS:", true};
+    r.control(Control::bondcntcap) = {"Bond Count", true};
+    r.control(Control::purchcap) = {"Purchase Price", true};
+    r.control(Control::bondcntno) = {format_digits(l.report_count), true};
+    r.control(Control::purchamt) = {format_whole_dollars(whole_dollars(price_total)), true};
+    if (value)
+        r.control(Control::totcap) = {price_counts ? kIncludesPrice : kExcludesPrice, true};
+}
+
+} // namespace detail
+
+std::string grid_report_text(const GridReport &r)
+{
+    std::string out = r.caption + "\n";
+    const GridCells &g = r.grid;
+    for (int row = 0; row < g.rows(); ++row) {
+        for (int c = 0; c < g.cols(); ++c) {
+            if (c > 0)
+                out += '\t';
+            out += g.cell(row, c);
+        }
+        out += '\n';
+    }
+    out += '\n';
+    for (int i = 0; i < kListedControls; ++i) {
+        const auto c = static_cast<Control>(i);
+        const ControlState &s = r.control(c);
+        if (!s.visible)
+            continue;
+        out += control_name(c);
+        out += '\t';
+        out += s.text;
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace ee::grids

@@ -1,0 +1,81 @@
+#pragma once
+
+// The grid report window GRIDFRM: shows the value, interest, sold bond or future value
+// report that the grid logic builds for the report kind of the report lists, and for the
+// future values takes the extra monthly purchases (CALC), prints and draws the projection.
+
+#include "core/program.h"
+#include "grids/grid_report.h"
+#include "platform/services.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ee {
+
+class ReportWindow;
+
+namespace platform {
+class Grid;
+}
+namespace grids {
+class ProjectionChart;
+}
+
+class GridWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the report of program.reports.report_kind from the report lists as they are.
+    GridWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+
+    const grids::GridReport &report() const { return report_; }
+    platform::Grid *grid() const { return grid_; }
+    // The chart of the future value report; built once the window has shown, else nullptr.
+    grids::ProjectionChart *chart() const { return chart_; }
+
+    void calc();  // gobutton
+    void print(); // printbutton
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void fill_grid();
+    void apply_controls();
+    void apply_label_colour();
+    void layout_controls();
+    void place_totals();
+    void build_chart();
+    void show_help();
+    int px(int twips) const;
+    QWidget *widget(grids::Control c) const;
+    QLabel *label(grids::Control c) const;
+
+    Program &program_;
+    platform::Services &services_;
+    grids::GridReport report_;
+    platform::Grid *grid_ = nullptr;
+    QLabel *f1_ = nullptr;
+    QWidget *chart_place_ = nullptr;
+    grids::ProjectionChart *chart_ = nullptr;
+    std::array<QWidget *, grids::kControlCount> controls_{};
+    QPushButton *exit_ = nullptr;
+    QSize design_size_;
+    bool chart_pending_ = false;
+};
+
+// Shows GRIDFRM modally over parent for the report kind of the report lists.
+void open_grid_window(Program &program, platform::Services &services, QWidget *parent);
+// Lets GO of the report window open GRIDFRM for the kinds 0 to 3.
+void install_grid_window(ReportWindow &window, Program &program, platform::Services &services);
+
+} // namespace ee

@@ -1,0 +1,327 @@
+#include "grid_fixture.h"
+#include "grids/grid_window.h"
+#include "grids/projection_chart.h"
+#include "platform/grid.h"
+#include "platform/testing/test_services.h"
+#include "reports/report_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QValueAxis>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ee;
+using grids::Control;
+using platform::Answer;
+using platform::Icon;
+
+class TestGridWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Program> program;
+    std::unique_ptr<platform::TestServices> t;
+    std::unique_ptr<platform::Services> services;
+
+    std::unique_ptr<GridWindow> open_window(int kind)
+    {
+        grids::testing::list_bonds(*program, kind);
+        auto w = std::make_unique<GridWindow>(*program, *services);
+        w->show();
+        return w;
+    }
+    template <class W = QWidget> static W *child(GridWindow &w, const char *name)
+    {
+        return w.findChild<W *>(name);
+    }
+    // Where the month column k (0..5) of the value grid starts, in the window.
+    static int column_x(GridWindow &w, int k)
+    {
+        QTableView *view = w.grid()->view();
+        return view->viewport()
+            ->mapTo(&w, QPoint(view->horizontalHeader()->sectionViewportPosition(4 + k), 0))
+            .x();
+    }
+    static void expect_totals_aligned(GridWindow &w)
+    {
+        for (int k = 0; k < 6; ++k) {
+            auto *l = child<QLabel>(w, qPrintable(QString("col%1tot").arg(k + 1)));
+            QVERIFY(l);
+            QVERIFY(!l->isHidden());
+            QCOMPARE(l->x(), column_x(w, k));
+            QVERIFY(l->y() > w.grid()->geometry().bottom());
+        }
+    }
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        grids::testing::fill_table(*program);
+        std::vector<Bond> bonds = grids::testing::four_bonds();
+        for (const Bond &b : grids::testing::three_sold())
+            bonds.push_back(b);
+        grids::testing::set_bonds(*program, bonds);
+        t = std::make_unique<platform::TestServices>();
+        services = std::make_unique<platform::Services>(t->services());
+    }
+    void cleanup()
+    {
+        QVERIFY2(t->dialogs.unexpected().empty(),
+                 t->dialogs.unexpected().empty() ? "" : t->dialogs.unexpected().front().c_str());
+        QCOMPARE(t->dialogs.busy_depth, 0);
+        services.reset();
+    }
+
+    void value_report_shows_the_logic()
+    {
+        auto w = open_window(grids::kValueReport);
+        QCOMPARE(w->objectName(), QString("GRIDFRM"));
+        QCOMPARE(w->windowTitle(), QString("BOND VALUE REPORT"));
+        platform::Grid *grid = child<platform::Grid>(*w, "Grid1");
+        QVERIFY(grid);
+        const grids::GridCells &cells = w->report().grid;
+        QCOMPARE(grid->rows(), 5);
+        QCOMPARE(grid->cols(), 10);
+        QCOMPARE(grid->fixed_rows(), 1);
+        QCOMPARE(grid->fixed_cols(), 0);
+        for (int r = 0; r < cells.rows(); ++r)
+            for (int c = 0; c < cells.cols(); ++c)
+                QCOMPARE(grid->text(r, c), QString::fromStdString(cells.cell(r, c)));
+        QCOMPARE(grid->text(2, 4), QString("$904.00"));
+        QCOMPARE(grid->col_width(0), 1400);
+        QCOMPARE(grid->row_height(0), 500);
+        QCOMPARE(grid->col_alignment(1), int(platform::kAlignCentre));
+        QCOMPARE(grid->col_alignment(9), int(platform::kAlignRight));
+        QCOMPARE(grid->back_colour(), program->settings.grid_back_color);
+        QCOMPARE(child<QLabel>(*w, "Label1")->text(), QString("BOND VALUE FOR REDEMPTION MONTHS"));
+        QCOMPARE(child<QLabel>(*w, "col1tot")->text(), QString("$1092"));
+        QCOMPARE(child<QLabel>(*w, "purchamt")->text(), QString("$688"));
+        QCOMPARE(child<QLabel>(*w, "bondcntno")->text(), QString("4"));
+        QVERIFY(child<QLabel>(*w, "totcap")->isVisible());
+        for (const char *hidden :
+             {"monthenter", "yearenter", "amountenter", "gobutton", "printbutton", "msglabel"})
+            QVERIFY2(child(*w, hidden)->isHidden(), hidden);
+        expect_totals_aligned(*w);
+        // The grid's left edge and width are the design's.
+        QCOMPARE(grid->x(), 0);
+        QCOMPARE(grid->width(), grid->twips_to_x(9500));
+        QCOMPARE(w->width(), grid->twips_to_x(9630));
+    }
+
+    void grid_follows_a_resize()
+    {
+        auto w = open_window(grids::kInterestReport);
+        platform::Grid *grid = w->grid();
+        const QRect before = grid->geometry();
+        const int totcap_top = child(*w, "totcap")->y();
+        w->resize(w->width() + 300, w->height() + 200);
+        QCOMPARE(grid->width(), before.width() + 300);
+        QCOMPARE(grid->height(), before.height() + 200);
+        QCOMPARE(child(*w, "totcap")->y(), totcap_top + 200);
+        expect_totals_aligned(*w);
+        // A wider column moves the totals after it.
+        grid->set_col_width(3, 1600);
+        expect_totals_aligned(*w);
+        auto *exit = child<QPushButton>(*w, "exitbutton");
+        QVERIFY(exit->geometry().right() < w->width());
+        QVERIFY(exit->geometry().bottom() < w->height());
+    }
+
+    void help_topic_by_kind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("topic");
+        QTest::newRow("value") << 0 << 42;
+        QTest::newRow("interest") << 1 << 44;
+        QTest::newRow("sold") << 2 << 46;
+        QTest::newRow("future") << 3 << 48;
+    }
+    void help_topic_by_kind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, topic);
+        auto w = open_window(kind);
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::mouseClick(child(*w, "F1"), Qt::LeftButton);
+        QCOMPARE(t->help.topics, (std::vector<int>{topic, topic}));
+    }
+
+    void label_colour_on_activation()
+    {
+        program->settings.label_color = 0x00FF00; // green
+        auto w = open_window(grids::kFutureReport);
+        for (const char *name : {"Label1", "monthlabel", "yearlabel", "amountlabel", "totcap", "bondcntcap",
+                                 "purchcap", "totalbox"})
+            QCOMPARE(child<QLabel>(*w, name)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        program->settings.label_color = 0xFF0000; // blue
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        QCOMPARE(child<QLabel>(*w, "monthlabel")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    }
+
+    void exit_closes()
+    {
+        auto w = open_window(grids::kSoldReport);
+        QCOMPARE(w->windowTitle(), QString("SOLD BOND INTEREST REPORT"));
+        QCOMPARE(w->grid()->text(1, 0), QString("S1             "));
+        QCOMPARE(w->width(), w->grid()->twips_to_x(7200));
+        QTest::mouseClick(child(*w, "exitbutton"), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+    }
+
+    void calc_refuses_and_recalculates()
+    {
+        auto w = open_window(grids::kFutureReport);
+        auto *month = child<QLineEdit>(*w, "monthenter");
+        auto *year = child<QLineEdit>(*w, "yearenter");
+        auto *amount = child<QLineEdit>(*w, "amountenter");
+        auto *totcap = child<QLabel>(*w, "totcap");
+        QCOMPARE(month->text(), QString("02"));
+        QCOMPARE(year->text(), QString("1996"));
+        QCOMPARE(amount->text(), QString("50"));
+        QVERIFY(!child(*w, "printbutton")->isHidden());
+        QVERIFY(totcap->isHidden());
+        const QString kept = w->grid()->text(2, 7);
+
+        month->setText("13");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QVERIFY(totcap->isVisible());
+        QCOMPARE(totcap->text(), QString("Invalid month"));
+        // The message line sits between the grid and the input prompt.
+        QVERIFY(totcap->y() > w->grid()->geometry().bottom());
+        QVERIFY(totcap->geometry().bottom() < child(*w, "msglabel")->y());
+        QCOMPARE(t->dialogs.beeps, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), month);
+        QCOMPARE(month->selectedText(), QString("13"));
+        QCOMPARE(w->grid()->text(2, 7), kept);
+
+        amount->setText("5001");
+        month->setText("7");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QCOMPARE(totcap->text(), QString("Invalid amount"));
+        QTRY_COMPARE(QApplication::focusWidget(), amount);
+        QCOMPARE(t->dialogs.beeps, 2);
+
+        amount->setText("25");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QCOMPARE(totcap->text(), QString());
+        QCOMPARE(t->dialogs.beeps, 2);
+        QCOMPARE(w->grid()->text(2, 7), QString("1155")); // July 1996: 1130 + 25
+        QCOMPARE(w->grid()->text(2, 6), QString("1126"));
+
+        // The chart follows: the total of July 1996 and the purchases from there on.
+        QTRY_VERIFY(w->chart() != nullptr);
+        QLineSeries *total = w->chart()->total_series();
+        QLineSeries *extra = w->chart()->extra_series();
+        QCOMPARE(total->count(), 240 - 10); // from November 1995, the first month of the table
+        QCOMPARE(qRound(total->at(18 - 10).y()), 1155);
+        QCOMPARE(total->at(18 - 10).x(), 1996.5);
+        QCOMPARE(extra->count(), 240 - 18);
+        QCOMPARE(extra->at(0).y(), 25.0);
+        amount->setText("0");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QCOMPARE(extra->count(), 0);
+        QCOMPARE(qRound(total->at(18 - 10).y()), 1130);
+        // Purchases before the table's first month start the total with them.
+        month->setText("1");
+        year->setText("1995");
+        amount->setText("10");
+        QTest::mouseClick(child(*w, "gobutton"), Qt::LeftButton);
+        QCOMPARE(total->count(), 240);
+        QCOMPARE(total->at(0), QPointF(1995.0, 10.0));
+    }
+
+    void grid_focus_goes_to_the_amount()
+    {
+        auto w = open_window(grids::kFutureReport);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->grid()->view()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(*w, "amountenter"));
+    }
+
+    void chart_is_built_after_the_window_shows()
+    {
+        grids::testing::list_bonds(*program, grids::kFutureReport);
+        GridWindow w(*program, *services);
+        QVERIFY(w.chart() == nullptr);
+        w.show();
+        QTRY_VERIFY(w.chart() != nullptr);
+        QVERIFY(w.chart()->isVisible());
+        QVERIFY(w.chart()->geometry().left() > w.grid()->geometry().right());
+        QCOMPARE(w.chart()->year_axis()->min(), 1995.0);
+        QCOMPARE(w.chart()->year_axis()->max(), 2015.0);
+        QCOMPARE(w.chart()->dollar_axis()->labelFormat(), QString("$%.0f"));
+        QCOMPARE(w.chart()->extra_series()->count(), 0);
+        const int height = w.chart()->height();
+        w.resize(w.width() + 200, w.height() + 100);
+        QCOMPARE(w.chart()->height(), height + 100);
+    }
+
+    void print_sends_the_projection()
+    {
+        auto w = open_window(grids::kFutureReport);
+        QTest::mouseClick(child(*w, "printbutton"), Qt::LeftButton);
+        QCOMPARE(t->printer.documents().size(), std::size_t(1));
+        QCOMPARE(t->printer.documents()[0].font_name, program->settings.printer_font_name);
+        QCOMPARE(QString::fromStdString(t->printer.text()),
+                 QString::fromStdString(
+                     grids::print_lines_text(grids::future_print_lines(w->report(), program->today))));
+        QCOMPARE(t->dialogs.busy_calls, 1);
+        QVERIFY(t->dialogs.asked.empty());
+
+        t->printer.reset();
+        t->printer.fail_end_line(3, {482, "Printer error: jammed"});
+        t->dialogs.expect_message(Answer::Ok);
+        QTest::mouseClick(child(*w, "printbutton"), Qt::LeftButton);
+        QCOMPARE(t->dialogs.asked.size(), std::size_t(1));
+        QCOMPARE(t->dialogs.last().title, std::string("EEVAULT"));
+        QCOMPARE(t->dialogs.last().icon, Icon::Stop);
+        QCOMPARE(t->dialogs.last().text,
+                 std::string("An error was encountered trying to print the Future Value "
+                             "Report:\n\n\nError was Printer error: jammed"));
+        QVERIFY(!t->dialogs.last().busy); // the pointer is back before the message
+    }
+
+    void no_printer_no_print_button()
+    {
+        program->printer_available = 0;
+        auto w = open_window(grids::kFutureReport);
+        QVERIFY(child(*w, "printbutton")->isHidden());
+    }
+
+    void go_in_the_report_window_opens_it()
+    {
+        program->bond_file_name = "FAMILY.BND";
+        ReportWindow reports(*program, *services);
+        install_grid_window(reports, *program, *services);
+        reports.show();
+        auto *future = reports.findChild<QRadioButton *>("Futurebutton");
+        QTest::mouseClick(future, Qt::LeftButton, {}, QPoint(8, future->height() / 2));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = modal->objectName() + " " + modal->windowTitle();
+            if (auto *exit = modal->findChild<QPushButton *>("exitbutton"))
+                exit->click();
+        });
+        QTest::mouseClick(reports.findChild<QPushButton *>("Reportbutton"), Qt::LeftButton);
+        QCOMPARE(seen, QString("GRIDFRM BOND FUTURE VALUE REPORT"));
+        QVERIFY(reports.isVisible());
+    }
+};
+
+QTEST_MAIN(TestGridWindow)
+#include "test_grid_window.moc"
