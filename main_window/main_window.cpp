@@ -471,9 +471,7 @@ void MainWindow::build_year_options()
 
 bool MainWindow::start()
 {
-    p_.colours = fill_colour_names();
     p_.close_bond_file();
-    p_.loading = 1;
     p_.printer_available = s_.printer.available() ? 1 : 0;
     s_.dialogs.set_busy(true);
     choosing_file_ = false;
@@ -494,13 +492,11 @@ bool MainWindow::start()
                        "  Also check the working directory in the properties field for the icon.  Also, try "
                        "starting EEVAULT from the file manager.";
         s_.dialogs.message(kTitle, ss(text), platform::Icon::Stop);
-        p_.loading = 0;
         return false;
     }
     if (Status st = p_.open_rate_table(); !st) {
         s_.dialogs.set_busy(false);
         s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-        p_.loading = 0;
         return false;
     }
     show_period_banner();
@@ -519,7 +515,6 @@ bool MainWindow::start()
     s_.dialogs.set_busy(false);
     if (!trim(p_.settings.default_bond_file).empty())
         timer2_->start();
-    p_.loading = 0;
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace ee::maint {
 
 namespace {
 
-// A number read from a text box as VB assigns it to an Integer: rounded half to even.
+// A number read from a text box becomes an integer by rounding half to even.
 // Clamped first, so a long run of digits cannot overflow the conversion.
 int int_of(double v)
 {
@@ -243,7 +243,7 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     Outcome o;
     o.done = true;
     if (index == list.bond_capacity) {
-        // The arrays of the original were full: the file is loaded again, sized anew. The
+        // The list has reached its capacity: the file is loaded again, sized anew. The
         // bond just added stays the current one (it is the last live record, so the last
         // element after the load), as the user who added it expects to see it selected.
         // Should the reload fail, the list already matches the file and is kept as it is.

@@ -93,7 +93,6 @@ private slots:
         QCOMPARE(h->program.settings.printer_font_name, std::string("Courier"));
         QCOMPARE(h->program.last_offered_year, 1996);
         QCOMPARE(h->program.printer_available, 1);
-        QCOMPARE(h->program.loading, 0);
         QVERIFY(h->dialogs().asked.empty());
         QCOMPARE(h->dialogs().busy_depth, 0);
         QVERIFY(h->dialogs().busy_calls >= 1);
