@@ -74,7 +74,7 @@ void clear_sale(Bond &b)
     b.sell_interest = 0;
 }
 
-Outcome sell_refusal(int sell_error)
+Outcome sell_refusal(SellError sell_error)
 {
     return refuse(sell_error_message(sell_error), sell_error_focus(sell_error));
 }
@@ -140,65 +140,66 @@ std::string purchase_price_text(const Program &p)
     return format_dollars_cents(purchase_price_cents(p.bonds[p.bonds.bond_current].denom));
 }
 
-int sell_check(const Bond &bond, const Entry &e, SellData &out)
+SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
 {
     if (length_1252(trim_left(e.sell_month)) > 2)
-        return 1;
+        return SellError::Month;
     if (length_1252(trim_left(e.sell_year)) > 4)
-        return 2;
+        return SellError::Year;
     int m = int_of(val(e.sell_month));
     int y = int_of(val(e.sell_year));
     double price = price_of(e.sell_price);
     if (m < 1 || m > 12)
-        return 1;
+        return SellError::Month;
     if (y < bond.issue_year)
-        return 2;
+        return SellError::Year;
     if (y - bond.issue_year <= 1) {
         // A bond cannot be cashed within six months of its issue.
         if (y == bond.issue_year && m - 5 <= bond.issue_month)
-            return 3;
+            return SellError::Date;
         if (y > bond.issue_year && m + 7 <= bond.issue_month)
-            return 3;
+            return SellError::Date;
     }
     // Compared in cents, as the price is stored, so a price equal to the purchase price passes.
     if (cents_from_dollars(price) < purchase_price_cents(bond.denom))
-        return 4;
+        return SellError::Price;
     out.month = m;
     out.year = y;
     out.price = price;
-    return 0;
+    return SellError::None;
 }
 
-std::string sell_error_message(int sell_error)
+std::string sell_error_message(SellError sell_error)
 {
     switch (sell_error) {
-    case 1:
+    case SellError::None:
+        break;
+    case SellError::Month:
         return msg::invalid_sell_month;
-    case 2:
+    case SellError::Year:
         return msg::invalid_sell_year;
-    case 3:
+    case SellError::Date:
         return msg::cannot_sell_on_date;
-    case 4:
+    case SellError::Price:
         return msg::price_below_buy;
-    default:
-        return "";
     }
+    return "";
 }
 
-Field sell_error_focus(int sell_error)
+Field sell_error_focus(SellError sell_error)
 {
     switch (sell_error) {
-    case 1:
+    case SellError::None:
+        break;
+    case SellError::Month:
+    case SellError::Date:
         return Field::SellMonth;
-    case 2:
+    case SellError::Year:
         return Field::SellYear;
-    case 3:
-        return Field::SellMonth;
-    case 4:
+    case SellError::Price:
         return Field::SellPrice;
-    default:
-        return Field::None;
     }
+    return Field::None;
 }
 
 Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
@@ -282,8 +283,8 @@ Outcome change_bond(Program &p, const Entry &e)
             clear_sale(b);
         } else {
             SellData s;
-            int err = sell_check(b, e, s);
-            if (err != 0)
+            SellError err = sell_check(b, e, s);
+            if (err != SellError::None)
                 return sell_refusal(err);
             apply_sale(b, s);
         }
@@ -361,8 +362,8 @@ Outcome sell_bond(Program &p, const Entry &e)
     // date and denomination are kept (a bond issued before 1980 shows no year option).
     Bond b = p.bonds[i];
     SellData s;
-    int err = sell_check(b, e, s);
-    if (err != 0)
+    SellError err = sell_check(b, e, s);
+    if (err != SellError::None)
         return sell_refusal(err);
     apply_sale(b, s);
     return rewrite(p, i, std::move(b));
