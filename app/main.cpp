@@ -8,6 +8,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/qt_help.h"
 #include "platform/qt_printer.h"
+#include "platform/qt_window_opener.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -78,7 +79,8 @@ int main(int argc, char *argv[])
     ee::Program program(choice.dir);
     ee::platform::QtDialogs dialogs;
     ee::platform::QtHelp help(dialogs);
-    ee::platform::Services services{dialogs, **printer, help, *clock};
+    ee::platform::QtWindowOpener windows;
+    ee::platform::Services services{dialogs, **printer, help, *clock, windows};
     ee::MainWindow window(program, services);
     dialogs.set_parent(&window);
     help.set_owner(&window);

@@ -957,13 +957,13 @@ void MainWindow::on_default_file_timer()
 void MainWindow::on_reports()
 {
     ReportWindow w(p_, s_, this);
-    w.exec();
+    s_.windows.open_modal(w);
 }
 
 void MainWindow::on_about()
 {
     WelcomeWindow w(this);
-    w.exec();
+    s_.windows.open_modal(w);
 }
 
 void MainWindow::on_backup()
