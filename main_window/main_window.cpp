@@ -4,6 +4,7 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
+#include "main_window/startup.h"
 #include "main_window/welcome_window.h"
 #include "reports/report_window.h"
 
@@ -112,18 +113,6 @@ template <class W> W *keep_place(W *w)
     sp.setRetainSizeWhenHidden(true);
     w->setSizePolicy(sp);
     return w;
-}
-
-QString display_path(const std::filesystem::path &dir)
-{
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
-    if (ec)
-        abs = dir;
-    std::string s = abs.lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
-    return qs(s);
 }
 
 } // namespace
@@ -471,51 +460,39 @@ void MainWindow::build_year_options()
 
 bool MainWindow::start()
 {
-    p_.close_bond_file();
-    p_.printer_available = s_.printer.available() ? 1 : 0;
-    s_.dialogs.set_busy(true);
-    choosing_file_ = false;
-    ignore_clicks_ = false;
-    p_.set_today(s_.clock.today());
-    build_year_options();
-    show_unsold_only_ = true;
-    file_has_no_bonds_ = true;
-    setWindowTitle(kTitle);
-
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p_.path_of(kRateFileName), ec)) {
-        s_.dialogs.set_busy(false);
-        QString text = "The file EEVAULT.RAT cannot be located.  Path being searched is:\n\n" +
-                       display_path(p_.dir) + "/EEVAULT.RAT\n\n" +
-                       "This error may occur after the first execution after loading of the system.  "
-                       "Try restarting WINDOWS and running the program again." +
-                       "  Also check the working directory in the properties field for the icon.  Also, try "
-                       "starting EEVAULT from the file manager.";
-        s_.dialogs.message(kTitle, ss(text), platform::Icon::Stop);
+    startup::Input in;
+    in.printer_available = s_.printer.available();
+    in.today = s_.clock.today();
+    startup::Outcome o;
+    {
+        platform::BusyCursor busy(s_.dialogs);
+        o = startup::run(p_, in);
+        choosing_file_ = false;
+        ignore_clicks_ = false;
+        build_year_options(); // 1980 to last_offered_year
+        show_unsold_only_ = true;
+        file_has_no_bonds_ = true;
+        setWindowTitle(kTitle);
+        if (!o.must_end) {
+            show_period_banner();
+            show_messages(o.messages);
+            idle_state();
+            apply_label_colour();
+        }
+    }
+    if (o.must_end) {
+        show_messages(o.messages);
         return false;
     }
-    if (Status st = p_.open_rate_table(); !st) {
-        s_.dialogs.set_busy(false);
-        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-        return false;
-    }
-    show_period_banner();
-    // A damaged settings or owner file is reported and left as it is; the program goes on
-    // with the defaults, or with no owners.
-    if (Status st = p_.load_settings(); !st) {
-        p_.settings = default_settings();
-        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-    }
-    if (Status st = p_.load_owners(); !st) {
-        p_.owners = OwnerTable();
-        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-    }
-    idle_state();
-    apply_label_colour();
-    s_.dialogs.set_busy(false);
-    if (!trim(p_.settings.default_bond_file).empty())
+    if (o.open_default_file)
         timer2_->start();
     return true;
+}
+
+void MainWindow::show_messages(const std::vector<startup::Message> &messages)
+{
+    for (const startup::Message &m : messages)
+        s_.dialogs.message(m.title, m.text, m.icon);
 }
 
 void MainWindow::show_period_banner()

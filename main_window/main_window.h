@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "main_window/bond_list_view.h"
 #include "main_window/maintenance.h"
+#include "main_window/startup.h"
 #include "platform/services.h"
 
 #include <QMainWindow>
@@ -72,6 +73,7 @@ private:
     void build_year_options();
     void apply_label_colour();
     void set_msg1(const QString &text);
+    void show_messages(const std::vector<startup::Message> &messages);
 
     // States.
     void idle_state();
