@@ -11,6 +11,7 @@
 #include "main_window/maintenance.h"
 #include "main_window/startup.h"
 #include "main_window/window_state.h"
+#include "platform/help_key.h"
 #include "platform/services.h"
 
 #include <QMainWindow>
@@ -67,16 +68,16 @@ private:
     bool sold_bond_shown() const;
 
     // Bond files.
+    void fill_list(const std::vector<std::string> &entries, int row = -1);
     void to_idle();
     void choose_entry();
     void open_chosen(bool typed_name);
     void add_file();
-    void cancel_choice();
+    void refuse_name(bool beep);
     void close_file();
     void redraw();
     void show_current_bond();
     void set_view_option();
-    void show_sell_data(const Bond &b);
 
     // Controls' handlers.
     void on_list_clicked();
@@ -94,18 +95,18 @@ private:
     void start_mode(view::Mode mode);
     void carry_out_mode();
     maint::Entry read_entry() const;
-    void show_refusal(const maint::Outcome &o);
-    void focus_field(maint::Field f);
-    void sell_field_left(QObject *field);
+    // A refusal: its message in msg1, the focus to its box with the text selected.
+    void show_refusal(const std::string &message, maint::Field field, bool beep);
 
-    // Option buttons.
-    void select_option(QButtonGroup *group, int id); // -1 selects none
-    void colour_options(QButtonGroup *group);
-    void select_bond_options(const Bond &b);
+    // The choice frames: the options of a date and denomination (none for one not offered),
+    // the chosen ones in the label colour.
+    void select_issue(int denom, int issue_month, int issue_year);
+    void colour_choices();
 
     Program &p_;
     platform::Services &s_;
     MainWindowUi ui_;
+    platform::HelpKey *help_key_ = nullptr; // F1 on any control
 
     view::Mode mode_ = view::Mode::Idle;
     bool show_unsold_only_ = true;

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -231,36 +230,7 @@ void MainWindowUi::setup(QMainWindow *window)
     right->addWidget(owner_box);
     right->addWidget(owner_msg);
 
-    sell_picture = keep_place(new QGroupBox(central));
-    sell_picture->setObjectName("sell_picture");
-    sell_picture->setAccessibleName("Sell Data:");
-    auto *sell_layout = new QVBoxLayout(sell_picture);
-    label5 = new QLabel("Sell Data:", sell_picture);
-    label5->setObjectName("Label5");
-    make_bold(label5);
-    sell_layout->addWidget(label5);
-    auto *form = new QFormLayout;
-    auto make_sell = [&](const char *caption, const char *name) {
-        auto *e = new QLineEdit(sell_picture);
-        e->setObjectName(name);
-        QString acc = QString(caption);
-        acc.chop(1); // without its colon
-        e->setAccessibleName(acc);
-        auto *l = new QLabel(caption, sell_picture);
-        l->setBuddy(e);
-        form->addRow(l, e);
-        return e;
-    };
-    sell_month = make_sell("Month:", "sell_month");
-    sell_year = make_sell("Year:", "sell_year");
-    sell_buy_price = make_sell("Purchase Price:", "sell_buy_price");
-    sell_price = make_sell("Selling Price:", "sell_price");
-    sell_interest = make_sell("Interest:", "sell_interest");
-    sell_buy_price->setReadOnly(true);
-    sell_interest->setReadOnly(true);
-    // Tab goes from the sell date straight to the price; the purchase price is only shown.
-    sell_buy_price->setFocusPolicy(Qt::ClickFocus);
-    sell_layout->addLayout(form);
+    sell_picture = keep_place(new SellFrame(central));
     right->addSpacing(8);
     right->addWidget(sell_picture);
     right->addStretch(1);
@@ -350,6 +320,24 @@ void MainWindowUi::build_year_options(int last_year)
     }
 }
 
+void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines)
+{
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    // Month and year line up under each other in a column of their own.
+    auto line = [&](const BannerLine &l) {
+        return QString("<tr><td>%1</td><td width=\"12\"></td><td>%2,&nbsp;%3</td></tr>")
+            .arg(q(l.words).toHtmlEscaped(), q(l.month).toHtmlEscaped())
+            .arg(l.year);
+    };
+    picture1->setText(
+        QString("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td colspan=\"3\"><b>%1</b></td></tr>")
+            .arg(q(b.title).toHtmlEscaped()) +
+        line(b.start) + line(b.end) + "</table>");
+    picture1->setAccessibleDescription(q(lines[0]) + "\n" + q(lines[1]) + "\n" + q(lines[2]));
+    picture1->setVisible(true);
+    picture1->repaint();
+}
+
 QWidget *MainWindowUi::widget(view::Control c) const
 {
     using view::Control;
@@ -418,6 +406,40 @@ QAction *MainWindowUi::action(view::Control c) const
     default:
         return nullptr;
     }
+}
+
+QWidget *MainWindowUi::widget(view::Focus f) const
+{
+    switch (f) {
+    case view::Focus::None:
+        break;
+    case view::Focus::BondList:
+        return ee1_serial;
+    case view::Focus::EnterSerial:
+        return enter_serial;
+    case view::Focus::AddBond:
+        return add_bond;
+    case view::Focus::UpdateFile:
+        return update_file;
+    case view::Focus::SellMonth:
+        return sell_picture->sell_month;
+    }
+    return nullptr;
+}
+
+QLineEdit *MainWindowUi::box(maint::Field f) const
+{
+    switch (f) {
+    case maint::Field::None:
+        break;
+    case maint::Field::Serial:
+        return enter_serial;
+    case maint::Field::SellMonth:
+    case maint::Field::SellYear:
+    case maint::Field::SellPrice:
+        return sell_picture->box(f);
+    }
+    return nullptr;
 }
 
 } // namespace ee

@@ -5,8 +5,13 @@
 // ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN). Nothing here reacts to anything;
 // MainWindow connects the controls and decides their state.
 
+#include "core/shared.h"
+#include "main_window/maintenance.h"
+#include "main_window/sell_frame.h"
 #include "main_window/window_state.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -34,10 +39,18 @@ struct MainWindowUi {
     // Replaces the issue year options by 1980 .. last_year (1980 at least).
     void build_year_options(int last_year);
 
+    // The redemption period banner in Picture1: the banner as a table, its three lines as
+    // the accessible description.
+    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines);
+
     // The widget of a control whose state changes with the mode; nullptr for the menu items.
     QWidget *widget(view::Control c) const;
     // The menu action of a control; nullptr for the widgets.
     QAction *action(view::Control c) const;
+    // The control a mode gives the focus; nullptr for none.
+    QWidget *widget(view::Focus f) const;
+    // The box of an entry a refusal names; nullptr for none.
+    QLineEdit *box(maint::Field f) const;
 
     QLabel *label11 = nullptr;  // "Series EE "
     QLabel *label12 = nullptr;  // "BONDS"
@@ -75,13 +88,7 @@ struct MainWindowUi {
     QComboBox *owner_box = nullptr;
     QLabel *owner_msg = nullptr;
 
-    QGroupBox *sell_picture = nullptr;
-    QLabel *label5 = nullptr;
-    QLineEdit *sell_month = nullptr;
-    QLineEdit *sell_year = nullptr;
-    QLineEdit *sell_buy_price = nullptr;
-    QLineEdit *sell_price = nullptr;
-    QLineEdit *sell_interest = nullptr;
+    SellFrame *sell_picture = nullptr; // the sell data, with its boxes
 
     QPlainTextEdit *msg1 = nullptr;
     QTimer *timer2 = nullptr; // opens the default bond file after start-up

@@ -95,6 +95,19 @@ Outcome rewrite(Program &p, int index, Bond b)
 
 } // namespace
 
+void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option)
+{
+    const int i = p.bonds.bond_current;
+    const Bond *cur = i >= 0 && i < p.bonds.size() ? &p.bonds[i] : nullptr;
+    if (denom_option >= 0 && denom_option < static_cast<int>(kDenominations.size()))
+        e.denom = kDenominations[static_cast<std::size_t>(denom_option)];
+    else
+        e.denom = cur ? cur->denom : kDenominations[0];
+    e.issue_month = month_option >= 0 ? month_option + 1 : (cur ? cur->issue_month : 1);
+    e.issue_year =
+        year_option >= 0 ? kFirstIssueYear + year_option : (cur ? cur->issue_year : kFirstIssueYear);
+}
+
 std::string typed_serial(std::string_view typed)
 {
     return upper(typed);

@@ -24,6 +24,11 @@ struct Entry {
     int owner_index = -1;   // position selected in the owner box; -1 when the box is empty
 };
 
+// The denomination, issue month and issue year of the options chosen in the three choice
+// frames (option indices, -1 for none chosen). Where no option is chosen the current
+// bond's value stays: a bond issued before 1980 shows no year option.
+void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option);
+
 struct Outcome {
     bool done = false;         // written to the file and the list updated
     std::string message;       // for msg1 when refused; the system's text when a write failed

@@ -246,6 +246,22 @@ TEST(SellMessages, MessageAndFocusPerError)
     EXPECT_EQ(sell_error_focus(SellError::Price), Field::SellPrice);
 }
 
+TEST_F(Maintenance, ChoiceFramesGiveTheIssueOrKeepTheCurrentBonds)
+{
+    open({rec("OLD", 25, 6, 1979)});
+    select("OLD");
+    Entry e;
+    set_issue_from_options(e, *p, 3, 4, 12);
+    EXPECT_EQ(e.denom, 200);
+    EXPECT_EQ(e.issue_month, 5);
+    EXPECT_EQ(e.issue_year, 1992);
+    // A bond of 1979 has no year option, nor its $25 a denomination option: both stay.
+    set_issue_from_options(e, *p, -1, 5, -1);
+    EXPECT_EQ(e.denom, 25);
+    EXPECT_EQ(e.issue_month, 6);
+    EXPECT_EQ(e.issue_year, 1979);
+}
+
 TEST_F(Maintenance, AddWritesTheRecordAtNextRecord)
 {
     open({rec("A1", 100, 3, 1994), rec("A2", 100, 4, 1994, 'D')});
