@@ -70,25 +70,23 @@ Outcome run(Program &p, const Input &in)
         }
         out.table.status = StepStatus::Loaded;
     }
-    if (in.needs.settings) {
-        if (Status st = p.load_settings(); !st) {
-            p.settings = default_settings();
-            if (failed(out.settings, StepStatus::Damaged, st, st.message(), false))
-                return out;
-        } else {
-            out.settings.status = StepStatus::Loaded;
+    // A settings or owner file: loaded, or reported with its defaults in its place. True
+    // when that ends the sequence.
+    auto load = [&](Step &step, Status st, auto use_defaults) {
+        if (st) {
+            step.status = StepStatus::Loaded;
+            return false;
         }
+        use_defaults();
+        return failed(step, StepStatus::Damaged, st, st.message(), false);
+    };
+    if (in.needs.settings) {
+        if (load(out.settings, p.load_settings(), [&] { p.settings = default_settings(); }))
+            return out;
         out.open_default_file = !trim(p.settings.default_bond_file).empty();
     }
-    if (in.needs.owners) {
-        if (Status st = p.load_owners(); !st) {
-            p.owners = OwnerTable();
-            if (failed(out.owners, StepStatus::Damaged, st, st.message(), false))
-                return out;
-        } else {
-            out.owners.status = StepStatus::Loaded;
-        }
-    }
+    if (in.needs.owners)
+        load(out.owners, p.load_owners(), [&] { p.owners = OwnerTable(); });
     return out;
 }
 
