@@ -11,7 +11,6 @@
 #include "main_window/maintenance.h"
 #include "main_window/startup.h"
 #include "main_window/window_state.h"
-#include "platform/help_key.h"
 #include "platform/services.h"
 
 #include <QMainWindow>
@@ -21,6 +20,10 @@
 #include <vector>
 
 class QButtonGroup;
+
+namespace ee::platform {
+class HelpKey;
+}
 
 namespace ee {
 
