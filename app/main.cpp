@@ -5,10 +5,8 @@
 #include "main_window/main_window.h"
 #include "main_window/program_dir.h"
 #include "platform/clock.h"
-#include "platform/qt_dialogs.h"
-#include "platform/qt_help.h"
 #include "platform/qt_printer.h"
-#include "platform/services.h"
+#include "platform/qt_services.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,16 +14,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
-int main(int argc, char *argv[])
+namespace {
+
+struct Options {
+    std::optional<std::filesystem::path> dir;
+    std::optional<ee::Date> today;
+    std::string printer;
+};
+
+// Exits on --help and --version; std::nullopt (said on stderr) for a bad --today.
+std::optional<Options> parse_options(const QApplication &app)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("EeVault");
-    QApplication::setApplicationVersion("5.2");
-    QApplication::setDesktopFileName("eevault");
-    QApplication::setWindowIcon(QIcon(":/eevault.png"));
-
     QCommandLineParser parser;
     parser.setApplicationDescription("Keeps United States Series EE savings bonds and values them.");
     parser.addHelpOption();
@@ -45,43 +49,59 @@ int main(int argc, char *argv[])
     parser.addOptions({dir_opt, today_opt, printer_opt});
     parser.process(app);
 
-    std::optional<std::filesystem::path> dir_arg;
+    Options opt;
     if (parser.isSet(dir_opt))
-        dir_arg = parser.value(dir_opt).toStdString();
-    const char *data_home = std::getenv("XDG_DATA_HOME");
-    const char *home = std::getenv("HOME");
-    ee::ProgramDirChoice choice =
-        ee::choose_program_dir(dir_arg, QCoreApplication::applicationDirPath().toStdString(),
-                               data_home ? data_home : "", home ? home : "");
-    if (ee::Status st = ee::prepare_program_dir(choice); !st)
-        std::fprintf(stderr, "eevault: %s\n", st.message().c_str());
-
-    std::unique_ptr<ee::platform::Clock> clock;
+        opt.dir = parser.value(dir_opt).toStdString();
     if (parser.isSet(today_opt)) {
-        auto d = ee::parse_iso_date(parser.value(today_opt).toStdString());
-        if (!d) {
+        opt.today = ee::parse_iso_date(parser.value(today_opt).toStdString());
+        if (!opt.today) {
             std::fprintf(stderr, "eevault: --today wants a date as YYYY-MM-DD, not \"%s\"\n",
                          qPrintable(parser.value(today_opt)));
-            return 2;
+            return std::nullopt;
         }
-        clock = std::make_unique<ee::platform::FixedClock>(*d);
-    } else {
-        clock = std::make_unique<ee::platform::SystemClock>();
     }
+    opt.printer = parser.value(printer_opt).toStdString();
+    return opt;
+}
 
-    auto printer = ee::platform::make_printer(parser.value(printer_opt).toStdString(), choice.dir);
+std::string env(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("EeVault");
+    QApplication::setApplicationVersion("5.2");
+    QApplication::setDesktopFileName("eevault");
+    QApplication::setWindowIcon(QIcon(":/eevault.png"));
+
+    std::optional<Options> opt = parse_options(app);
+    if (!opt)
+        return 2;
+    ee::ProgramDirChoice choice = ee::choose_program_dir(
+        opt->dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
+    if (ee::Status st = ee::prepare_program_dir(choice); !st)
+        std::fprintf(stderr, "eevault: %s\n", st.message().c_str());
+    auto printer = ee::platform::make_printer(opt->printer, choice.dir);
     if (!printer) {
         std::fprintf(stderr, "eevault: %s\n", printer.message().c_str());
         return 2;
     }
+    std::unique_ptr<ee::platform::Clock> clock;
+    if (opt->today)
+        clock = std::make_unique<ee::platform::FixedClock>(*opt->today);
+    else
+        clock = std::make_unique<ee::platform::SystemClock>();
 
+    ee::platform::QtServices platform(std::move(*printer), std::move(clock));
     ee::Program program(choice.dir);
-    ee::platform::QtDialogs dialogs;
-    ee::platform::QtHelp help(dialogs);
-    ee::platform::Services services{dialogs, **printer, help, *clock};
-    ee::MainWindow window(program, services);
-    dialogs.set_parent(&window);
-    help.set_owner(&window);
+    ee::MainWindow window(program, platform.services());
+    platform.set_main_window(&window);
     if (!window.start())
         return 1;
     window.show();

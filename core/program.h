@@ -39,8 +39,6 @@ public:
     int last_offered_year = 1981;
     std::int32_t today_day_number = 0;
     int printer_available = 0;
-    int loading = 0;
-    ColourLists colours = fill_colour_names();
 
     // The open bond file.
     BondList bonds;

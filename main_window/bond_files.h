@@ -16,13 +16,13 @@ namespace ee::files {
 // The last entry of the file list, which starts a new file.
 inline constexpr const char *kNewFileEntry = "New File";
 inline constexpr const char *kBondExtension = ".BND";
-// DOS kept eight characters of a name; longer typed names are cut to this, as DOS cut them.
+// A bond file name keeps eight characters before its extension (an 8.3 name); longer typed
+// names are cut to eight.
 inline constexpr std::size_t kMaxNameLength = 8;
 
 // Names of the regular files of dir that match "*.BND" without regard to letter case, as
-// they are on disk. The DOS directory search returned them in directory order; readdir's
-// order on Linux is arbitrary, so they are sorted case-blind (ties by their bytes) to give
-// the same list every time.
+// they are on disk, sorted case-blind (ties by their bytes): the directory's own order is
+// arbitrary on Linux, and the list must come out the same every time.
 std::vector<std::string> list_bond_files(const std::filesystem::path &dir);
 // The entries of the file list: the bond files, then "New File".
 std::vector<std::string> file_list_entries(const std::filesystem::path &dir);

@@ -1,34 +1,29 @@
 #pragma once
 
-// The main window EE1 (form ee1): the menus, the period banner, the
-// bond list and the four bond operations. Its controls keep the form's names as their
-// objectNames; option button arrays are named name_0, name_1, ... by index
-// (ee1_denom_0 .. ee1_denom_7, ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN).
+// The main window EE1 (form ee1): the menus, the period banner, the bond list and the
+// four bond operations. MainWindowUi builds its controls; view::window_state says which of
+// them are shown and usable in each mode; maint::, files:: and startup:: do the checks and
+// the file work. This class connects them and shows what they return.
 
 #include "core/program.h"
 #include "main_window/bond_list_view.h"
+#include "main_window/main_window_ui.h"
 #include "main_window/maintenance.h"
+#include "main_window/startup.h"
+#include "main_window/window_state.h"
 #include "platform/services.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <string>
 #include <vector>
 
-class QAbstractButton;
-class QAction;
 class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTimer;
-class QToolButton;
+
+namespace ee::platform {
+class HelpKey;
+}
 
 namespace ee {
 
@@ -44,8 +39,9 @@ public:
     bool start();
 
     // The window state, for tests and for the windows that come later.
-    QString mode() const { return mode_; }
-    bool choosing_file() const { return choosing_file_; }
+    view::Mode window_mode() const { return mode_; }
+    QString mode() const { return QString::fromLatin1(view::mode_text(mode_)); } // "ADD", "CHG", ...
+    bool choosing_file() const { return view::is_choosing_file(mode_); }
     bool show_unsold_only() const { return show_unsold_only_; }
     bool file_has_no_bonds() const { return file_has_no_bonds_; }
     int last_owner_index() const { return last_owner_index_; }
@@ -55,36 +51,36 @@ public:
     void show_help_for_window(); // the F1 key and the F1 picture
     void show_period_banner();   // show_table_period
 
-signals:
-    // The bond list was redrawn; tests wait on it.
-    void redrawn();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Mode { None, Add, Change, Delete, Sell };
-
-    void build_controls();
-    void build_menus();
+    void connect_controls();
     void build_year_options();
     void apply_label_colour();
     void set_msg1(const QString &text);
+    void show_messages(const std::vector<startup::Message> &messages);
 
-    // States.
-    void idle_state();
+    // The mode and the state of the controls.
+    void enter(view::Mode mode); // the mode's state, with its message and focus
+    void refresh_state();        // the mode's state again, after the shown bond changed
+    void apply_state(const view::WindowState &state, bool entering);
+    view::StateInputs state_inputs() const;
+    bool sold_bond_shown() const;
+
+    // Bond files.
+    void fill_list(const std::vector<std::string> &entries, int row = -1);
+    void to_idle();
     void choose_entry();
     void open_chosen(bool typed_name);
-    void start_new_name();
     void add_file();
-    void cancel_choice();
+    void refuse_name(bool beep);
     void close_file();
     void redraw();
     void show_current_bond();
     void set_view_option();
-    void show_sell_data(const Bond &b);
 
     // Controls' handlers.
     void on_list_clicked();
@@ -99,86 +95,29 @@ private:
     void on_assign_owners();
 
     // Bond maintenance.
-    void start_mode(Mode m);
+    void start_mode(view::Mode mode);
     void carry_out_mode();
     maint::Entry read_entry() const;
-    void operation_done();
-    void show_refusal(const maint::Outcome &o);
-    void focus_field(maint::Field f);
-    void sell_field_left(QObject *field);
-    void set_sell_editable(bool editable);
+    // A refusal: its message in msg1, the focus to its box with the text selected.
+    void show_refusal(const std::string &message, maint::Field field, bool beep);
 
-    // Option buttons.
-    void select_option(QButtonGroup *group, int id); // -1 selects none
-    void colour_options(QButtonGroup *group);
-    void select_bond_options(const Bond &b);
+    // The choice frames: the options of a date and denomination (none for one not offered),
+    // the chosen ones in the label colour.
+    void select_issue(int denom, int issue_month, int issue_year);
+    void colour_choices();
 
     Program &p_;
     platform::Services &s_;
+    MainWindowUi ui_;
+    platform::HelpKey *help_key_ = nullptr; // F1 on any control
 
-    // Window state.
-    QString mode_ = QStringLiteral("   ");
-    Mode op_ = Mode::None;
-    bool choosing_file_ = false;
-    bool typing_name_ = false; // a new file name is being typed ("New File" was chosen)
+    view::Mode mode_ = view::Mode::Idle;
     bool show_unsold_only_ = true;
     bool file_has_no_bonds_ = true;
     bool select_first_listed_ = false;
-    bool ignore_clicks_ = false;
     int last_owner_index_ = 0;
     view::ListedBonds listed_;
     std::string chosen_name_; // bond_file_name while it is being opened
-
-    // Controls.
-    QLabel *label11_ = nullptr;
-    QLabel *label12_ = nullptr;
-    QLabel *label4_ = nullptr;
-    QLineEdit *enter_serial_ = nullptr;
-    QListWidget *ee1_serial_ = nullptr;
-    QLabel *label1_ = nullptr;
-    QLabel *label2_ = nullptr;
-    QLabel *label3_ = nullptr;
-    QGroupBox *denom_box_ = nullptr;
-    QGroupBox *year_box_ = nullptr;
-    QGroupBox *month_box_ = nullptr;
-    QButtonGroup *denom_ = nullptr;
-    QButtonGroup *year_ = nullptr;
-    QButtonGroup *month_ = nullptr;
-    std::vector<QRadioButton *> year_options_;
-    QPushButton *add_bond_ = nullptr;
-    QPushButton *change_bond_ = nullptr;
-    QPushButton *delete_bond_ = nullptr;
-    QPushButton *sell_bond_ = nullptr;
-    QPushButton *update_file_ = nullptr;
-    QPushButton *cancel_update_ = nullptr;
-    QPlainTextEdit *msg1_ = nullptr;
-    QLineEdit *file_box_ = nullptr;
-    QGroupBox *sell_picture_ = nullptr;
-    QLabel *label5_ = nullptr;
-    QLineEdit *sell_month_ = nullptr;
-    QLineEdit *sell_year_ = nullptr;
-    QLineEdit *sell_buy_price_ = nullptr;
-    QLineEdit *sell_price_ = nullptr;
-    QLineEdit *sell_interest_ = nullptr;
-    std::vector<QLabel *> sell_labels_;
-    QGroupBox *show_box_ = nullptr;
-    QRadioButton *show_mode1_ = nullptr;
-    QRadioButton *show_mode2_ = nullptr;
-    QButtonGroup *show_group_ = nullptr;
-    QComboBox *owner_box_ = nullptr;
-    QLabel *owner_title_ = nullptr;
-    QLabel *owner_msg_ = nullptr;
-    QLabel *picture1_ = nullptr;
-    QToolButton *f1_ = nullptr;
-    QTimer *timer2_ = nullptr;
-
-    // Menus.
-    QMenu *file_menu_ = nullptr;
-    QMenu *options_menu_ = nullptr;
-    QAction *open_bonds_ = nullptr;
-    QAction *backup_ = nullptr;
-    QAction *exit_ = nullptr;
-    QAction *reports_ = nullptr;
 };
 
 } // namespace ee

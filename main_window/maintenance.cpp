@@ -10,7 +10,7 @@ namespace ee::maint {
 
 namespace {
 
-// A number read from a text box as VB assigns it to an Integer: rounded half to even.
+// A number read from a text box becomes an integer by rounding half to even.
 // Clamped first, so a long run of digits cannot overflow the conversion.
 int int_of(double v)
 {
@@ -74,7 +74,7 @@ void clear_sale(Bond &b)
     b.sell_interest = 0;
 }
 
-Outcome sell_refusal(int sell_error)
+Outcome sell_refusal(SellError sell_error)
 {
     return refuse(sell_error_message(sell_error), sell_error_focus(sell_error));
 }
@@ -94,6 +94,19 @@ Outcome rewrite(Program &p, int index, Bond b)
 }
 
 } // namespace
+
+void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option)
+{
+    const int i = p.bonds.bond_current;
+    const Bond *cur = i >= 0 && i < p.bonds.size() ? &p.bonds[i] : nullptr;
+    if (denom_option >= 0 && denom_option < static_cast<int>(kDenominations.size()))
+        e.denom = kDenominations[static_cast<std::size_t>(denom_option)];
+    else
+        e.denom = cur ? cur->denom : kDenominations[0];
+    e.issue_month = month_option >= 0 ? month_option + 1 : (cur ? cur->issue_month : 1);
+    e.issue_year =
+        year_option >= 0 ? kFirstIssueYear + year_option : (cur ? cur->issue_year : kFirstIssueYear);
+}
 
 std::string typed_serial(std::string_view typed)
 {
@@ -140,65 +153,66 @@ std::string purchase_price_text(const Program &p)
     return format_dollars_cents(purchase_price_cents(p.bonds[p.bonds.bond_current].denom));
 }
 
-int sell_check(const Bond &bond, const Entry &e, SellData &out)
+SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
 {
     if (length_1252(trim_left(e.sell_month)) > 2)
-        return 1;
+        return SellError::Month;
     if (length_1252(trim_left(e.sell_year)) > 4)
-        return 2;
+        return SellError::Year;
     int m = int_of(val(e.sell_month));
     int y = int_of(val(e.sell_year));
     double price = price_of(e.sell_price);
     if (m < 1 || m > 12)
-        return 1;
+        return SellError::Month;
     if (y < bond.issue_year)
-        return 2;
+        return SellError::Year;
     if (y - bond.issue_year <= 1) {
         // A bond cannot be cashed within six months of its issue.
         if (y == bond.issue_year && m - 5 <= bond.issue_month)
-            return 3;
+            return SellError::Date;
         if (y > bond.issue_year && m + 7 <= bond.issue_month)
-            return 3;
+            return SellError::Date;
     }
     // Compared in cents, as the price is stored, so a price equal to the purchase price passes.
     if (cents_from_dollars(price) < purchase_price_cents(bond.denom))
-        return 4;
+        return SellError::Price;
     out.month = m;
     out.year = y;
     out.price = price;
-    return 0;
+    return SellError::None;
 }
 
-std::string sell_error_message(int sell_error)
+std::string sell_error_message(SellError sell_error)
 {
     switch (sell_error) {
-    case 1:
+    case SellError::None:
+        break;
+    case SellError::Month:
         return msg::invalid_sell_month;
-    case 2:
+    case SellError::Year:
         return msg::invalid_sell_year;
-    case 3:
+    case SellError::Date:
         return msg::cannot_sell_on_date;
-    case 4:
+    case SellError::Price:
         return msg::price_below_buy;
-    default:
-        return "";
     }
+    return "";
 }
 
-Field sell_error_focus(int sell_error)
+Field sell_error_focus(SellError sell_error)
 {
     switch (sell_error) {
-    case 1:
+    case SellError::None:
+        break;
+    case SellError::Month:
+    case SellError::Date:
         return Field::SellMonth;
-    case 2:
+    case SellError::Year:
         return Field::SellYear;
-    case 3:
-        return Field::SellMonth;
-    case 4:
+    case SellError::Price:
         return Field::SellPrice;
-    default:
-        return Field::None;
     }
+    return Field::None;
 }
 
 Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
@@ -243,7 +257,7 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     Outcome o;
     o.done = true;
     if (index == list.bond_capacity) {
-        // The arrays of the original were full: the file is loaded again, sized anew. The
+        // The list has reached its capacity: the file is loaded again, sized anew. The
         // bond just added stays the current one (it is the last live record, so the last
         // element after the load), as the user who added it expects to see it selected.
         // Should the reload fail, the list already matches the file and is kept as it is.
@@ -282,8 +296,8 @@ Outcome change_bond(Program &p, const Entry &e)
             clear_sale(b);
         } else {
             SellData s;
-            int err = sell_check(b, e, s);
-            if (err != 0)
+            SellError err = sell_check(b, e, s);
+            if (err != SellError::None)
                 return sell_refusal(err);
             apply_sale(b, s);
         }
@@ -346,8 +360,8 @@ Outcome sell_bond(Program &p, const Entry &e)
     // date and denomination are kept (a bond issued before 1980 shows no year option).
     Bond b = p.bonds[i];
     SellData s;
-    int err = sell_check(b, e, s);
-    if (err != 0)
+    SellError err = sell_check(b, e, s);
+    if (err != SellError::None)
         return sell_refusal(err);
     apply_sale(b, s);
     return rewrite(p, i, std::move(b));

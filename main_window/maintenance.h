@@ -24,6 +24,11 @@ struct Entry {
     int owner_index = -1;   // position selected in the owner box; -1 when the box is empty
 };
 
+// The denomination, issue month and issue year of the options chosen in the three choice
+// frames (option indices, -1 for none chosen). Where no option is chosen the current
+// bond's value stays: a bond issued before 1980 shows no year option.
+void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option);
+
 struct Outcome {
     bool done = false;         // written to the file and the list updated
     std::string message;       // for msg1 when refused; the system's text when a write failed
@@ -33,15 +38,22 @@ struct Outcome {
     bool reloaded = false;     // the add reached bond_capacity and the file was reloaded
 };
 
-// The sell checks: 0 when they pass, else which failed (1 month, 2 year, 3 date, 4 price).
+// The sell checks' verdict: None when they pass, else the first that failed.
+enum class SellError {
+    None,
+    Month, // "Invalid sell month."
+    Year,  // "Invalid sell year"
+    Date,  // within six months of the issue: "Bond cannot be sold on this date"
+    Price, // below the purchase price
+};
 struct SellData {
     int month = 0;
     int year = 0;
     double price = 0;
 };
-int sell_check(const Bond &bond, const Entry &e, SellData &out);
-std::string sell_error_message(int sell_error);
-Field sell_error_focus(int sell_error);
+SellError sell_check(const Bond &bond, const Entry &e, SellData &out);
+std::string sell_error_message(SellError sell_error);
+Field sell_error_focus(SellError sell_error);
 
 // ADD: serial check, denomination check, write at bond_next_record. last_owner_index is
 // the window's memory of the owner chosen in the last add.

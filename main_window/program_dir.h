@@ -1,9 +1,9 @@
 #pragma once
 
 // Which folder is the program directory (the table, the settings, the owners and the
-// bond files). The program kept everything in its own directory; an installed program's
-// own directory (/usr/bin, say) is neither the user's nor writable, so there it is the
-// user's data folder, filled with the installed sample table on the first run.
+// bond files). Those files live beside the program when its folder holds a table; an
+// installed program's own directory (/usr/bin, say) is neither the user's nor writable, so
+// there it is the user's data folder, filled with the installed sample table on the first run.
 
 #include "core/status.h"
 

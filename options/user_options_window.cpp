@@ -145,7 +145,7 @@ void UserOptionsWindow::build()
     auto colour_combo = [&](const char *name) {
         auto *c = new QComboBox(this);
         c->setObjectName(name);
-        for (const std::string &n : p_.colours.colour_name)
+        for (const std::string &n : colours_.colour_name)
             c->addItem(qs(n));
         return c;
     };
@@ -295,7 +295,7 @@ void UserOptionsWindow::show_sample()
     if (filling_)
         return;
     auto value = [this](int index, std::uint32_t fallback) {
-        return index >= 0 && index < 16 ? p_.colours.colour_value[static_cast<std::size_t>(index)] : fallback;
+        return index >= 0 && index < 16 ? colours_.colour_value[static_cast<std::size_t>(index)] : fallback;
     };
     QPalette pal = colorbox_->palette();
     pal.setColor(QPalette::Window,
@@ -308,7 +308,7 @@ void UserOptionsWindow::show_sample()
 std::uint32_t UserOptionsWindow::shown_label_colour() const
 {
     const int i = combo4_->currentIndex();
-    return i >= 0 && i < 16 ? p_.colours.colour_value[static_cast<std::size_t>(i)] : p_.settings.label_color;
+    return i >= 0 && i < 16 ? colours_.colour_value[static_cast<std::size_t>(i)] : p_.settings.label_color;
 }
 
 void UserOptionsWindow::on_label_colour(int index)
@@ -350,7 +350,7 @@ void UserOptionsWindow::save()
         return;
     }
     const Settings before = p_.settings;
-    p_.settings = settings_from_form(f, before, p_.colours);
+    p_.settings = settings_from_form(f, before, colours_);
     if (Status st = p_.save_settings(); !st) {
         // Memory stays as the file is; the window keeps what the user entered.
         p_.settings = before;

@@ -52,6 +52,7 @@ private:
     void refuse(const std::string &message, const std::string &focus);
 
     Program &p_;
+    const ColourLists colours_ = fill_colour_names();
     platform::Services &s_;
     bool filling_ = false;
     std::vector<std::string> bond_files_;

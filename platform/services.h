@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/printer.h"
+#include "platform/window_opener.h"
 
 namespace ee::platform {
 
@@ -13,6 +14,7 @@ struct Services {
     Printer &printer;
     Help &help;
     Clock &clock;
+    WindowOpener &windows; // opens every child window
 };
 
 } // namespace ee::platform

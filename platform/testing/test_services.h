@@ -4,17 +4,19 @@
 #include "platform/testing/recording_help.h"
 #include "platform/testing/recording_printer.h"
 #include "platform/testing/scripted_dialogs.h"
+#include "platform/testing/scripted_windows.h"
 
 namespace ee::platform {
 
-// The four doubles together, for a window under test: `TestServices t; Window w(program, t.services());`
+// The doubles together, for a window under test: `TestServices t; Window w(program, t.services());`
 struct TestServices {
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
     RecordingHelp help;
     FixedClock clock{Date{1995, 6, 15}};
+    ScriptedWindows windows;
 
-    Services services() { return Services{dialogs, printer, help, clock}; }
+    Services services() { return Services{dialogs, printer, help, clock, windows}; }
 };
 
 } // namespace ee::platform

@@ -46,6 +46,27 @@ private:
         for (const std::string &u : h->dialogs().unexpected())
             qWarning("unexpected: %s", u.c_str());
         QVERIFY(h->dialogs().unexpected().empty());
+        for (const std::string &u : h->windows().unexpected())
+            qWarning("unexpected: %s", u.c_str());
+        QVERIFY(h->windows().unexpected().empty());
+    }
+
+    // The welcome window as "&About" opens it: its texts, then OK once Timer1 has fired.
+    void check_welcome(QDialog &d)
+    {
+        auto *w = qobject_cast<WelcomeWindow *>(&d);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Opening Message"));
+        QCOMPARE(w->findChild<QLineEdit *>("Text5")->text(), QString("Series EE Bonds   1980-present"));
+        QCOMPARE(w->findChild<QLineEdit *>("Text3")->text(), QString("EeVault   V5.2"));
+        w->show();
+        auto *ok = w->findChild<QPushButton *>("ee0a_ok");
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(w->findChild<QTimer *>("Timer1")->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 5000);
+        QTRY_VERIFY(ok->hasFocus());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
     }
 
 private slots:
@@ -93,7 +114,6 @@ private slots:
         QCOMPARE(h->program.settings.printer_font_name, std::string("Courier"));
         QCOMPARE(h->program.last_offered_year, 1996);
         QCOMPARE(h->program.printer_available, 1);
-        QCOMPARE(h->program.loading, 0);
         QVERIFY(h->dialogs().asked.empty());
         QCOMPARE(h->dialogs().busy_depth, 0);
         QVERIFY(h->dialogs().busy_calls >= 1);
@@ -465,23 +485,14 @@ private slots:
     {
         start_with_table();
         bool checked = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<WelcomeWindow *>(QApplication::activeModalWidget());
-            QVERIFY(w);
-            QCOMPARE(w->objectName(), QString("ee0a"));
-            QCOMPARE(w->windowTitle(), QString("Opening Message"));
-            QCOMPARE(w->findChild<QLineEdit *>("Text5")->text(), QString("Series EE Bonds   1980-present"));
-            QCOMPARE(w->findChild<QLineEdit *>("Text3")->text(), QString("EeVault   V5.2"));
-            auto *ok = w->findChild<QPushButton *>("ee0a_ok");
-            QVERIFY(!ok->isEnabled());
-            QVERIFY(w->findChild<QTimer *>("Timer1")->isActive());
-            QTRY_VERIFY_WITH_TIMEOUT(ok->isEnabled(), 5000);
-            QTRY_VERIFY(ok->hasFocus());
-            checked = true;
-            QTest::mouseClick(ok, Qt::LeftButton);
+        h->windows().on_open("ee0a", [&](QDialog &d) {
+            check_welcome(d);
+            checked = !QTest::currentTestFailed();
+            return d.result();
         });
         h->action("ee1_about")->trigger();
         QVERIFY(checked);
+        QCOMPARE(h->windows().opened, std::vector<std::string>{"ee0a"});
     }
 
     void every_control_has_an_accessible_name()
@@ -508,14 +519,13 @@ private slots:
         h->open_file("A.BND");
         QVERIFY(h->action("ee1_reports")->isEnabled());
         QString opened;
-        QTimer::singleShot(0, [&] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            opened = w->metaObject()->className();
-            qobject_cast<QDialog *>(w)->reject();
+        h->windows().on_open("EE4", [&](QDialog &w) {
+            opened = w.metaObject()->className();
+            return int(QDialog::Rejected);
         });
         h->action("ee1_reports")->trigger();
         QCOMPARE(opened, QString("ee::ReportWindow"));
+        QCOMPARE(h->windows().opened, std::vector<std::string>{"EE4"});
         // Back in the main window, the file is still shown.
         QCOMPARE(h->msg1(), kFileShown);
     }

@@ -189,7 +189,7 @@ protected:
 struct SellCase {
     int issue_month, issue_year, denom;
     std::string month, year, price;
-    int expected;
+    SellError expected;
 };
 
 class SellChecks : public ::testing::TestWithParam<SellCase> {};
@@ -213,32 +213,54 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SellChecks,
     ::testing::Values(
         // March 1994: September is the first month it may be cashed (m - 5 = 4 > 3).
-        SellCase{3, 1994, 100, "9", "1994", "60", 0}, SellCase{3, 1994, 100, "8", "1994", "60", 3},
+        SellCase{3, 1994, 100, "9", "1994", "60", SellError::None},
+        SellCase{3, 1994, 100, "8", "1994", "60", SellError::Date},
         // November 1994: April 1995 is too soon (4 + 7 = 11 <= 11), May 1995 is not.
-        SellCase{11, 1994, 100, "4", "1995", "60", 3}, SellCase{11, 1994, 100, "5", "1995", "60", 0},
+        SellCase{11, 1994, 100, "4", "1995", "60", SellError::Date},
+        SellCase{11, 1994, 100, "5", "1995", "60", SellError::None},
         // Two years on, any month.
-        SellCase{11, 1994, 100, "1", "1996", "60", 0},
+        SellCase{11, 1994, 100, "1", "1996", "60", SellError::None},
         // A price equal to the purchase price passes; a cent below does not; "$" is ignored.
-        SellCase{3, 1990, 100, "1", "1995", "$50.00", 0}, SellCase{3, 1990, 100, "1", "1995", "49.99", 4},
-        SellCase{3, 1990, 100, "1", "1995", "", 4},
+        SellCase{3, 1990, 100, "1", "1995", "$50.00", SellError::None},
+        SellCase{3, 1990, 100, "1", "1995", "49.99", SellError::Price},
+        SellCase{3, 1990, 100, "1", "1995", "", SellError::Price},
         // Month and year: bad values, over-long texts (leading blanks do not count).
-        SellCase{3, 1990, 100, "13", "1995", "60", 1}, SellCase{3, 1990, 100, "0", "1995", "60", 1},
-        SellCase{3, 1990, 100, "", "1995", "60", 1}, SellCase{3, 1990, 100, "123", "1995", "60", 1},
-        SellCase{3, 1990, 100, "   12", "1995", "60", 0}, SellCase{3, 1990, 100, "1", "19955", "60", 2},
-        SellCase{3, 1990, 100, "1", "1989", "60", 2},
+        SellCase{3, 1990, 100, "13", "1995", "60", SellError::Month},
+        SellCase{3, 1990, 100, "0", "1995", "60", SellError::Month},
+        SellCase{3, 1990, 100, "", "1995", "60", SellError::Month},
+        SellCase{3, 1990, 100, "123", "1995", "60", SellError::Month},
+        SellCase{3, 1990, 100, "   12", "1995", "60", SellError::None},
+        SellCase{3, 1990, 100, "1", "19955", "60", SellError::Year},
+        SellCase{3, 1990, 100, "1", "1989", "60", SellError::Year},
         // The month test comes before the year test.
-        SellCase{3, 1990, 100, "13", "1989", "60", 1}));
+        SellCase{3, 1990, 100, "13", "1989", "60", SellError::Month}));
 
 TEST(SellMessages, MessageAndFocusPerError)
 {
-    EXPECT_EQ(sell_error_message(1), "Invalid sell month.");
-    EXPECT_EQ(sell_error_message(2), "Invalid sell year");
-    EXPECT_EQ(sell_error_message(3), "Bond cannot be sold on this date");
-    EXPECT_EQ(sell_error_message(4), "Sell price must be greater than buy price");
-    EXPECT_EQ(sell_error_focus(1), Field::SellMonth);
-    EXPECT_EQ(sell_error_focus(2), Field::SellYear);
-    EXPECT_EQ(sell_error_focus(3), Field::SellMonth);
-    EXPECT_EQ(sell_error_focus(4), Field::SellPrice);
+    EXPECT_EQ(sell_error_message(SellError::Month), "Invalid sell month.");
+    EXPECT_EQ(sell_error_message(SellError::Year), "Invalid sell year");
+    EXPECT_EQ(sell_error_message(SellError::Date), "Bond cannot be sold on this date");
+    EXPECT_EQ(sell_error_message(SellError::Price), "Sell price must be greater than buy price");
+    EXPECT_EQ(sell_error_focus(SellError::Month), Field::SellMonth);
+    EXPECT_EQ(sell_error_focus(SellError::Year), Field::SellYear);
+    EXPECT_EQ(sell_error_focus(SellError::Date), Field::SellMonth);
+    EXPECT_EQ(sell_error_focus(SellError::Price), Field::SellPrice);
+}
+
+TEST_F(Maintenance, ChoiceFramesGiveTheIssueOrKeepTheCurrentBonds)
+{
+    open({rec("OLD", 25, 6, 1979)});
+    select("OLD");
+    Entry e;
+    set_issue_from_options(e, *p, 3, 4, 12);
+    EXPECT_EQ(e.denom, 200);
+    EXPECT_EQ(e.issue_month, 5);
+    EXPECT_EQ(e.issue_year, 1992);
+    // A bond of 1979 has no year option, nor its $25 a denomination option: both stay.
+    set_issue_from_options(e, *p, -1, 5, -1);
+    EXPECT_EQ(e.denom, 25);
+    EXPECT_EQ(e.issue_month, 6);
+    EXPECT_EQ(e.issue_year, 1979);
 }
 
 TEST_F(Maintenance, AddWritesTheRecordAtNextRecord)
@@ -538,9 +560,11 @@ TEST_F(Maintenance, ChangeOfASoldBondRunsTheSellChecks)
     const std::string before = bytes(), list = dump(p->bonds);
     struct {
         std::string m, y, price;
-        int err;
-    } refusals[] = {
-        {"13", "1995", "60", 1}, {"1", "1993", "60", 2}, {"8", "1994", "60", 3}, {"10", "1995", "49", 4}};
+        SellError err;
+    } refusals[] = {{"13", "1995", "60", SellError::Month},
+                    {"1", "1993", "60", SellError::Year},
+                    {"8", "1994", "60", SellError::Date},
+                    {"10", "1995", "49", SellError::Price}};
     for (auto &c : refusals) {
         Entry e = as_is(c.m, c.y, c.price);
         e.serial = "NEWNAME"; // restored with the rest on a refusal
@@ -686,9 +710,11 @@ TEST_F(Maintenance, SellRefusalsLeaveFileAndList)
     const std::string before = bytes(), list = dump(p->bonds);
     struct {
         std::string m, y, price;
-        int err;
-    } cases[] = {
-        {"", "1994", "60", 1}, {"9", "", "60", 2}, {"8", "1994", "60", 3}, {"9", "1994", "$49.99", 4}};
+        SellError err;
+    } cases[] = {{"", "1994", "60", SellError::Month},
+                 {"9", "", "60", SellError::Year},
+                 {"8", "1994", "60", SellError::Date},
+                 {"9", "1994", "$49.99", SellError::Price}};
     for (auto &c : cases) {
         Entry e;
         e.sell_month = c.m;

@@ -69,6 +69,7 @@ private slots:
         for (const std::string &u : h->dialogs().unexpected())
             qWarning("unexpected: %s", u.c_str());
         QVERIFY(h->dialogs().unexpected().empty());
+        QVERIFY(h->windows().unexpected().empty());
         h.reset();
     }
 

@@ -171,6 +171,7 @@ public:
 
     platform::ScriptedDialogs &dialogs() { return services.dialogs; }
     platform::RecordingHelp &help() { return services.help; }
+    platform::ScriptedWindows &windows() { return services.windows; }
 
     TempDir dir{"eevault-window-"};
     std::filesystem::path dir_path;

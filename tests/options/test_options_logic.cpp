@@ -95,7 +95,7 @@ TEST(UserOptions, WithoutPrinterTheFontIsLockedAndKept)
     EXPECT_EQ(f.font_size, "N/A");
     EXPECT_FALSE(f.font_enabled);
     EXPECT_FALSE(check_save(f).has_value());
-    Settings s = settings_from_form(f, p.settings, p.colours);
+    Settings s = settings_from_form(f, p.settings, fill_colour_names());
     EXPECT_EQ(s.printer_font_name, "Courier New");
     EXPECT_EQ(s.printer_font_size, 9);
 }
@@ -210,7 +210,7 @@ TEST(UserOptions, SaveTakesEveryControl)
     f.bond_files = {"None", "FAMILY.BND"};
     f.default_file = 1;
     f.auto_advance_off = true;
-    Settings s = settings_from_form(f, p.settings, p.colours);
+    Settings s = settings_from_form(f, p.settings, fill_colour_names());
     EXPECT_EQ(s.sort_sequence, 2);
     EXPECT_EQ(s.sort_descending, 1);
     EXPECT_EQ(s.totals_include_price, 1);
@@ -231,7 +231,7 @@ TEST(UserOptions, SaveTakesEveryControl)
     EXPECT_EQ(s.last_backup_date, 35000);
 
     f.default_file = 0;
-    EXPECT_EQ(settings_from_form(f, p.settings, p.colours).default_bond_file, "");
+    EXPECT_EQ(settings_from_form(f, p.settings, fill_colour_names()).default_bond_file, "");
 }
 
 // ---- the owner window ---------------------------------------------------------------

@@ -1,0 +1,445 @@
+#include "main_window/main_window_ui.h"
+
+#include "core/shared.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace ee {
+
+namespace {
+
+// Hidden controls keep their place, so the window does not jump between states.
+template <class W> W *keep_place(W *w)
+{
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+    return w;
+}
+
+void make_bold(QWidget *w, double scale = 1.0)
+{
+    QFont f = w->font();
+    if (scale != 1.0)
+        f.setPointSizeF(f.pointSizeF() * scale);
+    f.setBold(true);
+    w->setFont(f);
+}
+
+} // namespace
+
+void MainWindowUi::setup(QMainWindow *window)
+{
+    auto *central = new QWidget(window);
+    central->setObjectName("ee1_client");
+    window->setCentralWidget(central);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(12, 8, 12, 10);
+    outer->setSpacing(8);
+
+    // Title, period banner, file name and help symbol.
+    auto *header = new QHBoxLayout;
+    label11 = new QLabel("Series EE ", central);
+    label11->setObjectName("Label11");
+    label12 = new QLabel("BONDS", central);
+    label12->setObjectName("Label12");
+    make_bold(label11, 2.0);
+    make_bold(label12, 2.0);
+    label12->setStyleSheet("color: #1f4e79;");
+    header->addWidget(label11);
+    header->addWidget(label12);
+    header->addSpacing(24);
+
+    picture1 = new QLabel(central);
+    picture1->setObjectName("Picture1");
+    picture1->setFrameShape(QFrame::StyledPanel);
+    picture1->setTextFormat(Qt::RichText);
+    picture1->setContentsMargins(8, 4, 8, 4);
+    picture1->setAccessibleName("Redemption period");
+    picture1->setVisible(false);
+    header->addWidget(keep_place(picture1));
+    header->addStretch(1);
+
+    file_box = new QLineEdit(central);
+    file_box->setObjectName("file_box");
+    file_box->setReadOnly(true);
+    file_box->setMinimumWidth(220);
+    file_box->setAccessibleName("File");
+    file_box->setVisible(false);
+    header->addWidget(keep_place(file_box));
+
+    f1 = new QToolButton(central);
+    f1->setObjectName("F1");
+    f1->setIcon(window->style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    f1->setIconSize(QSize(32, 32));
+    f1->setToolTip("Help (F1)");
+    f1->setAccessibleName("Help");
+    f1->setAutoRaise(true);
+    f1->setFocusPolicy(Qt::StrongFocus);
+    header->addWidget(f1);
+    outer->addLayout(header);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(12);
+    outer->addLayout(body, 1);
+
+    // Left: the serial box, the list and the view option.
+    auto *left = new QVBoxLayout;
+    label4 = keep_place(new QLabel("Serial Number", central));
+    label4->setObjectName("Label4");
+    enter_serial = keep_place(new QLineEdit(central));
+    enter_serial->setObjectName("enter_serial");
+    enter_serial->setAccessibleName("Serial Number");
+    label4->setBuddy(enter_serial);
+    ee1_serial = keep_place(new QListWidget(central));
+    ee1_serial->setObjectName("ee1_serial");
+    ee1_serial->setAccessibleName("Bonds");
+    ee1_serial->setMinimumWidth(220);
+    ee1_serial->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    show_box = keep_place(new QGroupBox("View", central));
+    show_box->setObjectName("ee1_show_box");
+    auto *show_layout = new QHBoxLayout(show_box);
+    show_mode1 = new QRadioButton("Normal", show_box);
+    show_mode1->setObjectName("show_mode1");
+    show_mode2 = new QRadioButton("Show All", show_box);
+    show_mode2->setObjectName("show_mode2");
+    show_layout->addWidget(show_mode1);
+    show_layout->addWidget(show_mode2);
+    show_layout->addStretch(1);
+    show_group = new QButtonGroup(window);
+    show_group->addButton(show_mode1, 0);
+    show_group->addButton(show_mode2, 1);
+    show_mode1->setChecked(true);
+
+    left->addWidget(label4);
+    left->addWidget(enter_serial);
+    left->addWidget(ee1_serial, 1);
+    left->addWidget(show_box);
+    body->addLayout(left, 2);
+
+    // Middle: the three choice frames, each with its caption label.
+    auto *middle = new QVBoxLayout;
+    auto make_frame = [&](const char *caption, const char *label_name, const char *box_name, QLabel *&label,
+                          QGroupBox *&box) {
+        label = keep_place(new QLabel(caption, central));
+        label->setObjectName(label_name);
+        make_bold(label);
+        box = keep_place(new QGroupBox(central));
+        box->setObjectName(box_name);
+        box->setAccessibleName(caption);
+    };
+    make_frame("Denomination", "Label1", "ee1_denom_box", label1, denom_box);
+    make_frame("ISSUE MONTH", "Label3", "ee1_issue_month_box", label3, month_box);
+    make_frame("ISSUE YEAR", "Label2", "ee1_issue_year_box", label2, year_box);
+
+    denom = new QButtonGroup(window);
+    auto *denom_grid = new QGridLayout(denom_box);
+    for (int i = 0; i < 8; ++i) {
+        auto *rb = new QRadioButton(
+            QString::fromStdString("$" + std::to_string(kDenominations[static_cast<std::size_t>(i)])),
+            denom_box);
+        rb->setObjectName(QString("ee1_denom_%1").arg(i));
+        rb->setAccessibleName(rb->text());
+        denom->addButton(rb, i);
+        denom_grid->addWidget(rb, i / 4, i % 4);
+    }
+    month = new QButtonGroup(window);
+    auto *month_grid = new QGridLayout(month_box);
+    for (int i = 0; i < 12; ++i) {
+        auto *rb = new QRadioButton(QString::fromLatin1(month_abbrev(i + 1)), month_box);
+        rb->setObjectName(QString("ee1_issue_month_%1").arg(i));
+        rb->setAccessibleName(rb->text());
+        month->addButton(rb, i);
+        month_grid->addWidget(rb, i / 6, i % 6);
+    }
+    year = new QButtonGroup(window);
+    new QGridLayout(year_box);
+
+    auto *top_frames = new QHBoxLayout;
+    auto *denom_col = new QVBoxLayout;
+    denom_col->addWidget(label1);
+    denom_col->addWidget(denom_box);
+    auto *month_col = new QVBoxLayout;
+    month_col->addWidget(label3);
+    month_col->addWidget(month_box);
+    top_frames->addLayout(denom_col, 1);
+    top_frames->addLayout(month_col, 1);
+    middle->addLayout(top_frames);
+    middle->addWidget(label2);
+    middle->addWidget(year_box);
+    middle->addStretch(1);
+    body->addLayout(middle, 5);
+
+    // Right: the operation buttons, the owner and the sell data.
+    auto *right = new QVBoxLayout;
+    auto *ops = new QGridLayout;
+    auto make_button = [&](const char *caption, const char *name) {
+        auto *b = keep_place(new QPushButton(caption, central));
+        b->setObjectName(name);
+        b->setMinimumHeight(32);
+        b->setAutoDefault(false);
+        return b;
+    };
+    add_bond = make_button("&ADD", "add_bond");
+    change_bond = make_button("&CHANGE", "change_bond");
+    delete_bond = make_button("&DELETE", "delete_bond");
+    sell_bond = make_button("&SELL", "sell_bond");
+    update_file = make_button("UPDATE", "update_file");
+    cancel_update = make_button("CANCE&L", "cancel_update");
+    ops->addWidget(add_bond, 0, 0);
+    ops->addWidget(change_bond, 0, 1);
+    ops->addWidget(delete_bond, 1, 0);
+    ops->addWidget(sell_bond, 1, 1);
+    ops->addWidget(update_file, 2, 0);
+    ops->addWidget(cancel_update, 2, 1);
+    right->addLayout(ops);
+
+    owner_title = keep_place(new QLabel("Owner", central));
+    owner_title->setObjectName("owner_title");
+    owner_box = keep_place(new QComboBox(central));
+    owner_box->setObjectName("owner_box");
+    owner_box->setAccessibleName("Owner");
+    owner_title->setBuddy(owner_box);
+    owner_msg = keep_place(new QLabel("Owner information activated on user options panel.", central));
+    owner_msg->setObjectName("owner_msg");
+    owner_msg->setWordWrap(true);
+    right->addSpacing(8);
+    right->addWidget(owner_title);
+    right->addWidget(owner_box);
+    right->addWidget(owner_msg);
+
+    sell_picture = keep_place(new SellFrame(central));
+    right->addSpacing(8);
+    right->addWidget(sell_picture);
+    right->addStretch(1);
+    body->addLayout(right, 2);
+
+    // The status line.
+    msg1 = new QPlainTextEdit(central);
+    msg1->setObjectName("msg1");
+    msg1->setReadOnly(true);
+    msg1->setTabChangesFocus(true);
+    msg1->setAccessibleName("Message");
+    msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
+    keep_place(msg1);
+    outer->addWidget(msg1);
+
+    timer2 = new QTimer(window);
+    timer2->setObjectName("Timer2");
+    timer2->setSingleShot(true);
+    timer2->setInterval(300);
+
+    QWidget::setTabOrder(enter_serial, ee1_serial);
+    QWidget::setTabOrder(ee1_serial, show_mode1);
+    QWidget::setTabOrder(show_mode1, denom_box);
+
+    // The menus.
+    QMenuBar *bar = window->menuBar();
+    file_menu = bar->addMenu("&File");
+    file_menu->setObjectName("ee1_file");
+    open_bonds = file_menu->addAction("&Open Bonds");
+    open_bonds->setObjectName("ee1_open_bonds");
+    backup = file_menu->addAction("&Backup");
+    backup->setObjectName("ee1_backup");
+    // The backup window is not written yet.
+    backup->setEnabled(false);
+    file_menu->addSeparator();
+    exit = file_menu->addAction("E&xit");
+    exit->setObjectName("ee1_exit");
+
+    reports = bar->addAction("&Reports");
+    reports->setObjectName("ee1_reports");
+    reports->setEnabled(false);
+
+    options_menu = bar->addMenu("&Options");
+    options_menu->setObjectName("ee1_options");
+    options_menu->menuAction()->setObjectName("ee1_options_menu");
+    auto later = [](QAction *a, const char *name) {
+        // Its window is not written yet.
+        a->setObjectName(name);
+        a->setEnabled(false);
+        return a;
+    };
+    later(options_menu->addAction("&Import"), "ee1_import");
+    later(options_menu->addAction("&Export"), "ee1_export");
+    QMenu *tables = options_menu->addMenu("&Tables");
+    tables->setObjectName("ee1_tables");
+    later(tables->addAction("&Redemption Tables"), "ee1_redemption_tables");
+    later(tables->addAction("Rates/&Maturity Tables"), "ee1_maturity_tables");
+    later(options_menu->addAction("&User Options"), "ee1_user_options");
+    later(options_menu->addAction("&Owner File"), "ee1_owner_file");
+    assign_owners = later(options_menu->addAction("&Assign Owners"), "ee1_assign_owners");
+
+    QMenu *help_menu = bar->addMenu("&Help");
+    help_menu->setObjectName("ee1_help_menu");
+    help = help_menu->addAction("&Help");
+    help->setObjectName("ee1_help");
+    about = help_menu->addAction("&About");
+    about->setObjectName("ee1_about");
+}
+
+void MainWindowUi::build_year_options(int last_year)
+{
+    for (QRadioButton *rb : year_options) {
+        year->removeButton(rb);
+        delete rb;
+    }
+    year_options.clear();
+    auto *grid = static_cast<QGridLayout *>(year_box->layout());
+    int count = std::max(1, last_year - kFirstIssueYear + 1);
+    constexpr int kColumns = 8;
+    for (int i = 0; i < count; ++i) {
+        auto *rb = new QRadioButton(QString::number(kFirstIssueYear + i), year_box);
+        rb->setObjectName(QString("ee1_issue_year_%1").arg(i));
+        rb->setAccessibleName(rb->text());
+        year->addButton(rb, i);
+        grid->addWidget(rb, i / kColumns, i % kColumns);
+        year_options.push_back(rb);
+    }
+}
+
+void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines)
+{
+    auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
+    // Month and year line up under each other in a column of their own.
+    auto line = [&](const BannerLine &l) {
+        return QString("<tr><td>%1</td><td width=\"12\"></td><td>%2,&nbsp;%3</td></tr>")
+            .arg(q(l.words).toHtmlEscaped(), q(l.month).toHtmlEscaped())
+            .arg(l.year);
+    };
+    picture1->setText(
+        QString("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td colspan=\"3\"><b>%1</b></td></tr>")
+            .arg(q(b.title).toHtmlEscaped()) +
+        line(b.start) + line(b.end) + "</table>");
+    picture1->setAccessibleDescription(q(lines[0]) + "\n" + q(lines[1]) + "\n" + q(lines[2]));
+    picture1->setVisible(true);
+    picture1->repaint();
+}
+
+QWidget *MainWindowUi::widget(view::Control c) const
+{
+    using view::Control;
+    switch (c) {
+    case Control::Label1:
+        return label1;
+    case Control::Label2:
+        return label2;
+    case Control::Label3:
+        return label3;
+    case Control::Label4:
+        return label4;
+    case Control::EnterSerial:
+        return enter_serial;
+    case Control::BondList:
+        return ee1_serial;
+    case Control::DenomBox:
+        return denom_box;
+    case Control::YearBox:
+        return year_box;
+    case Control::MonthBox:
+        return month_box;
+    case Control::ShowBox:
+        return show_box;
+    case Control::AddBond:
+        return add_bond;
+    case Control::ChangeBond:
+        return change_bond;
+    case Control::DeleteBond:
+        return delete_bond;
+    case Control::SellBond:
+        return sell_bond;
+    case Control::UpdateFile:
+        return update_file;
+    case Control::CancelUpdate:
+        return cancel_update;
+    case Control::Msg1:
+        return msg1;
+    case Control::FileBox:
+        return file_box;
+    case Control::SellPicture:
+        return sell_picture;
+    case Control::OwnerTitle:
+        return owner_title;
+    case Control::OwnerBox:
+        return owner_box;
+    case Control::OwnerMsg:
+        return owner_msg;
+    case Control::OpenBondsItem:
+    case Control::ReportsItem:
+    case Control::OptionsMenu:
+        break;
+    }
+    return nullptr;
+}
+
+QAction *MainWindowUi::action(view::Control c) const
+{
+    switch (c) {
+    case view::Control::OpenBondsItem:
+        return open_bonds;
+    case view::Control::ReportsItem:
+        return reports;
+    case view::Control::OptionsMenu:
+        return options_menu->menuAction();
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *MainWindowUi::widget(view::Focus f) const
+{
+    switch (f) {
+    case view::Focus::None:
+        break;
+    case view::Focus::BondList:
+        return ee1_serial;
+    case view::Focus::EnterSerial:
+        return enter_serial;
+    case view::Focus::AddBond:
+        return add_bond;
+    case view::Focus::UpdateFile:
+        return update_file;
+    case view::Focus::SellMonth:
+        return sell_picture->sell_month;
+    }
+    return nullptr;
+}
+
+QLineEdit *MainWindowUi::box(maint::Field f) const
+{
+    switch (f) {
+    case maint::Field::None:
+        break;
+    case maint::Field::Serial:
+        return enter_serial;
+    case maint::Field::SellMonth:
+    case maint::Field::SellYear:
+    case maint::Field::SellPrice:
+        return sell_picture->box(f);
+    }
+    return nullptr;
+}
+
+} // namespace ee

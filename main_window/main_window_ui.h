@@ -1,0 +1,107 @@
+#pragma once
+
+// The controls of the main window EE1 and how they are laid out: built once by setup(),
+// each named with its control name (option arrays by index: ee1_denom_0 .. ee1_denom_7,
+// ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN). Nothing here reacts to anything;
+// MainWindow connects the controls and decides their state.
+
+#include "core/shared.h"
+#include "main_window/maintenance.h"
+#include "main_window/sell_frame.h"
+#include "main_window/window_state.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace ee {
+
+struct MainWindowUi {
+    // Builds every control, menu and action on window; the year options come with
+    // build_year_options().
+    void setup(QMainWindow *window);
+    // Replaces the issue year options by 1980 .. last_year (1980 at least).
+    void build_year_options(int last_year);
+
+    // The redemption period banner in Picture1: the banner as a table, its three lines as
+    // the accessible description.
+    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines);
+
+    // The widget of a control whose state changes with the mode; nullptr for the menu items.
+    QWidget *widget(view::Control c) const;
+    // The menu action of a control; nullptr for the widgets.
+    QAction *action(view::Control c) const;
+    // The control a mode gives the focus; nullptr for none.
+    QWidget *widget(view::Focus f) const;
+    // The box of an entry a refusal names; nullptr for none.
+    QLineEdit *box(maint::Field f) const;
+
+    QLabel *label11 = nullptr;  // "Series EE "
+    QLabel *label12 = nullptr;  // "BONDS"
+    QLabel *picture1 = nullptr; // the redemption period banner
+    QLineEdit *file_box = nullptr;
+    QToolButton *f1 = nullptr;
+
+    QLabel *label4 = nullptr;
+    QLineEdit *enter_serial = nullptr;
+    QListWidget *ee1_serial = nullptr;
+    QGroupBox *show_box = nullptr;
+    QRadioButton *show_mode1 = nullptr;
+    QRadioButton *show_mode2 = nullptr;
+    QButtonGroup *show_group = nullptr; // ids 0 "Normal", 1 "Show All"
+
+    QLabel *label1 = nullptr;
+    QLabel *label2 = nullptr;
+    QLabel *label3 = nullptr;
+    QGroupBox *denom_box = nullptr;
+    QGroupBox *year_box = nullptr;
+    QGroupBox *month_box = nullptr;
+    QButtonGroup *denom = nullptr; // ids are the option indices
+    QButtonGroup *year = nullptr;
+    QButtonGroup *month = nullptr;
+    std::vector<QRadioButton *> year_options;
+
+    QPushButton *add_bond = nullptr;
+    QPushButton *change_bond = nullptr;
+    QPushButton *delete_bond = nullptr;
+    QPushButton *sell_bond = nullptr;
+    QPushButton *update_file = nullptr;
+    QPushButton *cancel_update = nullptr;
+
+    QLabel *owner_title = nullptr;
+    QComboBox *owner_box = nullptr;
+    QLabel *owner_msg = nullptr;
+
+    SellFrame *sell_picture = nullptr; // the sell data, with its boxes
+
+    QPlainTextEdit *msg1 = nullptr;
+    QTimer *timer2 = nullptr; // opens the default bond file after start-up
+
+    QMenu *file_menu = nullptr;
+    QMenu *options_menu = nullptr;
+    QAction *open_bonds = nullptr;
+    QAction *backup = nullptr;
+    QAction *exit = nullptr;
+    QAction *reports = nullptr;
+    QAction *assign_owners = nullptr;
+    QAction *help = nullptr;
+    QAction *about = nullptr;
+};
+
+} // namespace ee

@@ -1,0 +1,144 @@
+#include "main_window/sell_frame.h"
+
+#include "core/money.h"
+#include "platform/qt_controls.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace ee {
+
+using platform::from_qt;
+using platform::to_qt;
+
+SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
+{
+    setObjectName("sell_picture");
+    setAccessibleName("Sell Data:");
+    auto *layout = new QVBoxLayout(this);
+    label5 = new QLabel("Sell Data:", this);
+    label5->setObjectName("Label5");
+    QFont bold = label5->font();
+    bold.setBold(true);
+    label5->setFont(bold);
+    layout->addWidget(label5);
+    auto *form = new QFormLayout;
+    auto make_box = [&](const char *caption, const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(name);
+        QString acc = QString(caption);
+        acc.chop(1); // without its colon
+        e->setAccessibleName(acc);
+        auto *l = new QLabel(caption, this);
+        l->setBuddy(e);
+        form->addRow(l, e);
+        return e;
+    };
+    sell_month = make_box("Month:", "sell_month");
+    sell_year = make_box("Year:", "sell_year");
+    sell_buy_price = make_box("Purchase Price:", "sell_buy_price");
+    sell_price = make_box("Selling Price:", "sell_price");
+    sell_interest = make_box("Interest:", "sell_interest");
+    platform::select_all_on_focus(sell_month);
+    platform::select_all_on_focus(sell_year);
+    sell_buy_price->setReadOnly(true);
+    sell_interest->setReadOnly(true);
+    // Tab goes from the sell date straight to the price; the purchase price is only shown.
+    sell_buy_price->setFocusPolicy(Qt::ClickFocus);
+    layout->addLayout(form);
+    for (QLineEdit *e : {sell_month, sell_year, sell_price})
+        e->installEventFilter(this);
+}
+
+void SellFrame::attach(Program &program, Refusal on_refused)
+{
+    program_ = &program;
+    on_refused_ = std::move(on_refused);
+}
+
+void SellFrame::show_sale(const Bond &b)
+{
+    sell_month->setText(QString::number(b.sell_month));
+    sell_year->setText(QString::number(b.sell_year));
+    sell_buy_price->setText(to_qt(format_dollars_cents(purchase_price_cents(b.denom))));
+    sell_price->setText(to_qt(format_dollars_cents(cents_of(b.sell_price))));
+    sell_interest->setText(to_qt(format_dollars_cents(cents_of(b.sell_interest))));
+}
+
+void SellFrame::start_sale(const std::string &purchase_price)
+{
+    for (QLineEdit *e : {sell_month, sell_year, sell_price, sell_interest})
+        e->clear();
+    sell_buy_price->setText(to_qt(purchase_price));
+}
+
+void SellFrame::set_editable(bool editable)
+{
+    for (QLineEdit *e : {sell_month, sell_year, sell_price})
+        e->setReadOnly(!editable);
+}
+
+void SellFrame::read_into(maint::Entry &e) const
+{
+    e.sell_month = from_qt(sell_month->text());
+    e.sell_year = from_qt(sell_year->text());
+    e.sell_price = from_qt(sell_price->text());
+}
+
+QLineEdit *SellFrame::box(maint::Field f) const
+{
+    switch (f) {
+    case maint::Field::SellMonth:
+        return sell_month;
+    case maint::Field::SellYear:
+        return sell_year;
+    case maint::Field::SellPrice:
+        return sell_price;
+    case maint::Field::None:
+    case maint::Field::Serial:
+        break;
+    }
+    return nullptr;
+}
+
+bool SellFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        auto *f = static_cast<QFocusEvent *>(event);
+        // Focus that goes to a message box or another window comes back; only a move
+        // within the window is the user leaving the box.
+        if (f->reason() != Qt::ActiveWindowFocusReason && f->reason() != Qt::PopupFocusReason)
+            left(watched);
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void SellFrame::left(QObject *box)
+{
+    if (!program_ || sell_month->isReadOnly() || !isVisible())
+        return;
+    if (box == sell_price) {
+        sell_interest->setText(to_qt(maint::interest_for_price(*program_, from_qt(sell_price->text()))));
+        return;
+    }
+    maint::AutoSell a =
+        maint::auto_sell_values(*program_, from_qt(sell_month->text()), from_qt(sell_year->text()));
+    if (!a.message.empty()) {
+        if (on_refused_)
+            on_refused_(a.message, a.focus, a.beep);
+        return;
+    }
+    if (a.clear) {
+        sell_price->clear();
+        sell_interest->clear();
+    } else if (a.fill) {
+        sell_price->setText(to_qt(a.price));
+        sell_interest->setText(to_qt(a.interest));
+    }
+}
+
+} // namespace ee

@@ -1,0 +1,93 @@
+#include "main_window/startup.h"
+
+#include "core/text.h"
+
+#include <system_error>
+
+namespace ee::startup {
+
+namespace {
+
+const char *const kTitle = "EEVAULT";
+
+// The directory as the user would type it: absolute, without a trailing "/".
+std::string display_path(const std::filesystem::path &dir)
+{
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    if (ec)
+        abs = dir;
+    std::string s = abs.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+const Step *Outcome::first_failure() const
+{
+    for (const Step *s : {&table, &settings, &owners})
+        if (s->failed())
+            return s;
+    return nullptr;
+}
+
+std::string missing_table_message(const std::filesystem::path &dir)
+{
+    return "The file EEVAULT.RAT cannot be located.  Path being searched is:\n\n" + display_path(dir) +
+           "/EEVAULT.RAT\n\n"
+           "This error may occur after the first execution after loading of the system.  "
+           "Try restarting WINDOWS and running the program again."
+           "  Also check the working directory in the properties field for the icon.  Also, try "
+           "starting EEVAULT from the file manager.";
+}
+
+Outcome run(Program &p, const Input &in)
+{
+    Outcome out;
+    p.close_bond_file();
+    p.printer_available = in.printer_available ? 1 : 0;
+    p.set_today(in.today);
+
+    // A failed step: its message is shown; Stop (or a table) ends the sequence there.
+    auto failed = [&](Step &step, StepStatus status, Status detail, std::string text, bool ends) {
+        step.status = status;
+        step.detail = std::move(detail);
+        out.messages.push_back({kTitle, std::move(text), platform::Icon::Stop});
+        out.must_end = out.must_end || ends || in.on_failure == OnFailure::Stop;
+        return out.must_end;
+    };
+
+    if (in.needs.table) {
+        if (Status st = p.open_rate_table(); !st) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(p.path_of(kRateFileName), ec))
+                failed(out.table, StepStatus::Missing, st, missing_table_message(p.dir), true);
+            else
+                failed(out.table, StepStatus::Damaged, st, st.message(), true);
+            return out;
+        }
+        out.table.status = StepStatus::Loaded;
+    }
+    // A settings or owner file: loaded, or reported with its defaults in its place. True
+    // when that ends the sequence.
+    auto load = [&](Step &step, Status st, auto use_defaults) {
+        if (st) {
+            step.status = StepStatus::Loaded;
+            return false;
+        }
+        use_defaults();
+        return failed(step, StepStatus::Damaged, st, st.message(), false);
+    };
+    if (in.needs.settings) {
+        if (load(out.settings, p.load_settings(), [&] { p.settings = default_settings(); }))
+            return out;
+        out.open_default_file = !trim(p.settings.default_bond_file).empty();
+    }
+    if (in.needs.owners)
+        load(out.owners, p.load_owners(), [&] { p.owners = OwnerTable(); });
+    return out;
+}
+
+} // namespace ee::startup

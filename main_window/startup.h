@@ -1,0 +1,86 @@
+#pragma once
+
+// The program's start-up: the files it loads into Program, in their order, and what the
+// caller must show afterwards. The main window runs it when it loads and goes on past a
+// damaged settings or owner file with the defaults; a command line runs it for the files
+// its command reads and refuses at the first failure:
+//
+//     startup::Input in;
+//     in.today = today;
+//     in.needs = {.table = true, .settings = false, .owners = false};
+//     in.on_failure = startup::OnFailure::Stop;
+//     startup::Outcome o = startup::run(program, in);
+//     if (const startup::Step *f = o.first_failure())
+//         return refuse(f->detail.message());
+
+#include "core/date.h"
+#include "core/program.h"
+#include "core/status.h"
+#include "platform/dialogs.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ee::startup {
+
+// The files a caller needs; the window needs all three.
+struct Needs {
+    bool table = true;    // eevault.rat: the redemption table and its period
+    bool settings = true; // eevault.usr, created on the first run
+    bool owners = true;   // eevault.own, created holding no owners when absent
+};
+
+enum class OnFailure {
+    GoOn, // a damaged settings or owner file is reported and its defaults used
+    Stop, // nothing is loaded after the first failure, and the program ends
+};
+
+struct Input {
+    bool printer_available = false; // the platform printer could be queried
+    Date today;                     // the clock's date
+    Needs needs;
+    OnFailure on_failure = OnFailure::GoOn;
+};
+
+enum class StepStatus {
+    NotRun,  // not needed, or an earlier failure ended the sequence
+    Loaded,  // read (or created, for the settings and owner files)
+    Missing, // the table file is not in the program directory
+    Damaged, // the file could not be read or created; detail says why
+};
+
+struct Step {
+    StepStatus status = StepStatus::NotRun;
+    Status detail; // the failure as the file layer words it; ok otherwise
+    bool failed() const { return status == StepStatus::Missing || status == StepStatus::Damaged; }
+};
+
+// A message box to show: title "EEVAULT" and its icon.
+struct Message {
+    std::string title;
+    std::string text;
+    platform::Icon icon = platform::Icon::Stop;
+};
+
+struct Outcome {
+    Step table;                     // loaded: the window shows the period banner of program.period
+    Step settings;                  // damaged: program.settings holds the defaults
+    Step owners;                    // damaged: program.owners holds no owners
+    std::vector<Message> messages;  // to show, in order
+    bool must_end = false;          // once the messages are shown, the program ends
+    bool open_default_file = false; // the settings name a default bond file to open
+
+    // The first step that failed, or nullptr.
+    const Step *first_failure() const;
+};
+
+// Runs the sequence: no bond file open; printer_available and today (last_offered_year,
+// today_day_number) set; then the table, the settings and the owners as needed. A missing
+// or damaged table always ends the sequence and the program.
+Outcome run(Program &program, const Input &in);
+
+// The message shown when the program directory holds no eevault.rat.
+std::string missing_table_message(const std::filesystem::path &dir);
+
+} // namespace ee::startup

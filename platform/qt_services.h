@@ -1,0 +1,44 @@
+#pragma once
+
+// The Qt implementations of every platform service, owned together for one run of the
+// program: what the program passes to its windows where a test passes TestServices.
+
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_help.h"
+#include "platform/qt_window_opener.h"
+#include "platform/services.h"
+
+#include <memory>
+#include <utility>
+
+namespace ee::platform {
+
+class QtServices {
+public:
+    QtServices(std::unique_ptr<Printer> printer, std::unique_ptr<Clock> clock)
+        : printer_(std::move(printer)), clock_(std::move(clock))
+    {
+    }
+    QtServices(const QtServices &) = delete;
+    QtServices &operator=(const QtServices &) = delete;
+
+    Services &services() { return services_; }
+    // Message boxes and help windows open over the main window.
+    void set_main_window(QWidget *window)
+    {
+        dialogs_.set_parent(window);
+        help_.set_owner(window);
+    }
+
+private:
+    QtDialogs dialogs_;
+    QtHelp help_{dialogs_};
+    QtWindowOpener windows_;
+    std::unique_ptr<Printer> printer_;
+    std::unique_ptr<Clock> clock_;
+    Services services_{dialogs_, *printer_, help_, *clock_, windows_};
+};
+
+} // namespace ee::platform

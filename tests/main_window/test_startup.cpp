@@ -1,0 +1,146 @@
+// The start-up sequence on a real program directory: what it loads, creates and reports,
+// for the window (which goes on past a damaged settings or owner file) and for a command
+// line (which stops at the first failure).
+
+#include "main_window/startup.h"
+
+#include "core/owners.h"
+#include "core/settings.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ee;
+using namespace ee::startup;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void with_table() { fs::copy_file(fs::path(EEVAULT_SAMPLE_DIR) / kRateFileName, dir / kRateFileName); }
+    Outcome run_with(Needs needs = {}, OnFailure on_failure = OnFailure::GoOn)
+    {
+        return run(program, {true, Date{2026, 3, 1}, needs, on_failure});
+    }
+    bool exists(const char *name) const { return fs::exists(dir / name); }
+
+    test::TempDir tmp{"eevault-startup-"};
+    fs::path dir = tmp.path();
+    Program program{dir};
+};
+
+} // namespace
+
+TEST_F(Startup, LoadsEverythingAndCreatesTheMissingFiles)
+{
+    with_table();
+    Outcome o = run_with();
+    EXPECT_EQ(o.table.status, StepStatus::Loaded);
+    EXPECT_EQ(o.settings.status, StepStatus::Loaded);
+    EXPECT_EQ(o.owners.status, StepStatus::Loaded);
+    EXPECT_TRUE(o.messages.empty());
+    EXPECT_FALSE(o.must_end);
+    EXPECT_FALSE(o.open_default_file);
+    EXPECT_EQ(o.first_failure(), nullptr);
+    EXPECT_TRUE(program.rate_file);
+    EXPECT_EQ(program.printer_available, 1);
+    EXPECT_EQ(program.last_offered_year, 2027);
+    EXPECT_EQ(program.today_day_number, day_number(Date{2026, 3, 1}));
+    EXPECT_EQ(test::read_bytes(dir / kOwnerFileName), (test::Bytes{0, 0}));
+    EXPECT_TRUE(exists(kSettingsFileName));
+}
+
+TEST_F(Startup, AMissingTableEndsTheProgramBeforeAnyFileIsMade)
+{
+    for (OnFailure on_failure : {OnFailure::GoOn, OnFailure::Stop}) {
+        Outcome o = run_with({}, on_failure);
+        EXPECT_EQ(o.table.status, StepStatus::Missing);
+        EXPECT_EQ(o.first_failure(), &o.table);
+        // The command line words it as the file layer does; the window shows its own text.
+        EXPECT_NE(o.table.detail.message().find(kRateFileName), std::string::npos);
+        ASSERT_EQ(o.messages.size(), 1u);
+        EXPECT_EQ(o.messages[0].title, "EEVAULT");
+        EXPECT_EQ(o.messages[0].icon, platform::Icon::Stop);
+        EXPECT_EQ(o.messages[0].text, missing_table_message(dir));
+        EXPECT_NE(o.messages[0].text.find(dir.string() + "/EEVAULT.RAT\n\n"), std::string::npos);
+        EXPECT_TRUE(o.must_end);
+        EXPECT_EQ(o.settings.status, StepStatus::NotRun);
+        EXPECT_EQ(o.owners.status, StepStatus::NotRun);
+        EXPECT_FALSE(exists(kOwnerFileName));
+        EXPECT_FALSE(exists(kSettingsFileName));
+    }
+}
+
+TEST_F(Startup, ADamagedTableEndsTheProgramWithItsReason)
+{
+    test::write_bytes(dir / kRateFileName, {1, 2, 3, 4, 5});
+    Outcome o = run_with();
+    EXPECT_EQ(o.table.status, StepStatus::Damaged);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_FALSE(o.table.detail.message().empty());
+    EXPECT_EQ(o.messages[0].text, o.table.detail.message());
+    EXPECT_TRUE(o.must_end);
+    EXPECT_FALSE(program.rate_file);
+    EXPECT_FALSE(exists(kOwnerFileName));
+}
+
+TEST_F(Startup, ADamagedSettingsFileIsReportedThenTheWindowGoesOnAndTheCommandLineStops)
+{
+    with_table();
+    test::write_bytes(dir / kSettingsFileName, {1, 2, 3});
+    program.settings.sort_sequence = 2;
+    Outcome o = run_with();
+    EXPECT_EQ(o.settings.status, StepStatus::Damaged);
+    EXPECT_EQ(program.settings.sort_sequence, default_settings().sort_sequence);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0].text, o.settings.detail.message());
+    EXPECT_FALSE(o.must_end);
+    EXPECT_EQ(o.owners.status, StepStatus::Loaded);
+    EXPECT_EQ(o.first_failure(), &o.settings);
+    // The file is left as it was for the user to look at.
+    EXPECT_EQ(test::read_bytes(dir / kSettingsFileName), (test::Bytes{1, 2, 3}));
+
+    fs::remove(dir / kOwnerFileName);
+    o = run_with({}, OnFailure::Stop);
+    EXPECT_EQ(o.settings.status, StepStatus::Damaged);
+    EXPECT_TRUE(o.must_end);
+    EXPECT_EQ(o.owners.status, StepStatus::NotRun);
+    EXPECT_FALSE(exists(kOwnerFileName));
+}
+
+TEST_F(Startup, ADamagedOwnerFileLeavesNoOwners)
+{
+    with_table();
+    test::write_bytes(dir / kOwnerFileName, {5, 0, 'x'});
+    program.owners.owner.assign(2, Owner{});
+    Outcome o = run_with();
+    EXPECT_EQ(o.owners.status, StepStatus::Damaged);
+    EXPECT_EQ(program.owners.owner_count(), 0);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_FALSE(o.must_end);
+}
+
+TEST_F(Startup, OnlyTheNeededFilesAreLoaded)
+{
+    Outcome o = run_with({.table = false, .settings = true, .owners = false}, OnFailure::Stop);
+    EXPECT_EQ(o.table.status, StepStatus::NotRun);
+    EXPECT_FALSE(program.rate_file);
+    EXPECT_EQ(o.settings.status, StepStatus::Loaded);
+    EXPECT_EQ(o.owners.status, StepStatus::NotRun);
+    EXPECT_FALSE(exists(kOwnerFileName));
+    EXPECT_FALSE(o.must_end);
+}
+
+TEST_F(Startup, ADefaultBondFileIsOpenedWhenTheSettingsNameOne)
+{
+    with_table();
+    for (auto [name, opened] : {std::pair{"FAMILY.BND  ", true}, std::pair{"     ", false}}) {
+        Settings s = default_settings();
+        s.default_bond_file = name;
+        ASSERT_TRUE(save_settings(dir / kSettingsFileName, s));
+        EXPECT_EQ(run_with().open_default_file, opened) << '"' << name << '"';
+    }
+}

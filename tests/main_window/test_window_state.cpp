@@ -1,0 +1,249 @@
+// What the main window shows in each mode: for every mode (and the inputs that matter),
+// the controls a user can use, those shown but locked, the captions, the focus.
+
+#include "main_window/window_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace ee::view;
+
+namespace {
+
+// The controls by their control names, in Control order.
+const char *const kNames[kControlCount] = {
+    "Label1",
+    "Label2",
+    "Label3",
+    "Label4",
+    "enter_serial",
+    "ee1_serial",
+    "ee1_denom_box",
+    "ee1_issue_year_box",
+    "ee1_issue_month_box",
+    "ee1_show_box",
+    "add_bond",
+    "change_bond",
+    "delete_bond",
+    "sell_bond",
+    "update_file",
+    "cancel_update",
+    "msg1",
+    "file_box",
+    "sell_picture",
+    "owner_title",
+    "owner_box",
+    "owner_msg",
+    "ee1_open_bonds",
+    "ee1_reports",
+    "ee1_options",
+};
+
+using Names = std::vector<std::string>;
+
+Names sorted(Names n)
+{
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+Names with(const WindowState &s, bool enabled)
+{
+    Names out;
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        if (s.controls[i].visible && s.controls[i].enabled == enabled)
+            out.push_back(kNames[i]);
+    return sorted(out);
+}
+
+const Names kLabels = {"Label1", "Label2", "Label3", "Label4"};
+const Names kFrames = {"ee1_denom_box", "ee1_issue_year_box", "ee1_issue_month_box"};
+const Names kButtons = {"add_bond", "change_bond", "delete_bond", "sell_bond"};
+const Names kMenus = {"ee1_open_bonds", "ee1_reports", "ee1_options"};
+
+Names operator+(Names a, const Names &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Case {
+    const char *name;
+    Mode mode;
+    StateInputs in;
+    Names usable; // shown and enabled
+    Names locked; // shown, disabled
+    std::string update_caption, cancel_caption, label4;
+    Focus focus;
+    bool sell_editable;
+};
+
+// What every mode with a file open shows whatever else it does.
+const Names kFileOpen = kLabels + Names{"msg1", "file_box", "cancel_update"};
+// What an operation locks.
+const Names kOperationLocks = kButtons + kMenus + Names{"ee1_serial", "ee1_show_box"};
+
+const Case kCases[] = {
+    {"Idle",
+     Mode::Idle,
+     {},
+     {"msg1", "ee1_open_bonds", "ee1_options"},
+     {"ee1_reports"},
+     "UPDATE",
+     "CANCE&L",
+     "Serial Number",
+     Focus::None,
+     false},
+    {"ChoosingFile",
+     Mode::ChoosingFile,
+     {},
+     {"msg1", "ee1_serial", "cancel_update"},
+     kMenus,
+     "UPDATE",
+     "CANCE&L",
+     "Serial Number",
+     Focus::BondList,
+     false},
+    {"TypingName",
+     Mode::TypingName,
+     {},
+     {"msg1", "cancel_update", "Label4", "enter_serial", "update_file"},
+     kMenus + Names{"ee1_serial"},
+     "ADD &FILE",
+     "CANCE&L",
+     "Enter file name",
+     Focus::EnterSerial,
+     false},
+    {"FileShown",
+     Mode::FileShown,
+     {},
+     kFileOpen + kButtons + Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options"},
+     kFrames + Names{"enter_serial", "ee1_open_bonds"},
+     "UPDATE",
+     "C&LOSE FILE",
+     "Serial Number",
+     Focus::BondList,
+     false},
+    {"FileShownSold",
+     Mode::FileShown,
+     {false, true},
+     kFileOpen + kButtons + Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options", "sell_picture"},
+     kFrames + Names{"enter_serial", "ee1_open_bonds"},
+     "UPDATE",
+     "C&LOSE FILE",
+     "Serial Number",
+     Focus::BondList,
+     false},
+    {"NoBonds",
+     Mode::NoBonds,
+     {false, true},
+     kFileOpen + Names{"add_bond", "ee1_show_box", "ee1_options"},
+     kFrames + Names{"enter_serial", "ee1_serial", "change_bond", "delete_bond", "sell_bond",
+                     "ee1_open_bonds", "ee1_reports"},
+     "UPDATE",
+     "C&LOSE FILE",
+     "Serial Number",
+     Focus::AddBond,
+     false},
+    {"AddOwnersOff",
+     Mode::Add,
+     {false, true},
+     kFileOpen + kFrames + Names{"enter_serial", "update_file", "owner_title", "owner_msg"},
+     kOperationLocks + Names{"owner_box"},
+     "&ADD BOND",
+     "CANCE&L",
+     "Serial Number",
+     Focus::EnterSerial,
+     false},
+    {"AddOwnersOn",
+     Mode::Add,
+     {true, false},
+     kFileOpen + kFrames + Names{"enter_serial", "update_file", "owner_title", "owner_box"},
+     kOperationLocks,
+     "&ADD BOND",
+     "CANCE&L",
+     "Serial Number",
+     Focus::EnterSerial,
+     false},
+    {"ChangeUnsold",
+     Mode::Change,
+     {},
+     kFileOpen + kFrames + Names{"enter_serial", "update_file"},
+     kOperationLocks,
+     "&CHANGE",
+     "CANCE&L",
+     "Serial Number",
+     Focus::EnterSerial,
+     false},
+    {"ChangeSold",
+     Mode::Change,
+     {false, true},
+     kFileOpen + kFrames + Names{"enter_serial", "update_file", "sell_picture"},
+     kOperationLocks,
+     "&CHANGE",
+     "CANCE&L",
+     "Serial Number",
+     Focus::EnterSerial,
+     true},
+    {"DeleteSold",
+     Mode::Delete,
+     {false, true},
+     kFileOpen + Names{"update_file", "sell_picture"},
+     kOperationLocks + kFrames + Names{"enter_serial"},
+     "&DELETE",
+     "CANCE&L",
+     "Serial Number",
+     Focus::UpdateFile,
+     false},
+    {"Sell",
+     Mode::Sell,
+     {},
+     kFileOpen + Names{"update_file", "sell_picture"},
+     kOperationLocks + kFrames + Names{"enter_serial"},
+     "&SELL",
+     "CANCE&L",
+     "Serial Number",
+     Focus::SellMonth,
+     true},
+};
+
+class WindowStates : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(WindowStates, ShowTheControlsOfTheMode)
+{
+    const Case &c = GetParam();
+    WindowState s = window_state(c.mode, c.in);
+    EXPECT_EQ(with(s, true), sorted(c.usable));
+    EXPECT_EQ(with(s, false), sorted(c.locked));
+    EXPECT_EQ(s.update_caption, c.update_caption);
+    EXPECT_EQ(s.cancel_caption, c.cancel_caption);
+    EXPECT_EQ(s.label4, c.label4);
+    EXPECT_EQ(s.focus, c.focus);
+    EXPECT_EQ(s.sell_editable, c.sell_editable);
+    EXPECT_FALSE(s.message.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WindowStates, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WindowStates, NameTheModeAndTheFileChoice)
+{
+    EXPECT_STREQ(mode_text(Mode::Add), "ADD");
+    EXPECT_STREQ(mode_text(Mode::Change), "CHG");
+    EXPECT_STREQ(mode_text(Mode::Delete), "DEL");
+    EXPECT_STREQ(mode_text(Mode::Sell), "SEL");
+    EXPECT_STREQ(mode_text(Mode::FileShown), "   ");
+    EXPECT_TRUE(is_choosing_file(Mode::TypingName));
+    EXPECT_FALSE(is_choosing_file(Mode::NoBonds));
+    EXPECT_TRUE(is_operation(Mode::Sell));
+    EXPECT_FALSE(is_operation(Mode::FileShown));
+    // The list's and the name box's accessible names follow what they hold.
+    EXPECT_EQ(window_state(Mode::ChoosingFile).list_name, "Bond files");
+    EXPECT_EQ(window_state(Mode::TypingName).serial_name, "Enter file name");
+    EXPECT_EQ(window_state(Mode::FileShown).list_name, "Bonds");
+}
