@@ -162,6 +162,28 @@ TEST(ImportRun, CapacityReloadKeepsTheListAsTheFileIs)
     }
 }
 
+TEST(ImportRun, CapacityReloadDropsTheBondsDeletedSinceTheLoad)
+{
+    ExchangeDir d;
+    BondRecord gone = record("GONE00000001", 100, 1, 1990);
+    gone.status_flag = 'D'; // deleted in the file, and in the list until the next load
+    d.open("FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), record("GONE00000001", 100, 1, 1990)});
+    test::write_bonds(d.dir / "FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), gone});
+    d.p->bonds.mark_deleted(1);
+    d.p->bonds.bond_capacity = 2; // the next add reaches it
+
+    auto s = submit_ascii(*d.p, parse_ascii_line("NEW000000001 50 JUN 2001", 2026));
+    ASSERT_EQ(s.verdict, Verdict::Added) << s.message;
+    const BondList &l = d.p->bonds;
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[1].serial, "NEW000000001   ");
+    EXPECT_EQ(l[1].record_no, 3);
+    EXPECT_EQ(l.bond_current, 1);
+    EXPECT_EQ(l.bond_capacity, 103);
+    EXPECT_EQ(l.bond_next_record, 4);
+    EXPECT_EQ(submit_ascii(*d.p, parse_ascii_line("GONE00000001 50 JUN 2001", 2026)).verdict, Verdict::Added);
+}
+
 TEST(ImportRun, AWriteTheDiskRefusesStopsTheRunAndLeavesTheListAsTheFile)
 {
     ExchangeDir d;
