@@ -74,6 +74,7 @@ std::string custom_lines(const ExportForm &f, const std::vector<int> &order, con
     for (int s : f.seq)
         last = std::max(last, s);
     std::string out;
+    out.reserve(order.size() * static_cast<std::size_t>(16 + 12 * last));
     for (int index : order) {
         const Bond &b = bonds[index];
         const BondValues v = bond_values(b, rate, f.share);
@@ -139,6 +140,15 @@ struct Price {
     std::string symbol;
     Cents price;
 };
+
+// The file's bytes in Windows-1252; plain ASCII, the usual case, is that already.
+std::string to_file_bytes(std::string text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return to_1252(text);
+    return text;
+}
 
 std::string csv_field(const std::string &s)
 {
@@ -216,7 +226,7 @@ std::string export_text(const ExportForm &f, const ExportSource &src,
         std::string out;
         for (const IssuePrice &p : issue_prices(src.rate, k))
             out += symbol_of(p.year, p.month) + "  " + export_amount(p.price) + "  " + f.date_text + kCrLf;
-        return to_1252(out);
+        return to_file_bytes(std::move(out));
     }
 
     std::vector<int> order;
@@ -226,7 +236,7 @@ std::string export_text(const ExportForm &f, const ExportSource &src,
     }
     tell(export_msg::formatting);
     if (!price_file(f.interface_index))
-        return to_1252(custom_lines(f, order, src.bonds, src.rate));
+        return to_file_bytes(custom_lines(f, order, src.bonds, src.rate));
 
     std::vector<Price> prices;
     if (src.bond_file_open) {

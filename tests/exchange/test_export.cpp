@@ -209,6 +209,19 @@ TEST_F(ExportFixture, OnlySoldBondsGiveAnEmptyFile)
     EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}), "");
 }
 
+TEST_F(ExportFixture, TheFileIsWindows1252AndThePriceFilesUtf8)
+{
+    Program q;
+    q.bonds.append(make_bond("CAF\xC3\x89", 100, 1, 1990));
+    ExportForm f = fresh_export_form(ctx);
+    select_field(f, kSerial, true);
+    EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}), "CAF\xC9\r\n");
+    choose_interface(f, kCsvPrices, ctx);
+    f.symbol = false;
+    EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}),
+              "symbol,price,date\r\nCAF\xC3\x89,25.00,1995-12-01\r\n");
+}
+
 TEST(ExportOrder, IsTheExchangeSortOfTheReports)
 {
     Program q;
