@@ -2,6 +2,9 @@
 // options, prepares the program state the command needs and hands over to the command.
 
 #include "cli/cli_commands.h"
+#include "cli/cmd_backup.h"
+#include "cli/cmd_export.h"
+#include "cli/cmd_import.h"
 #include "cli/commands.h"
 
 #include "core/date.h"
@@ -106,6 +109,17 @@ int run(const std::vector<std::string> &argv)
         command = cmd_owners;
         check = check_no_args;
         needs.owners = true;
+    } else if (opt.command == "import") {
+        command = cmd_import;
+        check = check_import_args;
+    } else if (opt.command == "export") {
+        command = cmd_export;
+        check = check_export_args;
+        needs.table = true;
+    } else if (opt.command == "backup") {
+        command = cmd_backup;
+        check = check_backup_args;
+        needs.settings = true;
     } else if (opt.command == "report") {
         command = cmd_report; // checks its own arguments
         needs = {true, true, true};
