@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -88,8 +87,7 @@ void BackupWindow::start()
     cancelbutton->setAutoDefault(false);
     connect(okbutton, &QPushButton::clicked, this, &BackupWindow::backup);
     connect(cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-    f1_ = exchange_ui::help_picture(this);
-    f1_->installEventFilter(this);
+    f1_ = exchange_ui::help_for(this, services_.help, help_topic::backup);
 
     auto *grid = new QGridLayout(this);
     auto *head = new QHBoxLayout;
@@ -178,10 +176,6 @@ bool BackupWindow::event(QEvent *e)
 bool BackupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == f1_) {
-            services_.help.show(help_topic::backup);
-            return true;
-        }
         if (auto *l = qobject_cast<QLabel *>(watched); l && l->buddy()) {
             if (auto *r = qobject_cast<QRadioButton *>(l->buddy()))
                 r->setChecked(true);
@@ -189,15 +183,6 @@ bool BackupWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void BackupWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        services_.help.show(help_topic::backup);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace ee

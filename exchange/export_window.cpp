@@ -14,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,8 +224,7 @@ void ExportWindow::build()
 
     label13_ = label("Label13", "");
     label13_->setWordWrap(true);
-    f1_ = exchange_ui::help_picture(this);
-    f1_->installEventFilter(this);
+    f1_ = exchange_ui::help_for(this, services_.help, help_topic::export_bonds);
 
     connect(interfaces_, &QComboBox::activated, this, [this](int index) {
         choose_interface(form_, index, ctx_);
@@ -366,24 +364,6 @@ bool ExportWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         apply_label_colour();
     return QDialog::event(e);
-}
-
-bool ExportWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        services_.help.show(help_topic::export_bonds);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ExportWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        services_.help.show(help_topic::export_bonds);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace ee

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -142,8 +141,7 @@ void ImportWindow::build()
     non_stop_->hide();
     continue_->hide();
     close1_->hide();
-    f1_ = exchange_ui::help_picture(this);
-    f1_->installEventFilter(this);
+    f1_ = exchange_ui::help_for(this, services_.help, help_topic::import_bonds);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName("import_progress");
@@ -415,24 +413,6 @@ bool ImportWindow::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         apply_label_colour();
     return QDialog::event(e);
-}
-
-bool ImportWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        services_.help.show(help_topic::import_bonds);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ImportWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        services_.help.show(help_topic::import_bonds);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace ee

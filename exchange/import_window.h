@@ -55,8 +55,6 @@ public slots:
 
 protected:
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void start(); // the window's load

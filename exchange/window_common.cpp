@@ -1,5 +1,9 @@
 #include "exchange/window_common.h"
 
+#include "platform/help.h"
+
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QStyle>
@@ -30,6 +34,26 @@ QLabel *help_picture(QWidget *parent)
     f1->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size));
     f1->setToolTip("Help");
     f1->setCursor(Qt::PointingHandCursor);
+    return f1;
+}
+
+bool HelpKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key =
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1;
+    const bool click = event->type() == QEvent::MouseButtonRelease && watched->objectName() == "F1";
+    if (!key && !click)
+        return false;
+    help_.show(topic_);
+    return true;
+}
+
+QLabel *help_for(QWidget *window, platform::Help &help, int topic)
+{
+    QLabel *f1 = help_picture(window);
+    auto *keys = new HelpKeys(help, topic, window);
+    window->installEventFilter(keys);
+    f1->installEventFilter(keys);
     return f1;
 }
 

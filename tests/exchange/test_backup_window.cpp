@@ -5,6 +5,7 @@
 #include "platform/testing/fixed_removable_media.h"
 #include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/test_services.h"
+#include "window_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <optional>
 
 using namespace ee;
+using ee::test::get;
 using platform::Answer;
 using platform::Icon;
 
@@ -39,13 +41,6 @@ private:
         w->show();
         return w;
     }
-    template <class T> static T *get(QWidget &w, const char *name)
-    {
-        auto *c = w.findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
     static void set_destination(QWidget &w, const std::string &dir)
     {
         get<QComboBox>(w, "Combo1")->setEditText(QString::fromStdString(dir));
@@ -64,9 +59,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(t->dialogs.unexpected().empty(),
-                 t->dialogs.unexpected().empty() ? "" : t->dialogs.unexpected().front().c_str());
-        QVERIFY(t->dialogs.all_answered());
+        test::expect_no_surprises(*t);
         QVERIFY(chooser.unexpected().empty());
         services.reset();
         dest.reset();
@@ -151,6 +144,14 @@ private slots:
         chooser.expect(std::nullopt);
         QTest::mouseClick(get<QPushButton>(*w, "browse"), Qt::LeftButton);
         QCOMPARE(get<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
+    }
+
+    void opens_on_this_systems_media_and_chooser()
+    {
+        services = std::make_unique<platform::Services>(t->services());
+        BackupWindow w(*d->p, *services);
+        QVERIFY(get<QComboBox>(w, "Combo1")->isEditable());
+        QVERIFY(!w.end_program_requested());
     }
 
     void help()

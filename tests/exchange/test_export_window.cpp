@@ -3,6 +3,7 @@
 #include "exchange/export_settings.h"
 #include "exchange_fixture.h"
 #include "platform/testing/test_services.h"
+#include "window_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <optional>
 
 using namespace ee;
+using ee::test::get;
 using namespace ee::exchange;
 using platform::Answer;
 
@@ -33,13 +35,6 @@ private:
         auto w = std::make_unique<ExportWindow>(*d->p, *services);
         w->show();
         return w;
-    }
-    template <class T> static T *get(QWidget &w, const char *name)
-    {
-        auto *c = w.findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
     }
     static void click(QWidget &w, const char *name)
     {
@@ -72,9 +67,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(t->dialogs.unexpected().empty(),
-                 t->dialogs.unexpected().empty() ? "" : t->dialogs.unexpected().front().c_str());
-        QCOMPARE(t->dialogs.busy_depth, 0);
+        test::expect_no_surprises(*t);
         services.reset();
         d.reset();
     }

@@ -3,6 +3,7 @@
 #include "exchange_fixture.h"
 #include "platform/testing/fixed_removable_media.h"
 #include "platform/testing/test_services.h"
+#include "window_test_support.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <optional>
 
 using namespace ee;
+using ee::test::get;
 namespace msg = exchange::import_msg;
 
 class TestImportWindow : public QObject {
@@ -35,13 +37,6 @@ private:
         auto w = std::make_unique<ImportWindow>(*d->p, *services, media);
         w->show();
         return w;
-    }
-    template <class T> static T *get(QWidget &w, const char *name)
-    {
-        auto *c = w.findChild<T *>(name);
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
     }
     static QString message(QWidget &w) { return get<QPlainTextEdit>(w, "msg2")->toPlainText(); }
     static void choose(QWidget &w, const char *file)
@@ -67,8 +62,7 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(t->dialogs.unexpected().empty(),
-                 t->dialogs.unexpected().empty() ? "" : t->dialogs.unexpected().front().c_str());
+        test::expect_no_surprises(*t);
         services.reset();
         d.reset();
     }
@@ -203,6 +197,16 @@ private slots:
         QCOMPARE(t->dialogs.beeps, 1);
         QVERIFY(get<QListWidget>(*w, "File1")->isEnabled());
         QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+    }
+
+    void the_drive_list_starts_at_the_program_directory()
+    {
+        services = std::make_unique<platform::Services>(t->services());
+        ImportWindow w(*d->p, *services); // the removable media of this system
+        auto *drive = get<QComboBox>(w, "Drive1");
+        QVERIFY(drive->count() >= 3);
+        QCOMPARE(drive->itemText(0), QString::fromStdString(d->dir.path().string()));
+        QVERIFY(drive->findText("/") > 0);
     }
 
     void help_and_label_colour()
