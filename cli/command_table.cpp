@@ -1,3 +1,6 @@
+#include "cli/cmd_backup.h"
+#include "cli/cmd_export.h"
+#include "cli/cmd_import.h"
 #include "cli/cmd_rates.h"
 #include "cli/cmd_table_window.h"
 #include "cli/cmd_worth.h"
@@ -71,6 +74,24 @@ const Command kCommands[] = {
      .run = cmd_owners,
      .synopsis = "owners",
      .summary = "the owners of eevault.own"},
+    {.name = "import",
+     .needs = kNeedsNothing,
+     .check = check_import_args,
+     .run = cmd_import,
+     .synopsis = "import FILE.BND INPUT",
+     .summary = "add the bonds of a text or QIF file to a bond file"},
+    {.name = "export",
+     .needs = kNeedsTable,
+     .check = check_export_args,
+     .run = cmd_export,
+     .synopsis = "export [FILE.BND] [-o OUT]",
+     .summary = "write the export file as eevault.us1 sets it up"},
+    {.name = "backup",
+     .needs = kNeedsSettings,
+     .check = check_backup_args,
+     .run = cmd_backup,
+     .synopsis = "backup DEST [--all]",
+     .summary = "copy the program's files into the directory DEST"},
     {.name = "report",
      .needs = kNeedsEverything,
      .check = check_report_args,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Choosing a file to open. Windows ask through this interface, so tests answer from a
+// Choosing a file to open, or a directory. Windows ask through this interface, so tests answer from a
 // script and never block on a modal file dialog.
 
 #include <filesystem>
@@ -22,6 +22,10 @@ public:
     // empty: the chooser then starts in the user's home folder.
     virtual std::optional<std::filesystem::path>
     open_file(const std::string &title, const std::filesystem::path &start_dir, const FileFilter &filter) = 0;
+    // An existing directory, starting at start_dir (the home folder when it is empty or no
+    // directory); nothing when the choice was cancelled.
+    virtual std::optional<std::filesystem::path> choose_directory(const std::string &title,
+                                                                  const std::filesystem::path &start_dir) = 0;
 };
 
 } // namespace ee::platform

@@ -25,17 +25,34 @@ std::unique_ptr<QFileDialog> make_file_dialog(const std::string &title,
     return dlg;
 }
 
+QWidget *QtFileChooser::owner() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return parent_ ? parent_.data() : QApplication::activeWindow();
+}
+
 std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string &title,
                                                               const std::filesystem::path &start_dir,
                                                               const FileFilter &filter)
 {
-    QWidget *owner = QApplication::activeModalWidget();
-    if (!owner)
-        owner = parent_ ? parent_.data() : QApplication::activeWindow();
-    auto dlg = make_file_dialog(title, start_dir, filter, owner);
+    auto dlg = make_file_dialog(title, start_dir, filter, owner());
     if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dlg->selectedFiles().front().toStdString());
+}
+
+std::optional<std::filesystem::path> QtFileChooser::choose_directory(const std::string &title,
+                                                                     const std::filesystem::path &start_dir)
+{
+    std::error_code ec;
+    const bool usable = !start_dir.empty() && std::filesystem::is_directory(start_dir, ec);
+    const QString dir = QFileDialog::getExistingDirectory(
+        owner(), QString::fromStdString(title),
+        usable ? QString::fromStdString(start_dir.string()) : QDir::homePath(), QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dir.toStdString());
 }
 
 } // namespace ee::platform

@@ -25,8 +25,11 @@ public:
     std::optional<std::filesystem::path> open_file(const std::string &title,
                                                    const std::filesystem::path &start_dir,
                                                    const FileFilter &filter) override;
+    std::optional<std::filesystem::path> choose_directory(const std::string &title,
+                                                          const std::filesystem::path &start_dir) override;
 
 private:
+    QWidget *owner() const;
     QPointer<QWidget> parent_;
 };
 

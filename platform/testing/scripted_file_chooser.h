@@ -14,6 +14,8 @@ namespace ee::platform {
 class ScriptedFileChooser : public FileChooser {
 public:
     struct Request {
+        enum class Kind { File, Directory };
+        Kind kind = Kind::File;
         std::string title;
         std::filesystem::path start_dir;
         FileFilter filter;
@@ -26,14 +28,12 @@ public:
                                                    const std::filesystem::path &start_dir,
                                                    const FileFilter &filter) override
     {
-        requests.push_back({title, start_dir, filter});
-        if (answers_.empty()) {
-            unexpected_.push_back("unscripted file chooser \"" + title + "\"");
-            return std::nullopt;
-        }
-        auto a = answers_.front();
-        answers_.pop_front();
-        return a;
+        return answer({Request::Kind::File, title, start_dir, filter});
+    }
+    std::optional<std::filesystem::path> choose_directory(const std::string &title,
+                                                          const std::filesystem::path &start_dir) override
+    {
+        return answer({Request::Kind::Directory, title, start_dir, {}});
     }
 
     std::vector<Request> requests;
@@ -41,6 +41,19 @@ public:
     bool all_answered() const { return answers_.empty(); }
 
 private:
+    std::optional<std::filesystem::path> answer(Request r)
+    {
+        requests.push_back(r);
+        if (answers_.empty()) {
+            unexpected_.push_back(std::string("unscripted ") +
+                                  (r.kind == Request::Kind::File ? "file" : "directory") + " chooser \"" +
+                                  r.title + "\"");
+            return std::nullopt;
+        }
+        auto a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
     std::deque<std::optional<std::filesystem::path>> answers_;
     std::vector<std::string> unexpected_;
 };

@@ -28,7 +28,8 @@ TEST(CommandTable, WordsFindTheirRow)
         {"report",
          {"print-value", "A.BND"},
          "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"},
-        {"import", {}, nullptr},
+        {"print", {}, nullptr},
+        {"import", {"A.BND", "in.txt"}, "import FILE.BND INPUT"},
         {"tables", {}, nullptr},
     };
     for (const Case &c : cases) {

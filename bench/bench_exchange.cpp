@@ -1,0 +1,105 @@
+// Importing a whole bond file's worth of ASCII lines into an empty file (goal: under a
+// second; the duplicate test is a hash lookup and the list is reloaded at every hundredth
+// bond, as adding by hand reloads it), and exporting the largest bond file a record number
+// can address (goal: under 100 ms).
+
+#include "core/program.h"
+#include "exchange/export_form.h"
+#include "exchange/export_writer.h"
+#include "exchange/import_run.h"
+#include "tests/support/temp_dir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
+
+std::string import_text()
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(ee::kMaxBondRecords) * 40);
+    for (int i = 0; i < ee::kMaxBondRecords; ++i)
+        text += "C" + std::to_string(100000000 + i) + "EE " + std::to_string(kDenoms[i % 8]) + " " +
+                std::string(ee::month_abbrev(1 + i % 12)) + " " + std::to_string(1980 + i % 40) + "\r\n";
+    return text;
+}
+
+void BM_ImportAscii(benchmark::State &state)
+{
+    const std::string text = import_text();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<ee::test::TempDir>("eevault-bench-");
+        auto p = std::make_unique<ee::Program>(dir->path());
+        p->set_today(ee::Date{2025, 6, 15});
+        if (!p->open_bond_file("IMPORT.BND"))
+            std::abort();
+        ee::exchange::ImportRun run(*p);
+        run.open_text(text, false);
+        run.nonstop_mode = true;
+        state.ResumeTiming();
+        if (run.run() != ee::exchange::ImportRun::Stop::Finished || run.records_added != ee::kMaxBondRecords)
+            state.SkipWithError("the import did not add every line");
+        state.PauseTiming();
+        p.reset();
+        dir.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * ee::kMaxBondRecords);
+}
+BENCHMARK(BM_ImportAscii)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void fill(ee::Program &p)
+{
+    p.set_today(ee::Date{1995, 12, 4});
+    p.period = ee::Period::starting(1995, 11);
+    p.rate.resize(16);
+    p.rate.rate_last_issue_year = 1995;
+    for (int y = 0; y < 16; ++y)
+        for (int c = 0; c < ee::kTableColumns; ++c)
+            p.rate.set(y, c, 25.0f + static_cast<float>(y * 72 + c) * 0.01f);
+    unsigned x = 12345;
+    for (int r = 1; r <= ee::kMaxBondRecords; ++r) {
+        x = x * 1103515245u + 12345u;
+        ee::Bond b;
+        std::string serial = "Q" + std::to_string(100000000 + (x >> 8) % 30000) + "EE";
+        serial.resize(ee::kSerialWidth, ' ');
+        b.serial = serial;
+        b.denom = kDenoms[r % 8];
+        b.issue_month = 1 + r % 12;
+        b.issue_year = 1980 + r % 17;
+        b.record_no = r;
+        p.bonds.append(b);
+    }
+}
+
+// Custom with every field and all six months, sorted by serial, written to a file.
+void BM_ExportCustom(benchmark::State &state)
+{
+    ee::Program p;
+    fill(p);
+    ee::test::TempDir dir("eevault-bench-");
+    ee::exchange::ExportContext ctx{true, p.today, p.period, dir.path()};
+    ee::exchange::ExportForm f = ee::exchange::fresh_export_form(ctx);
+    for (int field = 0; field < ee::exchange::kFieldCount; ++field)
+        ee::exchange::select_field(f, field, true);
+    for (int k = 0; k < 6; ++k)
+        ee::exchange::set_month(f, k, true, ctx);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text =
+            ee::exchange::export_text(f, ee::exchange::ExportSource{p.bonds, p.rate, p.period, true});
+        bytes = text.size();
+        if (!ee::exchange::write_export_file(dir / "EEVAULT.EXP", text))
+            state.SkipWithError("the export file could not be written");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ExportCustom)->Unit(benchmark::kMillisecond);
+
+} // namespace

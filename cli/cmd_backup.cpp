@@ -1,0 +1,63 @@
+#include "cli/cmd_backup.h"
+
+#include "cli/commands.h"
+#include "exchange/backup.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace ee::cli {
+
+namespace {
+
+// Where the help pages are: EEVAULT_HELP_DIR, the installed share/eevault/help beside the
+// program, then the source tree's help folder.
+std::vector<std::filesystem::path> help_dirs(const std::filesystem::path &exe_dir)
+{
+    std::vector<std::filesystem::path> out;
+    if (const char *env = std::getenv("EEVAULT_HELP_DIR"); env && *env)
+        out.emplace_back(env);
+    if (!exe_dir.empty())
+        out.push_back((exe_dir / ".." / "share" / "eevault" / "help").lexically_normal());
+#ifdef EEVAULT_SOURCE_HELP_DIR
+    out.emplace_back(EEVAULT_SOURCE_HELP_DIR);
+#endif
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> check_backup_args(const std::vector<std::string> &args)
+{
+    if (args.empty() || args.size() > 2 || args[0].empty() || args[0][0] == '-')
+        return "expects the destination directory, then --all or nothing";
+    if (args.size() == 2 && args[1] != "--all")
+        return "unknown option " + args[1];
+    return std::nullopt;
+}
+
+int cmd_backup(Context &ctx, const std::vector<std::string> &args)
+{
+    if (auto e = check_backup_args(args))
+        return usage_error(ctx, "backup: " + *e);
+    const bool all = args.size() == 2;
+    const std::filesystem::path exe_dir = exchange::running_executable_dir();
+    const exchange::ProgramFiles pf = exchange::find_program_files(exe_dir, help_dirs(exe_dir));
+    exchange::BackupOutcome r =
+        exchange::run_backup(ctx.program, args[0], all, pf, exchange::copy_through_temp,
+                             [&](const std::string &name) { ctx.out << name << '\n'; });
+    switch (r.kind) {
+    case exchange::BackupOutcome::Kind::Done:
+        return kExitOk;
+    case exchange::BackupOutcome::Kind::NoFiles:
+        return refuse(ctx, exchange::backup_msg::no_files);
+    case exchange::BackupOutcome::Kind::BadDestination:
+    case exchange::BackupOutcome::Kind::SettingsFailed:
+        return refuse(ctx, r.error);
+    case exchange::BackupOutcome::Kind::CopyFailed:
+        return refuse(ctx, std::string(exchange::backup_msg::open_failed) + ": " + r.error);
+    }
+    return kExitRefused;
+}
+
+} // namespace ee::cli

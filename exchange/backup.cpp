@@ -1,0 +1,174 @@
+#include "exchange/backup.h"
+
+#include "core/date.h"
+#include "core/file_io.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ee::exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kExecutables[] = {"eevault", "eevault-cli"};
+
+bool is_executable_name(const std::string &name)
+{
+    for (const char *e : kExecutables)
+        if (name == e)
+            return true;
+    return false;
+}
+
+// The regular files of a folder by name; an unreadable folder gives none.
+std::vector<std::string> file_names(const fs::path &dir)
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code type_ec;
+        if (it->is_regular_file(type_ec))
+            out.push_back(it->path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+bool qualifies_for_backup(std::string_view name)
+{
+    const std::string l = lower(name);
+    return l.find("eevault") != std::string::npos || l.find("bnd") != std::string::npos ||
+           l.find("ebd") != std::string::npos;
+}
+
+ProgramFiles find_program_files(const fs::path &exe_dir, const std::vector<fs::path> &help_dirs)
+{
+    ProgramFiles pf;
+    std::error_code ec;
+    if (!exe_dir.empty())
+        for (const char *e : kExecutables)
+            if (fs::is_regular_file(exe_dir / e, ec))
+                pf.executables.push_back(exe_dir / e);
+    for (const fs::path &d : help_dirs)
+        if (!d.empty() && fs::is_regular_file(d / "index.html", ec)) {
+            pf.help_dir = d;
+            break;
+        }
+    return pf;
+}
+
+fs::path running_executable_dir()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+std::vector<BackupItem> backup_list(const fs::path &dir, bool program_files, const ProgramFiles &pf)
+{
+    std::vector<BackupItem> out;
+    for (const std::string &name : file_names(dir))
+        if (qualifies_for_backup(name) && !is_executable_name(name))
+            out.push_back({dir / name, name});
+    if (!program_files)
+        return out;
+    for (const fs::path &e : pf.executables)
+        out.push_back({e, e.filename().string()});
+    if (!pf.help_dir.empty())
+        for (const std::string &name : file_names(pf.help_dir))
+            out.push_back({pf.help_dir / name, "help/" + name});
+    return out;
+}
+
+Status copy_through_temp(const fs::path &from, const fs::path &to)
+{
+    fs::path tmp = to;
+    tmp += ".tmp~";
+    std::error_code ec;
+    auto fail = [&](const std::string &what) {
+        std::error_code ignore;
+        fs::remove(tmp, ignore);
+        return Status::fail(what);
+    };
+    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return fail("Cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
+    {
+        auto f = open_random_file(tmp, OpenMode::ReadWrite);
+        if (!f)
+            return fail(f.message());
+        if (auto st = (*f)->sync(); !st)
+            return fail(st.message());
+    }
+    fs::rename(tmp, to, ec);
+    if (ec)
+        return fail("Cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
+    return Status::ok();
+}
+
+BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, const ProgramFiles &pf,
+                         const FileCopier &copy, const std::function<void(const std::string &)> &on_copied)
+{
+    BackupOutcome out;
+    const std::vector<BackupItem> list = backup_list(p.dir, program_files, pf);
+    if (list.empty()) {
+        out.kind = BackupOutcome::Kind::NoFiles;
+        return out;
+    }
+    std::error_code ec;
+    if (dest.empty() || !fs::is_directory(dest, ec)) {
+        out.kind = BackupOutcome::Kind::BadDestination;
+        out.error = "The destination \"" + dest.string() + "\" is not an existing directory.";
+        return out;
+    }
+    if (fs::equivalent(dest, p.dir, ec)) {
+        out.kind = BackupOutcome::Kind::BadDestination;
+        out.error = "The destination " + dest.string() + " is the program directory itself.";
+        return out;
+    }
+    for (const BackupItem &item : list) {
+        const fs::path target = dest / item.name;
+        Status st;
+        if (target.parent_path() != dest) {
+            fs::create_directories(target.parent_path(), ec);
+            if (ec)
+                st = Status::fail("Cannot create the directory " + target.parent_path().string() + ": " +
+                                  ec.message());
+        }
+        if (st)
+            st = copy(item.source, target);
+        if (!st) {
+            out.kind = BackupOutcome::Kind::CopyFailed;
+            out.error = st.message();
+            return out;
+        }
+        out.copied.push_back(item.name);
+        if (on_copied)
+            on_copied(item.name);
+    }
+    const std::int32_t previous = p.settings.last_backup_date;
+    p.settings.last_backup_date = p.today_day_number;
+    if (auto st = p.save_settings(); !st) {
+        p.settings.last_backup_date = previous;
+        out.kind = BackupOutcome::Kind::SettingsFailed;
+        out.error = st.message();
+    }
+    return out;
+}
+
+std::string last_backup_text(std::int32_t day_number)
+{
+    if (day_number == 0)
+        return backup_msg::none;
+    const Date d = date_of_day_number(day_number);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year);
+    return buf;
+}
+
+} // namespace ee::exchange

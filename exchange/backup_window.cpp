@@ -1,0 +1,188 @@
+#include "exchange/backup_window.h"
+
+#include "exchange/help_topics.h"
+#include "exchange/window_common.h"
+#include "platform/qt_file_chooser.h"
+#include "platform/qt_help.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ee {
+
+using namespace exchange;
+using exchange_ui::q;
+
+BackupWindow::BackupWindow(Program &program, platform::Services &services, QWidget *parent)
+    : QDialog(parent), program_(program), services_(services),
+      own_media_(std::make_unique<platform::LinuxRemovableMedia>()),
+      own_chooser_(std::make_unique<platform::QtFileChooser>(this)), media_(*own_media_),
+      chooser_(*own_chooser_)
+{
+    start();
+}
+
+BackupWindow::BackupWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
+                           platform::FileChooser &chooser, QWidget *parent)
+    : QDialog(parent), program_(program), services_(services), media_(media), chooser_(chooser)
+{
+    start();
+}
+
+BackupWindow::~BackupWindow() = default;
+
+void BackupWindow::start()
+{
+    setObjectName("backup");
+    setWindowTitle("BACKUP");
+    setModal(true);
+
+    auto label = [this](const char *name, const char *text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    auto *label1 = label("Label1", backup_msg::label1);
+    label1->setWordWrap(true);
+    auto *label4 = label("Label4", backup_msg::label4);
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName("Combo1");
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->setMinimumContentsLength(32);
+    combo1_->lineEdit()->setPlaceholderText("a directory, such as a USB stick");
+    auto *browse = new QPushButton("B&rowse...", this);
+    browse->setObjectName("browse");
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, &BackupWindow::browse);
+
+    data_only_ = new QRadioButton(this);
+    data_only_->setObjectName("data_only");
+    all_data_ = new QRadioButton(this);
+    all_data_->setObjectName("all_data");
+    auto *label2 = label("Label2", backup_msg::label2);
+    auto *label3 = label("Label3", backup_msg::label3);
+    // The captions are labels of their own: a click on one selects its option.
+    label2->setBuddy(data_only_);
+    label3->setBuddy(all_data_);
+    label2->installEventFilter(this);
+    label3->installEventFilter(this);
+    auto *label5 = label("Label5", backup_msg::label5);
+    label6_ = label("Label6", "");
+
+    auto *okbutton = new QPushButton("&BACKUP", this);
+    okbutton->setObjectName("okbutton");
+    okbutton->setDefault(true);
+    auto *cancelbutton = new QPushButton("&CANCEL", this);
+    cancelbutton->setObjectName("cancelbutton");
+    cancelbutton->setAutoDefault(false);
+    connect(okbutton, &QPushButton::clicked, this, &BackupWindow::backup);
+    connect(cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
+    f1_ = exchange_ui::help_for(this, services_.help, help_topic::backup);
+
+    auto *grid = new QGridLayout(this);
+    auto *head = new QHBoxLayout;
+    head->addWidget(label1, 1);
+    head->addWidget(f1_, 0, Qt::AlignTop);
+    grid->addLayout(head, 0, 0, 1, 3);
+    grid->addWidget(label4, 1, 0, 1, 3);
+    grid->addWidget(combo1_, 2, 0, 1, 2);
+    grid->addWidget(browse, 2, 2);
+    grid->addWidget(data_only_, 3, 0);
+    grid->addWidget(label2, 3, 1, 1, 2);
+    grid->addWidget(all_data_, 4, 0);
+    grid->addWidget(label3, 4, 1, 1, 2);
+    auto *last = new QHBoxLayout;
+    last->addWidget(label5);
+    last->addWidget(label6_);
+    last->addStretch();
+    grid->addLayout(last, 5, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(okbutton);
+    buttons->addStretch();
+    buttons->addWidget(cancelbutton);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    // Loading the window.
+    data_only_->setChecked(true);
+    for (const std::string &m : media_.mounted())
+        combo1_->addItem(q(m));
+    if (combo1_->count() > 0)
+        combo1_->setCurrentIndex(0);
+    label6_->setText(q(last_backup_text(program_.settings.last_backup_date)));
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    program_files_ = find_program_files(exe, platform::default_help_search_path());
+}
+
+void BackupWindow::browse()
+{
+    std::string start = combo1_->currentText().toStdString();
+    if (start.empty())
+        start = program_.dir.string();
+    if (auto dir = chooser_.choose_directory("Back up to", start))
+        combo1_->setEditText(q(dir->string()));
+}
+
+void BackupWindow::backup()
+{
+    BackupOutcome r;
+    {
+        platform::BusyCursor busy(services_.dialogs);
+        QApplication::processEvents();
+        r = run_backup(program_, combo1_->currentText().toStdString(), all_data_->isChecked(),
+                       program_files_);
+    }
+    switch (r.kind) {
+    case BackupOutcome::Kind::NoFiles:
+        services_.dialogs.message(backup_msg::title, backup_msg::no_files, platform::Icon::Stop);
+        return;
+    case BackupOutcome::Kind::BadDestination:
+    case BackupOutcome::Kind::CopyFailed:
+    case BackupOutcome::Kind::SettingsFailed:
+        services_.dialogs.message(backup_msg::error_title,
+                                  std::string(backup_msg::open_failed) + "\n\n" + r.error,
+                                  platform::Icon::Stop);
+        return;
+    case BackupOutcome::Kind::Done:
+        break;
+    }
+    label6_->setText(q(last_backup_text(program_.settings.last_backup_date)));
+    auto answer = services_.dialogs.message(backup_msg::title, backup_msg::success,
+                                            platform::Icon::Information, platform::Buttons::OkCancel);
+    if (answer == platform::Answer::Ok) {
+        end_program_ = true;
+        emit end_program();
+    }
+    accept();
+}
+
+bool BackupWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        exchange_ui::set_text_colour(combo1_, program_.settings.label_color);
+    return QDialog::event(e);
+}
+
+bool BackupWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto *l = qobject_cast<QLabel *>(watched); l && l->buddy()) {
+            if (auto *r = qobject_cast<QRadioButton *>(l->buddy()))
+                r->setChecked(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace ee

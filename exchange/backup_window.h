@@ -1,0 +1,66 @@
+#pragma once
+
+// The backup window backup: the program's files copied into a directory (a USB stick, a
+// memory card, any folder), the last backup date, and the choice to end the program after.
+
+#include "core/program.h"
+#include "exchange/backup.h"
+#include "platform/file_chooser.h"
+#include "platform/removable_media.h"
+#include "platform/services.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace ee {
+
+class BackupWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Offers the removable media the system reports; Browse uses the desktop's chooser.
+    BackupWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+    BackupWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
+                 platform::FileChooser &chooser, QWidget *parent = nullptr);
+    ~BackupWindow() override;
+
+    // The installed program the "data and program files" choice copies; found at start.
+    void set_program_files(exchange::ProgramFiles pf) { program_files_ = std::move(pf); }
+    // True when the user chose OK after a successful backup: the main window ends the program.
+    bool end_program_requested() const { return end_program_; }
+
+    void backup(); // okbutton
+
+signals:
+    // The user chose OK after a successful backup.
+    void end_program();
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void start();
+    void browse();
+
+    Program &program_;
+    platform::Services &services_;
+    std::unique_ptr<platform::RemovableMedia> own_media_;
+    std::unique_ptr<platform::FileChooser> own_chooser_;
+    platform::RemovableMedia &media_;
+    platform::FileChooser &chooser_;
+    exchange::ProgramFiles program_files_;
+    bool end_program_ = false;
+
+    QComboBox *combo1_ = nullptr;
+    QRadioButton *data_only_ = nullptr;
+    QRadioButton *all_data_ = nullptr;
+    QLabel *label6_ = nullptr;
+    QLabel *f1_ = nullptr;
+};
+
+} // namespace ee

@@ -1,0 +1,369 @@
+#include "exchange/export_window.h"
+
+#include "core/file_io.h"
+#include "exchange/export_settings.h"
+#include "exchange/export_writer.h"
+#include "exchange/help_topics.h"
+#include "exchange/window_common.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ee {
+
+using namespace exchange;
+using exchange_ui::q;
+
+namespace {
+
+constexpr const char *kFieldNames[kFieldCount] = {"check_serial", "check_month",    "check_denom",
+                                                  "check_value",  "check_interest", "check_date"};
+
+QRadioButton *radio(const char *name, const char *text, QWidget *parent)
+{
+    auto *r = new QRadioButton(text, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+// Shows the one selected option of a group, or none: an exclusive group cannot clear its
+// last checked button, so it is made inclusive while the buttons are set.
+void show_options(QButtonGroup *group, const std::vector<std::pair<QRadioButton *, bool>> &states)
+{
+    group->setExclusive(false);
+    for (const auto &[button, on] : states)
+        button->setChecked(on);
+    group->setExclusive(true);
+}
+
+} // namespace
+
+ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidget *parent)
+    : QDialog(parent), program_(program), services_(services)
+{
+    setObjectName("export");
+    setWindowTitle("EEVAULT EXPORT");
+    setModal(true);
+    ctx_ = ExportContext{program_.bond_file_open() == 1, program_.today, program_.period, program_.dir};
+    build();
+
+    form_ = fresh_export_form(ctx_);
+    const auto file = program_.path_of(kExportSettingsFileName);
+    auto stored = load_export_settings(file);
+    if (!stored) {
+        // A damaged file is left as it is until the user saves: the window opens fresh.
+        form_.status = stored.message();
+    } else if (stored->has_value()) {
+        apply_export_settings(form_, **stored, ctx_);
+    } else {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
+            (void)open_random_file(file,
+                                   OpenMode::ReadWriteCreate); // created empty, as the window always did
+    }
+    refresh();
+    apply_label_colour();
+}
+
+void ExportWindow::build()
+{
+    auto label = [this](const char *name, const char *text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        coloured_.push_back(l);
+        return l;
+    };
+    auto *label11 = label("Label11", "Interface");
+    interfaces_ = new QComboBox(this);
+    interfaces_->setObjectName("interfaces");
+    for (const char *name : kInterfaceNames)
+        interfaces_->addItem(name);
+    intercaption_ = new QLabel(this);
+    intercaption_->setObjectName("intercaption");
+    intercaption_->setWordWrap(true);
+    intercaption_->setMinimumHeight(fontMetrics().lineSpacing() * 3);
+    intercaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *label3 = label("Label3", "Fields and their order");
+    auto *field_box = new QGroupBox(this);
+    auto *field_grid = new QGridLayout(field_box);
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto *seq = new QLabel(this);
+        seq->setObjectName(QString("seq%1").arg(i + 1));
+        seq->setMinimumWidth(fontMetrics().horizontalAdvance("00"));
+        seq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        coloured_.push_back(seq);
+        seq_[static_cast<std::size_t>(i)] = seq;
+        auto *box = new QCheckBox(kFieldCaptions[static_cast<std::size_t>(i)], field_box);
+        box->setObjectName(kFieldNames[i]);
+        fields_[static_cast<std::size_t>(i)] = box;
+        field_grid->addWidget(seq, i, 0);
+        field_grid->addWidget(box, i, 1);
+        connect(box, &QCheckBox::clicked, this, [this, i](bool on) {
+            select_field(form_, i, on);
+            refresh();
+        });
+    }
+    field_grid->setRowStretch(kFieldCount, 1);
+
+    auto *label5 = label("Label5", "Sort by");
+    auto *sort_box = new QGroupBox(this);
+    auto *sort_layout = new QGridLayout(sort_box);
+    sort_serial_ = radio("sort_serial", "Serial Number", sort_box);
+    sort_month_ = radio("sort_month", "Issue Mon/Year", sort_box);
+    sort_denom_ = radio("sort_denom", "Denomination", sort_box);
+    sort_asc_ = radio("sort_asc", "Ascending", sort_box);
+    sort_des_ = radio("sort_des", "Descending", sort_box);
+    sort_layout->addWidget(sort_serial_, 0, 0);
+    sort_layout->addWidget(sort_month_, 1, 0);
+    sort_layout->addWidget(sort_denom_, 2, 0);
+    sort_layout->addWidget(sort_asc_, 0, 1);
+    sort_layout->addWidget(sort_des_, 1, 1);
+    sort_group_ = new QButtonGroup(this);
+    direction_group_ = new QButtonGroup(this);
+    for (auto [b, k] : {std::pair{sort_serial_, SortKey::Serial}, std::pair{sort_month_, SortKey::Month},
+                        std::pair{sort_denom_, SortKey::Denom}}) {
+        sort_group_->addButton(b);
+        connect(b, &QRadioButton::clicked, this, [this, k = k] {
+            select_sort(form_, k);
+            refresh();
+        });
+    }
+    for (auto [b, d] :
+         {std::pair{sort_asc_, Direction::Ascending}, std::pair{sort_des_, Direction::Descending}}) {
+        direction_group_->addButton(b);
+        connect(b, &QRadioButton::clicked, this, [this, d = d] {
+            form_.direction = d;
+            refresh();
+        });
+    }
+
+    auto *label2 = label("Label2", "Delimiter");
+    auto *del_box = new QGroupBox(this);
+    auto *del_layout = new QVBoxLayout(del_box);
+    del1_ = radio("del1", "Spaces", del_box);
+    del2_ = radio("del2", "Tabs", del_box);
+    del3_ = radio("del3", "Commas", del_box);
+    delimiter_group_ = new QButtonGroup(this);
+    for (auto [b, d] : {std::pair{del1_, Delimiter::Spaces}, std::pair{del2_, Delimiter::Tabs},
+                        std::pair{del3_, Delimiter::Commas}}) {
+        del_layout->addWidget(b);
+        delimiter_group_->addButton(b);
+        connect(b, &QRadioButton::clicked, this, [this, d = d] {
+            form_.delimiter = d;
+            refresh();
+        });
+    }
+
+    symbolbox_ = new QCheckBox(this);
+    symbolbox_->setObjectName("symbolbox");
+    connect(symbolbox_, &QCheckBox::clicked, this, [this](bool on) {
+        form_.symbol = on;
+        refresh();
+    });
+    spec1_ = new QCheckBox("Share values", this);
+    spec1_->setObjectName("spec1");
+    connect(spec1_, &QCheckBox::clicked, this, [this](bool on) {
+        form_.share = on;
+        refresh();
+    });
+
+    auto *label8 = label("Label8", "Redemption months");
+    auto *month_box = new QGroupBox(this);
+    auto *month_grid = new QGridLayout(month_box);
+    for (int k = 0; k < 6; ++k) {
+        auto *m = new QCheckBox(q(month_caption(program_.period, k)), month_box);
+        m->setObjectName(QString("check_month%1").arg(k + 1));
+        months_[static_cast<std::size_t>(k)] = m;
+        month_grid->addWidget(m, k % 3, k / 3);
+        connect(m, &QCheckBox::clicked, this, [this, k](bool on) {
+            set_month(form_, k, on, ctx_);
+            refresh();
+        });
+    }
+
+    auto *label4 = label("Label4", "Date");
+    date_box_ = new QLineEdit(this);
+    date_box_->setObjectName("date_box");
+    connect(date_box_, &QLineEdit::textEdited, this,
+            [this](const QString &t) { form_.date_text = t.toStdString(); });
+    auto *label10 = label("Label10", "Export file");
+    file_box_ = new QLineEdit(this);
+    file_box_->setObjectName("file_box");
+    connect(file_box_, &QLineEdit::textEdited, this,
+            [this](const QString &t) { form_.file_name = t.toStdString(); });
+
+    exportbutton_ = new QPushButton("&EXPORT", this);
+    exportbutton_->setObjectName("exportbutton");
+    auto *savebutton = new QPushButton("&Save Settings", this);
+    savebutton->setObjectName("savebutton");
+    auto *clearbutton = new QPushButton("&Clear", this);
+    clearbutton->setObjectName("clearbutton");
+    auto *command1 = new QPushButton("E&XIT", this);
+    command1->setObjectName("Command1");
+    for (QPushButton *b : {exportbutton_, savebutton, clearbutton, command1})
+        b->setAutoDefault(false);
+    connect(exportbutton_, &QPushButton::clicked, this, &ExportWindow::export_file);
+    connect(savebutton, &QPushButton::clicked, this, &ExportWindow::save_settings);
+    connect(clearbutton, &QPushButton::clicked, this, [this] {
+        clear_fields(form_);
+        refresh();
+    });
+    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+
+    label13_ = label("Label13", "");
+    label13_->setWordWrap(true);
+    f1_ = exchange_ui::help_for(this, services_.help, help_topic::export_bonds);
+
+    connect(interfaces_, &QComboBox::activated, this, [this](int index) {
+        choose_interface(form_, index, ctx_);
+        refresh();
+    });
+
+    auto *grid = new QGridLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(label11);
+    top->addWidget(interfaces_, 1);
+    top->addWidget(f1_);
+    grid->addLayout(top, 0, 0, 1, 3);
+    grid->addWidget(intercaption_, 1, 0, 1, 3);
+    grid->addWidget(label3, 2, 0);
+    grid->addWidget(field_box, 3, 0, 3, 1);
+    grid->addWidget(label5, 2, 1);
+    grid->addWidget(sort_box, 3, 1);
+    grid->addWidget(label2, 2, 2);
+    grid->addWidget(del_box, 3, 2);
+    auto *options = new QVBoxLayout;
+    options->addWidget(symbolbox_);
+    options->addWidget(spec1_);
+    options->addStretch();
+    grid->addLayout(options, 4, 2, 2, 1);
+    grid->addWidget(label8, 4, 1);
+    grid->addWidget(month_box, 5, 1);
+    auto *names = new QGridLayout;
+    names->addWidget(label4, 0, 0);
+    names->addWidget(date_box_, 0, 1);
+    names->addWidget(label10, 1, 0);
+    names->addWidget(file_box_, 1, 1);
+    grid->addLayout(names, 6, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(exportbutton_);
+    buttons->addWidget(savebutton);
+    buttons->addWidget(clearbutton);
+    buttons->addStretch();
+    buttons->addWidget(command1);
+    grid->addLayout(buttons, 7, 0, 1, 3);
+    grid->addWidget(label13_, 8, 0, 1, 3);
+}
+
+void ExportWindow::refresh()
+{
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    interfaces_->setCurrentIndex(form_.interface_index);
+    intercaption_->setText(q(form_.intercaption));
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        fields_[i]->setChecked(form_.field[i]);
+        seq_[i]->setText(form_.seq[i] == 0 ? QString() : QString::number(form_.seq[i]));
+    }
+    show_options(sort_group_, {{sort_serial_, form_.sort == SortKey::Serial},
+                               {sort_month_, form_.sort == SortKey::Month},
+                               {sort_denom_, form_.sort == SortKey::Denom}});
+    show_options(direction_group_, {{sort_asc_, form_.direction == Direction::Ascending},
+                                    {sort_des_, form_.direction == Direction::Descending}});
+    show_options(delimiter_group_, {{del1_, form_.delimiter == Delimiter::Spaces},
+                                    {del2_, form_.delimiter == Delimiter::Tabs},
+                                    {del3_, form_.delimiter == Delimiter::Commas}});
+    symbolbox_->setChecked(form_.symbol);
+    symbolbox_->setText(q(symbol_caption(form_.symbol)));
+    spec1_->setChecked(form_.share);
+    for (std::size_t k = 0; k < 6; ++k)
+        months_[k]->setChecked(form_.month[k]);
+    if (date_box_->text().toStdString() != form_.date_text)
+        date_box_->setText(q(form_.date_text));
+    if (file_box_->text().toStdString() != form_.file_name)
+        file_box_->setText(q(form_.file_name));
+    exportbutton_->setEnabled(form_.export_enabled);
+    label13_->setText(q(form_.status));
+    refreshing_ = false;
+}
+
+void ExportWindow::set_status(const std::string &text)
+{
+    form_.status = text;
+    label13_->setText(q(text));
+    label13_->repaint();
+}
+
+void ExportWindow::export_file()
+{
+    if (auto refusal = export_refusal(form_, ctx_.bond_file_open)) {
+        set_status(*refusal);
+        services_.dialogs.beep();
+        return;
+    }
+    bool written = false;
+    {
+        platform::BusyCursor busy(services_.dialogs);
+        const std::string text = export_text(
+            form_, ExportSource{program_.bonds, program_.rate, program_.period, ctx_.bond_file_open},
+            [this](const char *s) { set_status(s); });
+        while (true) {
+            auto st = write_export_file(export_path(form_, program_.dir), text);
+            if (st) {
+                written = true;
+                break;
+            }
+            auto answer =
+                services_.dialogs.input(open_error_prompt(st.message()), export_msg::title, form_.file_name);
+            if (!answer || answer->empty())
+                break;
+            form_.file_name = *answer;
+            file_box_->setText(q(form_.file_name));
+        }
+    }
+    if (!written) {
+        set_status("");
+        return;
+    }
+    set_status(export_msg::created);
+    services_.dialogs.beep();
+}
+
+void ExportWindow::save_settings()
+{
+    ExportSettings s = export_settings_of(form_);
+    auto st = save_export_settings(program_.path_of(kExportSettingsFileName), s);
+    if (!st) {
+        services_.dialogs.message(export_msg::title, st.message(), platform::Icon::Stop);
+        return;
+    }
+    form_.stored_date = s.date;
+}
+
+void ExportWindow::apply_label_colour()
+{
+    for (QLabel *l : coloured_)
+        exchange_ui::set_text_colour(l, program_.settings.label_color);
+}
+
+bool ExportWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
+        apply_label_colour();
+    return QDialog::event(e);
+}
+
+} // namespace ee

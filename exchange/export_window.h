@@ -1,0 +1,76 @@
+#pragma once
+
+// The export window export: the interface and its presets, the fields and their order, the
+// sort, the delimiter and the months, the export file and the settings saved for next time.
+
+#include "core/program.h"
+#include "exchange/export_form.h"
+#include "platform/services.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ee {
+
+class ExportWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Reads eevault.us1 of the program directory (creating it empty when absent).
+    ExportWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+
+    const exchange::ExportForm &form() const { return form_; }
+
+    void export_file();   // exportbutton
+    void save_settings(); // savebutton
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void build();
+    void refresh(); // shows form_ in the controls
+    void apply_label_colour();
+    void set_status(const std::string &text);
+
+    Program &program_;
+    platform::Services &services_;
+    exchange::ExportContext ctx_;
+    exchange::ExportForm form_;
+    bool refreshing_ = false;
+
+    QComboBox *interfaces_ = nullptr;
+    QLabel *intercaption_ = nullptr;
+    std::array<QCheckBox *, exchange::kFieldCount> fields_{};
+    std::array<QLabel *, exchange::kFieldCount> seq_{};
+    QRadioButton *sort_serial_ = nullptr;
+    QRadioButton *sort_month_ = nullptr;
+    QRadioButton *sort_denom_ = nullptr;
+    QRadioButton *sort_asc_ = nullptr;
+    QRadioButton *sort_des_ = nullptr;
+    QRadioButton *del1_ = nullptr;
+    QRadioButton *del2_ = nullptr;
+    QRadioButton *del3_ = nullptr;
+    QButtonGroup *sort_group_ = nullptr;
+    QButtonGroup *direction_group_ = nullptr;
+    QButtonGroup *delimiter_group_ = nullptr;
+    QCheckBox *symbolbox_ = nullptr;
+    QCheckBox *spec1_ = nullptr;
+    std::array<QCheckBox *, 6> months_{};
+    QLineEdit *date_box_ = nullptr;
+    QLineEdit *file_box_ = nullptr;
+    QPushButton *exportbutton_ = nullptr;
+    QLabel *label13_ = nullptr;
+    QLabel *f1_ = nullptr;
+    std::vector<QLabel *> coloured_;
+};
+
+} // namespace ee

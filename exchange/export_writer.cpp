@@ -1,0 +1,279 @@
+#include "exchange/export_writer.h"
+
+#include "core/exchange_sort.h"
+#include "core/file_io.h"
+#include "core/shared.h"
+#include "core/text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace ee::exchange {
+
+namespace {
+
+constexpr const char *kCrLf = "\r\n";
+constexpr Cents kShare = 2500; // a $50 share bought at half its face value
+
+std::string two_digits(int v)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+    return buf;
+}
+
+std::string date_key(const Bond &b)
+{
+    return std::to_string(b.issue_year) + two_digits(b.issue_month);
+}
+
+std::string symbol_of(int issue_year, int issue_month)
+{
+    return "EE" + std::to_string(issue_year) + two_digits(issue_month);
+}
+
+template <class Key>
+std::vector<int> sorted(std::vector<Key> keys, std::vector<int> order, Direction direction)
+{
+    const int last = static_cast<int>(keys.size()) - 1;
+    if (direction == Direction::Descending)
+        exchange_sort(keys, order, 0, last, [](const Key &a, const Key &b) { return a > b; });
+    else
+        exchange_sort(keys, order, 0, last, [](const Key &a, const Key &b) { return a < b; });
+    return order;
+}
+
+std::string delimiter_text(Delimiter d)
+{
+    switch (d) {
+    case Delimiter::Tabs:
+        return "\t";
+    case Delimiter::Commas:
+        return ",";
+    case Delimiter::Spaces:
+    case Delimiter::None: // Custom with no delimiter chosen separates by blanks
+        return "  ";
+    }
+    return "  ";
+}
+
+// The period month the single-month layouts use: the checked box, else the first month.
+int chosen_month(const ExportForm &f)
+{
+    for (int k = 0; k < 6; ++k)
+        if (f.month[static_cast<std::size_t>(k)])
+            return k;
+    return 0;
+}
+
+std::string custom_lines(const ExportForm &f, const std::vector<int> &order, const BondList &bonds,
+                         const RateTable &rate)
+{
+    const std::string delim = delimiter_text(f.delimiter);
+    int last = 0;
+    for (int s : f.seq)
+        last = std::max(last, s);
+    std::string out;
+    out.reserve(order.size() * static_cast<std::size_t>(16 + 12 * last));
+    for (int index : order) {
+        const Bond &b = bonds[index];
+        const BondValues v = bond_values(b, rate, f.share);
+        auto amounts = [&](const std::array<Cents, 6> &a) {
+            std::string t;
+            for (int k = 0; k < 6; ++k) {
+                if (!f.month[static_cast<std::size_t>(k)])
+                    continue;
+                if (!t.empty())
+                    t += delim;
+                t += export_amount(a[static_cast<std::size_t>(k)]);
+            }
+            return t;
+        };
+        auto text_of = [&](int field) -> std::string {
+            switch (field) {
+            case kSerial:
+                return f.symbol ? symbol_of(b.issue_year, b.issue_month) : trim_right(b.serial);
+            case kIssueMonth:
+                return std::string(month_abbrev(b.issue_month)) + std::to_string(b.issue_year);
+            case kDenomination:
+                return std::to_string(b.denom);
+            case kValue:
+                return amounts(v.value);
+            case kInterest:
+                return amounts(v.interest);
+            case kDate:
+                return f.date_text;
+            }
+            return "";
+        };
+        for (int pos = 1; pos <= last; ++pos) {
+            for (int field = 0; field < kFieldCount; ++field)
+                if (f.seq[static_cast<std::size_t>(field)] == pos)
+                    out += text_of(field);
+            if (pos < last)
+                out += delim;
+        }
+        out += kCrLf;
+    }
+    return out;
+}
+
+// One price per issue month that has a value in period month k.
+struct IssuePrice {
+    int year;
+    int month;
+    Cents price; // of a $50 bond
+};
+std::vector<IssuePrice> issue_prices(const RateTable &rate, int k)
+{
+    std::vector<IssuePrice> out;
+    for (int y = 0; y < rate.rate_year_count; ++y)
+        for (int m = 0; m < 12; ++m) {
+            const float v = rate.rate_table(y, m + 12 * k);
+            if (v > 0)
+                out.push_back({kFirstIssueYear + y, m + 1, cents_of(v)});
+        }
+    return out;
+}
+
+struct Price {
+    std::string symbol;
+    Cents price;
+};
+
+// The file's bytes in Windows-1252; plain ASCII, the usual case, is that already.
+std::string to_file_bytes(std::string text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return to_1252(text);
+    return text;
+}
+
+std::string csv_field(const std::string &s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string::npos)
+        return s;
+    std::string q = "\"";
+    for (char c : s)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+} // namespace
+
+std::vector<int> export_order(const BondList &bonds, SortKey key, Direction direction)
+{
+    std::vector<int> order;
+    std::vector<std::string> text_keys;
+    std::vector<int> denom_keys;
+    for (int i = 0; i <= bonds.bond_last && i < bonds.size(); ++i) {
+        const Bond &b = bonds[i];
+        if (!b.live_unsold())
+            continue;
+        order.push_back(i);
+        if (key == SortKey::Denom)
+            denom_keys.push_back(b.denom);
+        else if (key == SortKey::Month)
+            text_keys.push_back(date_key(b));
+        else
+            text_keys.push_back(to_1252(b.serial));
+    }
+    if (key == SortKey::None)
+        return order;
+    if (key == SortKey::Denom)
+        return sorted(std::move(denom_keys), std::move(order), direction);
+    return sorted(std::move(text_keys), std::move(order), direction);
+}
+
+BondValues bond_values(const Bond &b, const RateTable &rate, bool share)
+{
+    BondValues v;
+    const Cents purchase = share ? kShare : purchase_price_cents(b.denom);
+    const bool in_table =
+        b.issue_year <= rate.rate_last_issue_year && b.issue_month >= 1 && b.issue_month <= 12;
+    for (int k = 0; k < 6; ++k) {
+        const float entry =
+            in_table ? rate.rate_table(b.issue_year - kFirstIssueYear, b.issue_month - 1 + 12 * k) : 0;
+        Cents value = purchase;
+        if (entry > 0 && std::isfinite(entry))
+            value = share ? cents_of(entry) : scaled_cents(entry, b.denom);
+        v.value[static_cast<std::size_t>(k)] = value;
+        v.interest[static_cast<std::size_t>(k)] = value - purchase;
+    }
+    return v;
+}
+
+std::string export_amount(Cents c)
+{
+    std::string s = format_dollars_cents(c);
+    s.erase(s.find('$'), 1);
+    return s;
+}
+
+std::string export_text(const ExportForm &f, const ExportSource &src,
+                        const std::function<void(const char *)> &status)
+{
+    auto tell = [&](const char *s) {
+        if (status)
+            status(s);
+    };
+    const int k = chosen_month(f);
+    const YearMonth ym = period_month(src.period, k);
+
+    if (f.interface_index == kQuickenSpecial) {
+        tell(export_msg::formatting);
+        std::string out;
+        for (const IssuePrice &p : issue_prices(src.rate, k))
+            out += symbol_of(p.year, p.month) + "  " + export_amount(p.price) + "  " + f.date_text + kCrLf;
+        return to_file_bytes(std::move(out));
+    }
+
+    std::vector<int> order;
+    if (src.bond_file_open) {
+        tell(export_msg::sorting);
+        order = export_order(src.bonds, f.sort, f.direction);
+    }
+    tell(export_msg::formatting);
+    if (!price_file(f.interface_index))
+        return to_file_bytes(custom_lines(f, order, src.bonds, src.rate));
+
+    std::vector<Price> prices;
+    if (src.bond_file_open) {
+        for (int index : order) {
+            const Bond &b = src.bonds[index];
+            prices.push_back({f.symbol ? symbol_of(b.issue_year, b.issue_month) : trim_right(b.serial),
+                              bond_values(b, src.rate, f.share).value[static_cast<std::size_t>(k)]});
+        }
+    } else {
+        for (const IssuePrice &p : issue_prices(src.rate, k))
+            prices.push_back({symbol_of(p.year, p.month), p.price});
+    }
+    // Today's programs read these two files as UTF-8.
+    std::string out;
+    if (f.interface_index == kQifPrices) {
+        const std::string date = first_of_month_yyyy(ym.month, ym.year);
+        out = std::string("!Type:Prices") + kCrLf;
+        for (const Price &p : prices)
+            out +=
+                "\"" + p.symbol + "\"," + format_plain(p.price) + ",\"" + date + "\"" + kCrLf + "^" + kCrLf;
+    } else {
+        const std::string date = std::to_string(ym.year) + "-" + two_digits(ym.month) + "-01";
+        out = std::string("symbol,price,date") + kCrLf;
+        for (const Price &p : prices)
+            out += csv_field(p.symbol) + "," + format_plain(p.price) + "," + date + kCrLf;
+    }
+    return out;
+}
+
+Status write_export_file(const std::filesystem::path &file, const std::string &text)
+{
+    return replace_file(file, text);
+}
+
+std::string open_error_prompt(const std::string &system_text)
+{
+    return std::string(export_msg::open_error_lead) + "\n\n\nError was " + system_text;
+}
+
+} // namespace ee::exchange

@@ -1,0 +1,272 @@
+#include "exchange/import_rules.h"
+
+#include "core/bond_file.h"
+#include "core/shared.h"
+#include "core/text.h"
+
+#include <array>
+#include <cmath>
+
+namespace ee::exchange {
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A number assigned to a whole-number field rounds half to even.
+int whole(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+bool is_whole(double v)
+{
+    return std::floor(v) == v;
+}
+
+// The year written after a month in a month-and-year token, or 0 when the rest is none.
+int year_after_month(std::string_view rest, int last_offered_year)
+{
+    const double v = val(rest);
+    if (v > 79 && v <= 99)
+        return 1900 + whole(v);
+    if (v >= kFirstIssueYear && v <= last_offered_year)
+        return whole(v);
+    if (rest.size() == 2 && is_digit(rest[0]) && is_digit(rest[1]) && v <= last_offered_year % 100)
+        return 2000 + whole(v);
+    return 0;
+}
+
+// 1..12 when the text is JAN .. DEC in one of the three forms "JAN", "Jan", "jan".
+int month_name(std::string_view token)
+{
+    if (token.size() != 3)
+        return 0;
+    for (int m = 1; m <= 12; ++m) {
+        std::string_view a = month_abbrev(m);
+        std::string title{a[0], static_cast<char>(a[1] + 32), static_cast<char>(a[2] + 32)};
+        if (token == a || token == title || token == lower(a))
+            return m;
+    }
+    return 0;
+}
+
+int month_abbrev_any_case(std::string_view three)
+{
+    std::string u = upper(three);
+    for (int m = 1; m <= 12; ++m)
+        if (u == month_abbrev(m))
+            return m;
+    return 0;
+}
+
+bool valid_utf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (len == 0 || (len == 2 && c < 0xC2) || i + static_cast<std::size_t>(len) > s.size())
+            return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string_view> split_lines(std::string_view text)
+{
+    if (auto z = text.find(kCtrlZ); z != std::string_view::npos)
+        text = text.substr(0, z);
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+std::string decode_line(std::string_view bytes)
+{
+    if (valid_utf8(bytes))
+        return std::string(bytes);
+    return from_1252(bytes);
+}
+
+std::vector<std::string> ascii_tokens(std::string_view line)
+{
+    std::vector<std::string> tokens;
+    std::size_t pos = 0;
+    while (static_cast<int>(tokens.size()) < kMaxTokens) {
+        std::size_t start = line.find_first_of(kTokenChars, pos);
+        if (start == std::string_view::npos)
+            break;
+        std::size_t end = line.find_first_of(kTokenDelimiters, start + 1);
+        if (end == std::string_view::npos) {
+            tokens.emplace_back(line.substr(start));
+            break;
+        }
+        tokens.emplace_back(line.substr(start, end - start));
+        pos = end + 1;
+    }
+    return tokens;
+}
+
+TokenClass classify_token(std::string_view token, int last_offered_year)
+{
+    const double v = val(token);
+    for (int d : kDenominations)
+        if (v == d)
+            return {TokenKind::Denomination, d, 0};
+    if (v >= kFirstIssueYear && v <= last_offered_year)
+        return {TokenKind::Year, whole(v), 0};
+    if (v > 79 && v <= 99)
+        return {TokenKind::Year, 1900 + whole(v), 0};
+    if (int m = month_name(token); m != 0)
+        return {TokenKind::Month, m, 0};
+    if (v >= 1 && v <= 12 && is_whole(v))
+        return {TokenKind::Month, whole(v), 0};
+    if (length_1252(token) < 4)
+        return {TokenKind::Ignored, 0, 0};
+    if (is_digit(token[0]) && is_digit(token[1])) {
+        int m = (token[0] - '0') * 10 + (token[1] - '0');
+        if (m >= 1 && m <= 12)
+            if (int y = year_after_month(token.substr(2), last_offered_year); y != 0)
+                return {TokenKind::MonthYear, m, y};
+    }
+    if (int m = month_abbrev_any_case(token.substr(0, 3)); m != 0)
+        if (int y = year_after_month(token.substr(3), last_offered_year); y != 0)
+            return {TokenKind::MonthYear, m, y};
+    return {TokenKind::Serial, 0, 0};
+}
+
+ParsedBond parse_ascii_line(std::string_view line, int last_offered_year)
+{
+    ParsedBond b;
+    for (const std::string &t : ascii_tokens(line)) {
+        TokenClass c = classify_token(t, last_offered_year);
+        switch (c.kind) {
+        case TokenKind::Denomination:
+            b.denom = c.value;
+            break;
+        case TokenKind::Year:
+            b.issue_year = c.value;
+            break;
+        case TokenKind::Month:
+            b.issue_month = c.value;
+            break;
+        case TokenKind::MonthYear:
+            b.issue_month = c.value;
+            b.issue_year = c.year;
+            break;
+        case TokenKind::Serial:
+            b.serial = t;
+            break;
+        case TokenKind::Ignored:
+            break;
+        }
+    }
+    return b;
+}
+
+std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year)
+{
+    std::size_t i = 0;
+    auto blanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+    };
+    // Digits at i: their value and count (0 when none; at most four are taken as a part).
+    auto number = [&](int &value) {
+        blanks();
+        int n = 0;
+        value = 0;
+        while (i < text.size() && is_digit(text[i]) && n < 5) {
+            value = value * 10 + (text[i] - '0');
+            ++i;
+            ++n;
+        }
+        return n;
+    };
+    auto separator = [&](char &sep) {
+        blanks();
+        if (i >= text.size())
+            return false;
+        sep = text[i];
+        if (sep != '/' && sep != '-' && sep != '.' && sep != '\'')
+            return false;
+        ++i;
+        return true;
+    };
+
+    QifDate d;
+    char sep1 = 0;
+    char sep2 = 0;
+    int year = 0;
+    const int month_digits = number(d.month);
+    if (month_digits < 1 || month_digits > 2 || !separator(sep1))
+        return std::nullopt;
+    const int day_digits = number(d.day);
+    if (day_digits < 1 || day_digits > 2 || !separator(sep2))
+        return std::nullopt;
+    const int year_digits = number(year);
+    blanks();
+    if (i != text.size() || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
+        return std::nullopt;
+    if (year_digits == 4) {
+        d.year = year;
+    } else if (year_digits == 1 || year_digits == 2) {
+        if (sep2 == '\'')
+            d.year = 2000 + year;
+        else if (year >= 80)
+            d.year = 1900 + year;
+        else if (year <= last_offered_year % 100)
+            d.year = 2000 + year;
+        else
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return d;
+}
+
+double qif_number(std::string_view text)
+{
+    std::string t;
+    t.reserve(text.size());
+    for (char c : text)
+        if (c != ',')
+            t += c;
+    return val(t);
+}
+
+std::string serial_field(std::string_view serial)
+{
+    return from_1252(fixed_1252(serial, kSerialWidth));
+}
+
+std::string qif_record_text(const ParsedBond &b)
+{
+    // The masks "#####", "##" and "####" have no forced digits and pad nothing.
+    return "Serial=" + serial_field(b.serial) + " Denom=" + std::to_string(b.denom) +
+           " Month=" + std::to_string(b.issue_month) + " Year=" + std::to_string(b.issue_year);
+}
+
+} // namespace ee::exchange

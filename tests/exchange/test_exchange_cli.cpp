@@ -1,0 +1,131 @@
+// The import, export and backup commands of eevault-cli, run as a user runs them.
+
+#include "tests/cli/run_program.h"
+
+#include "core/settings.h"
+#include "exchange/export_form.h"
+#include "exchange/export_settings.h"
+#include "exchange_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ee {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Outcome;
+using test::read_text;
+
+class ExchangeCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::write_exchange_rate_table(dir.path());
+        test::write_bonds(dir / "FAMILY.BND", {test::record("C100000001EE", 100, 3, 1990)});
+    }
+    Outcome cli(std::vector<std::string> args, const std::string &today = "2025-06-15")
+    {
+        args.insert(args.begin(), {"--dir", dir.path().string(), "--today", today});
+        return test::run_program(EEVAULT_CLI, args);
+    }
+    test::TempDir dir{"eevault-cli-dir-"};
+    test::TempDir caller{"eevault-cli-caller-"};
+};
+
+TEST_F(ExchangeCli, ImportPrintsEveryRecordAndTheFinishingMessage)
+{
+    test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\nC100000001EE 50 JAN 1990\r\nAB\r\n");
+    Outcome r = cli({"import", "family.bnd", (caller / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "C100000002EE 100 JAN05\tRecord Added\n"
+                     "C100000001EE 50 JAN 1990\tDuplicate serial number\n"
+                     "AB\tRecord does not contain required fields\n"
+                     "End of file.  Import complete.     Records added =  1"
+                     "                   Records rejected =  2\n");
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND").size(), 2u * kBondRecordSize);
+
+    test::write_text(caller / "quicken.qif", "!Type:Invst\nD1/15'05\nYC100000003EE\nI50\nQ1\n^\n");
+    r = cli({"import", "FAMILY.BND", (caller / "quicken.qif").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "Serial=C100000003EE    Denom=100 Month=1 Year=2005\tRecord Added");
+}
+
+TEST_F(ExchangeCli, ImportNeverCreatesABondFile)
+{
+    test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\n");
+    Outcome r = cli({"import", "NEW.BND", (caller / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("no bond file NEW.BND"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "NEW.BND"));
+    r = cli({"import", "FAMILY.BND", (caller / "missing.txt").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
+    EXPECT_EQ(cli({"import", "FAMILY.BND"}).rc, 2);
+}
+
+TEST_F(ExchangeCli, ExportWritesWhatTheSettingsSetUp)
+{
+    exchange::ExportSettings s;
+    s.interface_index = exchange::kQuickenStandard;
+    s.file_name = "prices.txt";
+    ASSERT_TRUE(exchange::save_export_settings(dir / "eevault.us1", s));
+    // December is no month of the May to October period: no month box is checked.
+    Outcome r = cli({"export", "FAMILY.BND"}, "2025-12-15");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: Month required for fields selected\n");
+    EXPECT_FALSE(fs::exists(dir / "prices.txt"));
+
+    s.interface_index = exchange::kQuickenSpecial;
+    ASSERT_TRUE(exchange::save_export_settings(dir / "eevault.us1", s));
+    r = cli({"export"}); // June is month 2 of the period
+    EXPECT_EQ(r.rc, 0) << r.err;
+    const std::string text = read_text(dir / "prices.txt");
+    EXPECT_EQ(text.substr(0, 27), "EE198001  40.11  06/01/25\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 16 * 12);
+
+    r = cli({"export", "-o", (caller / "out.txt").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(read_text(caller / "out.txt"), text);
+
+    r = cli({"export", "-o", (caller / "no" / "such" / "dir.txt").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+TEST_F(ExchangeCli, ExportOfBondsNeedsABondFile)
+{
+    Outcome r = cli({"export"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("Custom"), std::string::npos) << r.err;
+    EXPECT_EQ(cli({"export", "A.BND", "B.BND"}).rc, 2);
+}
+
+TEST_F(ExchangeCli, BackupPrintsEachNameAndSavesTheDate)
+{
+    test::TempDir dest("eevault-cli-dest-");
+    Outcome r = cli({"backup", dest.path().string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "FAMILY.BND\neevault.rat\neevault.usr\n");
+    EXPECT_TRUE(fs::exists(dest / "eevault.usr"));
+    Settings s;
+    ASSERT_TRUE(load_settings(dir / "eevault.usr", s));
+    EXPECT_EQ(s.last_backup_date, day_number(Date{2025, 6, 15}));
+    ASSERT_TRUE(load_settings(dest / "eevault.usr", s));
+    EXPECT_EQ(s.last_backup_date, 0);
+
+    r = cli({"backup", (dest / "missing").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("not an existing directory"), std::string::npos) << r.err;
+    r = cli({"backup", "/proc"}); // a directory no one can create files in
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("Open failed: "), std::string::npos) << r.err;
+    EXPECT_EQ(cli({"backup", dest.path().string(), "--some"}).rc, 2);
+}
+
+} // namespace
+} // namespace ee

@@ -1,0 +1,168 @@
+#include "exchange/import_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ee::exchange {
+namespace {
+
+constexpr int kLastOffered = 2026; // today in 2025
+
+struct LineCase {
+    const char *line;
+    ParsedBond expected;
+};
+
+TEST(AsciiLine, FieldsAreRecognisedByTheirLook)
+{
+    const std::vector<LineCase> cases = {
+        {"C123456789EE 100 JAN 90", {"C123456789EE", 100, 1, 1990}},
+        {"100,01/1990,C123456789EE", {"C123456789EE", 100, 1, 1990}}, // 01 is the month, 1990 the year
+        {"Q123456789EE 100 MAR 1990", {"Q123456789EE", 100, 3, 1990}},
+        {"C987654321EE,03/1990,$100.00", {"C987654321EE", 100, 3, 1990}}, // "$" skipped before a token
+        {"Q100000001EE 50.00 0190", {"Q100000001EE", 50, 1, 1990}},
+        {"Q100000002EE 75 011990", {"Q100000002EE", 75, 1, 1990}},
+        {"Q100000003EE\t200\tFeb1991", {"Q100000003EE", 200, 2, 1991}},
+        {"Q100000004EE 500 dec85", {"Q100000004EE", 500, 12, 1985}},
+        {"Q100000005EE 100 jan 99", {"Q100000005EE", 100, 1, 1999}},
+        // "#" is skipped before a token; 100EE is worth 100.
+        {"  ##Q100000006EE 100EE Jun 1988", {"Q100000006EE", 100, 6, 1988}},
+        // Years after 1999.
+        {"Q200000001EE 100 JAN05", {"Q200000001EE", 100, 1, 2005}},
+        {"Q200000002EE 100 0105", {"Q200000002EE", 100, 1, 2005}},
+        {"Q200000003EE 100 5 2005", {"Q200000003EE", 100, 5, 2005}},
+        {"Q200000004EE 100 122026", {"Q200000004EE", 100, 12, 2026}},
+        {"Q200000005EE 100 Mar00", {"Q200000005EE", 100, 3, 2000}},
+        // A later token overrides an earlier one for the same field.
+        {"SERIALONE SERIALTWO 100 0190", {"SERIALTWO", 100, 1, 1990}},
+        // Only four tokens are read: the serial given fifth is lost.
+        {"100 JAN 1990 1 Q123456789EE", {"", 100, 1, 1990}},
+        // 1,000 is January and an ignored 000: no thousands separators for denominations.
+        {"Q300000001EE 1,000 1990", {"Q300000001EE", 0, 1, 1990}},
+        // Two characters are too short for a serial.
+        {"AB 100 JAN 1990", {"", 100, 1, 1990}},
+        // January is no month: its rest holds no year, so it is a serial.
+        {"January 100 1990 3", {"January", 100, 3, 1990}},
+        // 79 and 1979 are no years (1979, four characters long, becomes the serial); a two-digit
+        // year past next year's digits is none either.
+        {"Q400000001EE 100 JAN 79", {"Q400000001EE", 100, 1, 0}},
+        {"Q400000002EE 100 JAN 1979", {"1979", 100, 1, 0}},
+        {"Q400000003EE 100 JAN27", {"JAN27", 100, 0, 0}},
+        {"Q400000004EE 100 jAN 1990", {"Q400000004EE", 100, 0, 1990}}, // only JAN, Jan and jan
+        {"Q400000005EE 100 JAN 2027", {"2027", 100, 1, 0}},
+        // The line end is no part of a token.
+        {"Q500000001EE 100 JAN 1990\r", {"Q500000001EE", 100, 1, 1990}},
+        {"", {"", 0, 0, 0}},
+        {"-- $$ ##", {"", 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        std::string line = c.line;
+        if (!line.empty() && line.back() == '\r')
+            line = std::string(split_lines(line).at(0));
+        ParsedBond b = parse_ascii_line(line, kLastOffered);
+        EXPECT_EQ(b.serial, c.expected.serial) << c.line;
+        EXPECT_EQ(b.denom, c.expected.denom) << c.line;
+        EXPECT_EQ(b.issue_month, c.expected.issue_month) << c.line;
+        EXPECT_EQ(b.issue_year, c.expected.issue_year) << c.line;
+    }
+}
+
+TEST(AsciiLine, TokensStartAtTokenCharactersAndEndAtDelimiters)
+{
+    EXPECT_EQ(ascii_tokens("  $100.00,#A-1/b  c"), (std::vector<std::string>{"100.00", "A-1", "b", "c"}));
+    EXPECT_EQ(ascii_tokens("a b c d e f"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(ascii_tokens("a,,,b"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ascii_tokens("$$$"), std::vector<std::string>{});
+}
+
+TEST(AsciiLine, RulesApplyInTheirOrder)
+{
+    struct Case {
+        const char *token;
+        TokenKind kind;
+        int value;
+        int year;
+    };
+    const std::vector<Case> cases = {
+        {"50", TokenKind::Denomination, 50, 0},
+        {"10000", TokenKind::Denomination, 10000, 0},
+        {"100EE", TokenKind::Denomination, 100, 0},
+        {"1980", TokenKind::Year, 1980, 0},
+        {"2026", TokenKind::Year, 2026, 0},
+        {"80", TokenKind::Year, 1980, 0},
+        {"99", TokenKind::Year, 1999, 0},
+        {"12", TokenKind::Month, 12, 0},
+        {"01", TokenKind::Month, 1, 0},
+        {"Dec", TokenKind::Month, 12, 0},
+        {"13", TokenKind::Ignored, 0, 0},
+        {"0.5", TokenKind::Ignored, 0, 0},
+        {"1299", TokenKind::MonthYear, 12, 1999},
+        {"0580", TokenKind::MonthYear, 5, 1980},
+        {"1305", TokenKind::Serial, 0, 0},
+        {"SEP1999", TokenKind::MonthYear, 9, 1999},
+        {"SEP2000", TokenKind::MonthYear, 9, 2000},
+        {"sep26", TokenKind::MonthYear, 9, 2026},
+        {"JAN5", TokenKind::Serial, 0, 0},
+        {"0199X", TokenKind::MonthYear, 1, 1999},
+    };
+    for (const auto &c : cases) {
+        TokenClass t = classify_token(c.token, kLastOffered);
+        EXPECT_EQ(t.kind, c.kind) << c.token;
+        EXPECT_EQ(t.value, c.value) << c.token;
+        EXPECT_EQ(t.year, c.year) << c.token;
+    }
+}
+
+TEST(TextLines, EndWithLfOrCrLfAndNeverCarryTheLineEnd)
+{
+    EXPECT_EQ(split_lines("a\r\nb\nc"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_EQ(split_lines("a\r\n\r\nb\r\n"), (std::vector<std::string_view>{"a", "", "b"}));
+    EXPECT_EQ(split_lines("a\r\nb\r\n\x1A"), (std::vector<std::string_view>{"a", "b"}));
+    EXPECT_TRUE(split_lines("").empty());
+}
+
+TEST(TextLines, Windows1252BytesAreReadAsSuchAndUtf8IsKept)
+{
+    EXPECT_EQ(decode_line("Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(decode_line("Caf\xC3\xA9"), "Caf\xC3\xA9");
+}
+
+TEST(QifDate, ReadsTheFormsOtherProgramsWrite)
+{
+    struct Case {
+        const char *text;
+        int month;
+        int year; // 0: cannot be read
+    };
+    const std::vector<Case> cases = {
+        {"1/15/90", 1, 1990},   {"12/31/85", 12, 1985},  {"1/15'05", 1, 2005},   {"1/ 4' 1", 1, 2001},
+        {" 6/ 1'99", 6, 2099},  {"01/15/2005", 1, 2005}, {"1-15-2005", 1, 2005}, {"1.15.05", 1, 2005},
+        {"3/1/26", 3, 2026},    {"3/1/27", 0, 0},        {"3/1/79", 0, 0},       {"13/1/90", 0, 0},
+        {"1/32/90", 0, 0},      {"1/15/199", 0, 0},      {"1/15", 0, 0},         {"", 0, 0},
+        {"1/15/90 junk", 0, 0}, {"Jan 15 1990", 0, 0},   {"1/15/1975", 1, 1975}, {"1/15/90  ", 1, 1990},
+    };
+    for (const auto &c : cases) {
+        auto d = parse_qif_date(c.text, kLastOffered);
+        if (c.year == 0) {
+            EXPECT_FALSE(d.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_EQ(d->month, c.month) << c.text;
+        EXPECT_EQ(d->year, c.year) << c.text;
+    }
+}
+
+TEST(QifRecord, ShowsTheFieldsWithoutPadding)
+{
+    EXPECT_EQ(qif_record_text({"C123456789EE", 100, 1, 1990}),
+              "Serial=C123456789EE    Denom=100 Month=1 Year=1990");
+    EXPECT_EQ(qif_record_text({"A_SERIAL_OF_20_CHARS", 50, 12, 2005}),
+              "Serial=A_SERIAL_OF_20_ Denom=50 Month=12 Year=2005");
+    EXPECT_EQ(qif_number("1,000.50"), 1000.5);
+}
+
+} // namespace
+} // namespace ee::exchange

@@ -1,0 +1,296 @@
+#include "exchange/import_run.h"
+
+#include "core/bond_file.h"
+#include "core/file_io.h"
+#include "exchange_fixture.h"
+#include "tests/support/faulty_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ee::exchange {
+namespace {
+
+using test::Bytes;
+using test::ExchangeDir;
+using test::record;
+
+std::vector<RecordEvent> run_all(ImportRun &run)
+{
+    std::vector<RecordEvent> events;
+    run.on_record = [&](const RecordEvent &e) { events.push_back(e); };
+    run.nonstop_mode = true;
+    EXPECT_EQ(run.run(), ImportRun::Stop::Finished);
+    return events;
+}
+
+TEST(ImportSubmission, AsciiChecksFieldsBeforeDuplicates)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND", {record("Q100000001EE", 100, 1, 1990)});
+    const std::vector<std::pair<ParsedBond, const char *>> cases = {
+        {{"Q100000001EE", 100, 1, 1990}, import_msg::duplicate},
+        {{"Q100000001EE   ", 100, 2, 1991}, import_msg::duplicate}, // trailing blanks do not count
+        {{"Q100000001EE", 0, 1, 1990}, import_msg::missing_fields}, // incomplete before duplicate
+        {{"", 100, 1, 1990}, import_msg::missing_fields},
+        {{"q100000001ee", 100, 1, 1990}, import_msg::added}, // letter case counts
+    };
+    for (const auto &[bond, message] : cases)
+        EXPECT_EQ(submit_ascii(*d.p, bond).message, message) << bond.serial;
+}
+
+TEST(ImportSubmission, QifChecksYearThenDenominationThenDuplicate)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND", {record("Q100000001EE", 100, 1, 1990)});
+    const std::vector<std::pair<ParsedBond, const char *>> cases = {
+        {{"Q100000001EE", 25, 1, 1979}, import_msg::invalid_year},     // all three wrong: the year first
+        {{"Q100000001EE", 25, 1, 2027}, import_msg::invalid_year},     // past last_offered_year
+        {{"Q100000001EE", 25, 1, 1990}, import_msg::invalid_bond},     // below 50 after 1979, and a duplicate
+        {{"Q100000002EE", 60, 1, 1990}, import_msg::invalid_bond},     // no such denomination
+        {{"Q100000002EE", 400000, 1, 1990}, import_msg::invalid_bond}, // far past a 16-bit number
+        {{"Q100000001EE", 100, 2, 1991}, import_msg::duplicate},
+        {{"Q100000002EE", 10000, 1, 2026}, import_msg::added},
+    };
+    for (const auto &[bond, message] : cases)
+        EXPECT_EQ(submit_qif(*d.p, bond).message, message) << bond.serial << " " << bond.issue_year;
+}
+
+TEST(ImportSubmission, AnAcceptedBondIsWrittenAsAnAddByHandWritesIt)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND", {record("OLD000000001", 50, 1, 1985)});
+    auto s = submit_ascii(*d.p, parse_ascii_line("C123456789012345678 100 MAR 2005", 2026));
+    ASSERT_EQ(s.verdict, Verdict::Added);
+
+    const auto bytes = d.file_bytes("FAMILY.BND");
+    ASSERT_EQ(bytes.size(), 2u * kBondRecordSize);
+    BondRecord want = record("C12345678901234", 100, 3, 2005);
+    auto enc = encode_bond_record(want);
+    EXPECT_EQ(Bytes(bytes.begin() + kBondRecordSize, bytes.end()), Bytes(enc.begin(), enc.end()));
+    EXPECT_EQ(std::string(bytes.begin() + kBondRecordSize + 33, bytes.begin() + kBondRecordSize + 36), "N00");
+
+    const BondList &l = d.p->bonds;
+    EXPECT_EQ(l.bond_last, 1);
+    EXPECT_EQ(l.bond_current, 1);
+    EXPECT_EQ(l.bond_next_record, 3);
+    EXPECT_EQ(l[1].serial, "C12345678901234");
+    EXPECT_EQ(l[1].record_no, 2);
+    EXPECT_EQ(l[1].owner, "00");
+    EXPECT_EQ(l.latest_issue_year, 2005);
+    EXPECT_EQ(l.latest_issue_month, 3);
+}
+
+TEST(ImportRun, PausesAtEachRefusalAndResumesWithTheNextLine)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    ImportRun run(*d.p);
+    run.open_text("A0000001 100 JAN 1990\r\n"
+                  "no bond here\r\n"
+                  "A0000002 100 FEB 1990\r\n"
+                  "A0000001 50 MAR 1991\r\n"
+                  "A0000003 100 APR 1990\r\n"
+                  "\r\n",
+                  false);
+
+    EXPECT_EQ(run.run(), ImportRun::Stop::Paused);
+    EXPECT_EQ(run.line_in(), "no bond here");
+    EXPECT_EQ(run.message(), import_msg::missing_fields);
+    EXPECT_EQ(run.records_added, 1);
+    EXPECT_EQ(run.records_rejected, 1);
+    EXPECT_EQ(run.lines_read(), 2u);
+
+    EXPECT_EQ(run.run(), ImportRun::Stop::Paused); // Continue: on to the next refusal
+    EXPECT_EQ(run.message(), import_msg::duplicate);
+    EXPECT_EQ(run.records_added, 2);
+    EXPECT_EQ(run.records_rejected, 2);
+
+    run.nonstop_mode = true; // Non-Stop: through the blank last line to the end
+    EXPECT_EQ(run.run(), ImportRun::Stop::Finished);
+    EXPECT_EQ(run.records_added, 3);
+    EXPECT_EQ(run.records_rejected, 3);
+    EXPECT_FALSE(run.nonstop_mode);
+    EXPECT_EQ(run.message(), "End of file.  Import complete.     Records added =  3"
+                             "                   Records rejected =  3");
+    EXPECT_EQ(d.p->bonds.size(), 3);
+    EXPECT_EQ(d.file_bytes("FAMILY.BND").size(), 3u * kBondRecordSize);
+}
+
+TEST(ImportRun, ALineBudgetStopsAndGoesOnWithoutLosingALine)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    ImportRun run(*d.p);
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "B00000" + std::to_string(10 + i) + " 100 JAN 1990\n";
+    run.open_text(text, false);
+    EXPECT_EQ(run.run(4), ImportRun::Stop::Budget);
+    EXPECT_EQ(run.lines_read(), 4u);
+    EXPECT_EQ(run.line_count(), 10u);
+    EXPECT_EQ(run.run(4), ImportRun::Stop::Budget);
+    EXPECT_EQ(run.run(4), ImportRun::Stop::Finished);
+    EXPECT_EQ(run.records_added, 10);
+}
+
+TEST(ImportRun, CapacityReloadKeepsTheListAsTheFileIs)
+{
+    ExchangeDir d;
+    d.open("BIG.BND");
+    ASSERT_EQ(d.p->bonds.bond_capacity, 100);
+    ImportRun run(*d.p);
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "C" + std::to_string(100000000 + i) + "EE 100 " + std::to_string(1 + i % 12) + " 1994\n";
+    run.open_text(text, false);
+    run_all(run);
+    EXPECT_EQ(run.records_added, 150);
+
+    const BondList &l = d.p->bonds;
+    EXPECT_EQ(l.size(), 150);
+    EXPECT_EQ(l.bond_capacity, 201); // reloaded when the 101st bond reached 100
+    EXPECT_EQ(l.bond_next_record, 151);
+    EXPECT_EQ(l.bond_current, 149);
+    BondList fresh;
+    ASSERT_TRUE(load_bond_file(*d.p->bond_file, fresh));
+    ASSERT_EQ(fresh.size(), l.size());
+    for (int i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(fresh[i].serial, l[i].serial);
+        EXPECT_EQ(fresh[i].record_no, l[i].record_no);
+    }
+}
+
+TEST(ImportRun, CapacityReloadDropsTheBondsDeletedSinceTheLoad)
+{
+    ExchangeDir d;
+    BondRecord gone = record("GONE00000001", 100, 1, 1990);
+    gone.status_flag = 'D'; // deleted in the file, and in the list until the next load
+    d.open("FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), record("GONE00000001", 100, 1, 1990)});
+    test::write_bonds(d.dir / "FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), gone});
+    d.p->bonds.mark_deleted(1);
+    d.p->bonds.bond_capacity = 2; // the next add reaches it
+
+    auto s = submit_ascii(*d.p, parse_ascii_line("NEW000000001 50 JUN 2001", 2026));
+    ASSERT_EQ(s.verdict, Verdict::Added) << s.message;
+    const BondList &l = d.p->bonds;
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[1].serial, "NEW000000001   ");
+    EXPECT_EQ(l[1].record_no, 3);
+    EXPECT_EQ(l.bond_current, 1);
+    EXPECT_EQ(l.bond_capacity, 103);
+    EXPECT_EQ(l.bond_next_record, 4);
+    EXPECT_EQ(submit_ascii(*d.p, parse_ascii_line("GONE00000001 50 JUN 2001", 2026)).verdict, Verdict::Added);
+}
+
+TEST(ImportRun, AWriteTheDiskRefusesStopsTheRunAndLeavesTheListAsTheFile)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    auto raw = open_random_file(d.dir / "FAMILY.BND", OpenMode::ReadWrite);
+    ASSERT_TRUE(raw);
+    auto faulty = std::make_unique<test::FaultyFile>(std::move(*raw));
+    faulty->fail_write_from(3);
+    d.p->bond_file = std::make_unique<BondFile>(std::move(faulty));
+
+    ImportRun run(*d.p);
+    run.open_text(
+        "A0000001 100 JAN 1990\nA0000002 100 JAN 1990\nA0000003 100 JAN 1990\nA0000004 100 JAN 1990\n",
+        false);
+    run.nonstop_mode = true;
+    EXPECT_EQ(run.run(), ImportRun::Stop::Failed);
+    EXPECT_NE(run.message().find("No space left on device"), std::string::npos) << run.message();
+    EXPECT_EQ(run.records_added, 2);
+    EXPECT_EQ(d.p->bonds.size(), 2);
+    EXPECT_EQ(d.p->bonds.bond_next_record, 3);
+    EXPECT_EQ(d.file_bytes("FAMILY.BND").size(), 2u * kBondRecordSize);
+    EXPECT_EQ(run.run(), ImportRun::Stop::Failed); // a failed run does not go on
+}
+
+TEST(ImportQif, RecordsAsOtherProgramsWriteThem)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    ImportRun run(*d.p);
+    run.open_text("!Type:Invst\r\n"
+                  "D1/15/90\r\n"
+                  "NBuy\r\n"
+                  "YC100000001EE   \r\n"
+                  "I50.00\r\n"
+                  "Q1\r\n"
+                  "^\r\n"
+                  "D 3/ 1'05  \r\n" // a year after an apostrophe is in the 2000s; trailing blanks
+                  "YC100000002EE\r\n"
+                  "I2,500.00\r\n" // thousands separator: a $5,000 bond
+                  "Q1\r\n"
+                  "^^\r\n"
+                  "^\r\n" // an empty record is skipped without a word
+                  "D12/31/85\r\n"
+                  "YC100000003EE\r\n" // no price: skipped, and nothing of it carries on
+                  "^\r\n"
+                  "I25\r\n"
+                  "Q2\r\n"
+                  "^\r\n"
+                  "D13/45/90\r\n" // no date: refused with a message
+                  "YC100000004EE\r\n"
+                  "I50\r\n"
+                  "Q1\r\n"
+                  "^\r\n"
+                  "D6/1/1995\r\n"
+                  "YC100000005EE\r\n"
+                  "I12.5\r\n"
+                  "Q2\r\n"
+                  "!Type:Invst\r\n" // a header cuts the record off: it ends there
+                  "D7/1/1995\r\n"
+                  "YC100000006EE\r\n"
+                  "I25\r\n"
+                  "Q1\r\n", // the file ends inside a record: it ends there too
+                  true);
+    auto events = run_all(run);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].line_in, "Serial=C100000001EE    Denom=100 Month=1 Year=1990");
+    EXPECT_EQ(events[0].message, import_msg::added);
+    EXPECT_EQ(events[1].line_in, "Serial=C100000002EE    Denom=5000 Month=3 Year=2005");
+    EXPECT_EQ(events[2].line_in, "D13/45/90");
+    EXPECT_EQ(events[2].message, import_msg::invalid_date);
+    EXPECT_EQ(events[3].line_in, "Serial=C100000005EE    Denom=50 Month=6 Year=1995");
+    EXPECT_EQ(events[4].line_in, "Serial=C100000006EE    Denom=50 Month=7 Year=1995");
+    EXPECT_EQ(run.records_added, 4);
+    EXPECT_EQ(run.records_rejected, 1);
+    EXPECT_EQ(d.p->bonds.size(), 4);
+    EXPECT_EQ(d.p->bonds[1].denom, 5000);
+}
+
+TEST(ImportQif, TheQuickenExamplesOfTheRules)
+{
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    ImportRun run(*d.p);
+    run.open_text("D1/15/90\nYA1\nI25\nQ1\n^\nD12/31/85\nYA2\nI12.5\nQ1\n^\n", true);
+    auto events = run_all(run);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].line_in, "Serial=A1              Denom=50 Month=1 Year=1990");
+    EXPECT_EQ(events[0].message, import_msg::added);
+    EXPECT_EQ(events[1].line_in, "Serial=A2              Denom=25 Month=12 Year=1985");
+    EXPECT_EQ(events[1].message, import_msg::invalid_bond);
+}
+
+TEST(ImportRun, OpenReadsTheFileAndTellsQifByItsName)
+{
+    ExchangeDir d;
+    test::write_text(d.dir / "bonds.Qif", "D1/15/90\n");
+    test::write_text(d.dir / "bonds.txt", "x\n");
+    ImportRun run(*d.p);
+    ASSERT_TRUE(run.open(d.dir / "bonds.Qif"));
+    EXPECT_TRUE(run.qif_mode());
+    ASSERT_TRUE(run.open(d.dir / "bonds.txt"));
+    EXPECT_FALSE(run.qif_mode());
+    EXPECT_EQ(run.line_count(), 1u);
+    EXPECT_FALSE(run.open(d.dir / "missing.txt"));
+    EXPECT_FALSE(run.open(d.dir.path()));
+}
+
+} // namespace
+} // namespace ee::exchange

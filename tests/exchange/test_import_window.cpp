@@ -1,0 +1,225 @@
+#include "exchange/import_window.h"
+
+#include "exchange_fixture.h"
+#include "platform/testing/fixed_removable_media.h"
+#include "platform/testing/test_services.h"
+#include "window_test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace ee;
+using ee::test::get;
+namespace msg = exchange::import_msg;
+
+class TestImportWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<test::ExchangeDir> d;
+    std::unique_ptr<platform::TestServices> t;
+    std::unique_ptr<platform::Services> services;
+    platform::FixedRemovableMedia media{{"/nonexistent-stick"}};
+
+    std::unique_ptr<ImportWindow> open_window()
+    {
+        services = std::make_unique<platform::Services>(t->services());
+        auto w = std::make_unique<ImportWindow>(*d->p, *services, media);
+        w->show();
+        return w;
+    }
+    static QString message(QWidget &w) { return get<QPlainTextEdit>(w, "msg2")->toPlainText(); }
+    static void choose(QWidget &w, const char *file)
+    {
+        auto *list = get<QListWidget>(w, "File1");
+        auto items = list->findItems(file, Qt::MatchExactly);
+        QVERIFY2(!items.empty(), file);
+        const QRect r = list->visualItemRect(items.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static void click(QWidget &w, const char *button)
+    {
+        auto *b = get<QPushButton>(w, button);
+        QVERIFY2(b->isVisible() && b->isEnabled(), button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        d.emplace();
+        t = std::make_unique<platform::TestServices>();
+    }
+    void cleanup()
+    {
+        test::expect_no_surprises(*t);
+        services.reset();
+        d.reset();
+    }
+
+    void without_a_bond_file_only_cancel_works()
+    {
+        auto w = open_window();
+        QCOMPARE(w->objectName(), QString("ee3"));
+        QCOMPARE(w->windowTitle(), QString("EEVAULT Import"));
+        QCOMPARE(message(*w), QString(msg::no_target));
+        QVERIFY(!get<QComboBox>(*w, "Drive1")->isEnabled());
+        QVERIFY(!get<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+        QVERIFY(get<QPlainTextEdit>(*w, "Text1")->toPlainText().startsWith("This option will allow you"));
+        QCOMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("&CANCEL"));
+        for (const char *hidden : {"non_stop", "Continue", "close1"})
+            QVERIFY2(!get<QPushButton>(*w, hidden)->isVisible(), hidden);
+        QCOMPARE(get<QLabel>(*w, "Text12")->text(), QString("Import from"));
+        click(*w, "Cancel_update");
+        QVERIFY(!w->isVisible());
+    }
+
+    void an_import_pauses_continues_and_runs_non_stop()
+    {
+        d->open("FAMILY.BND", {test::record("C100000001EE", 100, 1, 1990)});
+        test::write_text(d->dir / "bonds.txt", "C100000002EE 100 JAN05\r\n"
+                                               "C100000001EE 50 FEB 1991\r\n" // duplicate
+                                               "C100000003EE 50 MAR 1992\r\n"
+                                               "AB\r\n" // too short for a serial
+                                               "C100000004EE 50 APR 1993\r\n"
+                                               "nothing\r\n"
+                                               "C100000005EE 50 MAY 1994\r\n");
+        auto w = open_window();
+        QCOMPARE(message(*w), QString(msg::choose_file));
+        QCOMPARE(get<QLineEdit>(*w, "import_to")->text(), QString("FAMILY.BND"));
+        QCOMPARE(w->current_dir(), d->dir.path());
+        choose(*w, "bonds.txt");
+        QCOMPARE(get<QLineEdit>(*w, "import_from")->text(), QString("bonds.txt"));
+        QCOMPARE(message(*w), QString(msg::file_selected));
+        QVERIFY(!get<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(get<QPushButton>(*w, "close1")->isVisible());
+
+        QSignalSpy changed(w.get(), &ImportWindow::bonds_changed);
+        click(*w, "import");
+        QTRY_VERIFY(get<QPushButton>(*w, "Continue")->isVisible());
+        QCOMPARE(message(*w), QString(msg::duplicate));
+        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(), QString("C100000001EE 50 FEB 1991"));
+        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+        QCOMPARE(t->dialogs.beeps, 1);
+
+        click(*w, "Continue");
+        QTRY_COMPARE(message(*w), QString(msg::missing_fields));
+        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(), QString("AB"));
+        QVERIFY(get<QPushButton>(*w, "non_stop")->isVisible());
+
+        click(*w, "non_stop");
+        QTRY_COMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  4"
+                                      "                   Records rejected =  3"));
+        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+        QCOMPARE(get<QProgressBar>(*w, "import_progress")->value(), 7);
+        QCOMPARE(d->p->bonds.size(), 5);
+        QCOMPARE(d->file_bytes("FAMILY.BND").size(), std::size_t(5 * kBondRecordSize));
+
+        click(*w, "Cancel_update");
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(w->bonds_added());
+        QCOMPARE(d->p->bonds.bond_current, 0);
+    }
+
+    void reselect_starts_over_with_a_quicken_file()
+    {
+        d->open("FAMILY.BND");
+        test::write_text(d->dir / "a.txt", "x\n");
+        test::write_text(d->dir / "Bonds.QIF", "D1/15'05\nYC1EE\nI50\nQ1\n^\n");
+        auto w = open_window();
+        choose(*w, "a.txt");
+        click(*w, "import");
+        QTRY_VERIFY(get<QPushButton>(*w, "Continue")->isVisible());
+        QCOMPARE(w->run().records_rejected, 1);
+        click(*w, "close1");
+        QCOMPARE(message(*w), QString(msg::select_from));
+        QVERIFY(get<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!get<QPushButton>(*w, "Continue")->isVisible());
+        QVERIFY(get<QLineEdit>(*w, "import_from")->text().isEmpty());
+        QCOMPARE(w->run().records_rejected, 0);
+
+        choose(*w, "Bonds.QIF");
+        QCOMPARE(message(*w), QString(msg::qif_selected));
+        click(*w, "import");
+        QTRY_COMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(),
+                 QString("Serial=C1EE            Denom=100 Month=1 Year=2005"));
+        QCOMPARE(d->p->bonds[0].issue_year, 2005);
+    }
+
+    void directories_and_devices()
+    {
+        d->open("FAMILY.BND");
+        std::filesystem::create_directory(d->dir / "sub");
+        test::write_text(d->dir / "sub" / "inner.txt", "x\n");
+        auto w = open_window();
+        auto *dir1 = get<QListWidget>(*w, "Dir1");
+        auto items = dir1->findItems("sub", Qt::MatchEndsWith);
+        QVERIFY(!items.empty());
+        dir1->setCurrentItem(items.front());
+        QTest::keyClick(dir1, Qt::Key_Return);
+        QCOMPARE(w->current_dir(), d->dir / "sub");
+        QCOMPARE(get<QListWidget>(*w, "File1")->count(), 1);
+        QCOMPARE(get<QListWidget>(*w, "File1")->item(0)->text(), QString("inner.txt"));
+
+        // The stick the system reports is gone: its directory cannot be read.
+        auto *drive = get<QComboBox>(*w, "Drive1");
+        const int before = drive->currentIndex();
+        const int stick = drive->findText("/nonexistent-stick");
+        QVERIFY(stick > 0);
+        drive->setCurrentIndex(stick);
+        emit drive->activated(stick);
+        QCOMPARE(message(*w), QString(msg::device_unavailable));
+        QCOMPARE(drive->currentIndex(), before);
+        QCOMPARE(w->current_dir(), d->dir / "sub");
+    }
+
+    void an_unreadable_choice_says_why()
+    {
+        d->open("FAMILY.BND");
+        test::write_text(d->dir / "gone.txt", "x\n");
+        auto w = open_window();
+        std::filesystem::remove(d->dir / "gone.txt");
+        choose(*w, "gone.txt");
+        QVERIFY(message(*w).contains("gone.txt"));
+        QCOMPARE(t->dialogs.beeps, 1);
+        QVERIFY(get<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+    }
+
+    void the_drive_list_starts_at_the_program_directory()
+    {
+        services = std::make_unique<platform::Services>(t->services());
+        ImportWindow w(*d->p, *services); // the removable media of this system
+        auto *drive = get<QComboBox>(w, "Drive1");
+        QVERIFY(drive->count() >= 3);
+        QCOMPARE(drive->itemText(0), QString::fromStdString(d->dir.path().string()));
+        QVERIFY(drive->findText("/") > 0);
+    }
+
+    void help_and_label_colour()
+    {
+        d->p->settings.label_color = 0x00FF00; // Lt Green
+        auto w = open_window();
+        QTest::keyClick(w.get(), Qt::Key_F1);
+        QTest::mouseClick(get<QLabel>(*w, "F1"), Qt::LeftButton);
+        QCOMPARE(t->help.topics, (std::vector<int>{60, 60}));
+        QCOMPARE(get<QLabel>(*w, "Text13")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        QCOMPARE(get<QPlainTextEdit>(*w, "msg2")->palette().color(QPalette::Text), QColor(0, 255, 0));
+    }
+};
+
+QTEST_MAIN(TestImportWindow)
+#include "test_import_window.moc"
