@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 PROGRAM_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/eevault
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test run sanitize bench clean
+.PHONY: deps configure build test run sanitize bench package clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,11 @@ sanitize:
 
 bench: build
 	$(BUILD_DIR)/bench/eevault_bench
+
+# The Debian package (build/eevault_VERSION-1_ARCH.deb), with Depends from the libraries it links.
+package: build
+	@scripts/install-deps package
+	cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
 	@scripts/seed-program-dir "$(PROGRAM_DIR)" sample
