@@ -3,6 +3,8 @@
 #include "core/file_io.h"
 #include "core/shared.h"
 
+#include <utility>
+
 namespace ee {
 
 std::filesystem::path Program::path_of(std::string_view file_name) const
@@ -80,6 +82,17 @@ Status Program::load_owners()
     if (!st)
         return st;
     return load_owner_file(path, owners);
+}
+
+Status Program::load_fixed_rates()
+{
+    Result<FixedRates> loaded = ee::load_fixed_rates(dir);
+    if (!loaded) {
+        fixed_rates = shipped_fixed_rates();
+        return loaded.status();
+    }
+    fixed_rates = std::move(*loaded);
+    return Status::ok();
 }
 
 Status Program::save_settings()

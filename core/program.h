@@ -2,6 +2,7 @@
 
 #include "core/bond_file.h"
 #include "core/date.h"
+#include "core/fixed_rates.h"
 #include "core/owners.h"
 #include "core/rate_table.h"
 #include "core/settings.h"
@@ -22,7 +23,7 @@ struct ReportLists {
     int report_count = 0;
     std::vector<int> report_order{0}; // bond indices of the unsold bonds, in report order
     int sold_count = 0;
-    std::vector<int> sold_order{0};   // bond indices of the sold bonds
+    std::vector<int> sold_order{0}; // bond indices of the sold bonds
 };
 
 // Everything the windows share for one run of the program. There is one per run (and as
@@ -57,6 +58,10 @@ public:
     float value_amount = 0;
     float value_interest = 0;
 
+    // The fixed rates of the bonds issued from May 2005 on: the shipped ones until
+    // load_fixed_rates() reads eevault.rts over them.
+    FixedRates fixed_rates = shipped_fixed_rates();
+
     Settings settings;
     OwnerTable owners;
     ReportLists reports;
@@ -70,9 +75,12 @@ public:
     void set_today(const Date &d); // also last_offered_year and today_day_number
 
     // Start-up steps: each opens or loads one of the program's files from dir.
-    Status open_rate_table();   // refuses a missing or damaged table
-    Status load_settings();     // creates eevault.usr on the first run
-    Status load_owners();       // creates eevault.own holding no owners when absent
+    Status open_rate_table(); // refuses a missing or damaged table
+    Status load_settings();   // creates eevault.usr on the first run
+    Status load_owners();     // creates eevault.own holding no owners when absent
+    // The shipped rates overridden and extended by eevault.rts. A malformed file is refused
+    // with its line and left as it is; the shipped rates are used in its place.
+    Status load_fixed_rates();
     Status save_settings();
     Status save_owners();
 

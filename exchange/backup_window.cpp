@@ -2,7 +2,6 @@
 
 #include "exchange/help_topics.h"
 #include "exchange/window_common.h"
-#include "platform/qt_file_chooser.h"
 #include "platform/qt_help.h"
 
 #include <QApplication>
@@ -23,17 +22,7 @@ using namespace exchange;
 using exchange_ui::q;
 
 BackupWindow::BackupWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services),
-      own_media_(std::make_unique<platform::LinuxRemovableMedia>()),
-      own_chooser_(std::make_unique<platform::QtFileChooser>(this)), media_(*own_media_),
-      chooser_(*own_chooser_)
-{
-    start();
-}
-
-BackupWindow::BackupWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
-                           platform::FileChooser &chooser, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), media_(media), chooser_(chooser)
+    : QDialog(parent), program_(program), services_(services)
 {
     start();
 }
@@ -115,7 +104,7 @@ void BackupWindow::start()
 
     // Loading the window.
     data_only_->setChecked(true);
-    for (const std::string &m : media_.mounted())
+    for (const std::string &m : services_.media.mounted())
         combo1_->addItem(q(m));
     if (combo1_->count() > 0)
         combo1_->setCurrentIndex(0);
@@ -129,7 +118,7 @@ void BackupWindow::browse()
     std::string start = combo1_->currentText().toStdString();
     if (start.empty())
         start = program_.dir.string();
-    if (auto dir = chooser_.choose_directory("Back up to", start))
+    if (auto dir = services_.files.choose_directory("Back up to", start))
         combo1_->setEditText(q(dir->string()));
 }
 

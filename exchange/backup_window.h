@@ -5,13 +5,11 @@
 
 #include "core/program.h"
 #include "exchange/backup.h"
-#include "platform/file_chooser.h"
-#include "platform/removable_media.h"
 #include "platform/services.h"
 
 #include <QDialog>
 
-#include <memory>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -22,10 +20,8 @@ namespace ee {
 class BackupWindow : public QDialog {
     Q_OBJECT
 public:
-    // Offers the removable media the system reports; Browse uses the desktop's chooser.
+    // Offers the removable media of services.media; Browse asks services.files.
     BackupWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
-    BackupWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
-                 platform::FileChooser &chooser, QWidget *parent = nullptr);
     ~BackupWindow() override;
 
     // The installed program the "data and program files" choice copies; found at start.
@@ -49,10 +45,6 @@ private:
 
     Program &program_;
     platform::Services &services_;
-    std::unique_ptr<platform::RemovableMedia> own_media_;
-    std::unique_ptr<platform::FileChooser> own_chooser_;
-    platform::RemovableMedia &media_;
-    platform::FileChooser &chooser_;
     exchange::ProgramFiles program_files_;
     bool end_program_ = false;
 

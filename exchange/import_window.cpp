@@ -55,17 +55,7 @@ QPushButton *button(const char *name, const char *text, QWidget *parent)
 } // namespace
 
 ImportWindow::ImportWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services),
-      own_media_(std::make_unique<platform::LinuxRemovableMedia>()), media_(*own_media_),
-      run_(std::make_unique<ImportRun>(program))
-{
-    start();
-}
-
-ImportWindow::ImportWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
-                           QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), media_(media),
-      run_(std::make_unique<ImportRun>(program))
+    : QDialog(parent), program_(program), services_(services), run_(std::make_unique<ImportRun>(program))
 {
     start();
 }
@@ -81,7 +71,7 @@ void ImportWindow::start()
     no_input_file_ = true;
     text1_->setPlainText(msg::explanatory);
     const char *home = std::getenv("HOME");
-    std::vector<std::string> removable = media_.mounted();
+    std::vector<std::string> removable = services_.media.mounted();
     places_ = exchange::import_places(program_.dir, home ? home : "", removable);
     for (const auto &p : places_)
         drive1_->addItem(q(p.string()));

@@ -6,7 +6,6 @@
 #include "core/program.h"
 #include "exchange/file_choice.h"
 #include "exchange/import_run.h"
-#include "platform/removable_media.h"
 #include "platform/services.h"
 
 #include <QDialog>
@@ -29,10 +28,8 @@ namespace ee {
 class ImportWindow : public QDialog {
     Q_OBJECT
 public:
-    // The drive list offers the mounted removable media the system reports.
+    // The drive list offers the mounted removable media of services.media.
     ImportWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
-    ImportWindow(Program &program, platform::Services &services, platform::RemovableMedia &media,
-                 QWidget *parent = nullptr);
     ~ImportWindow() override;
 
     // True once a bond was added: the main window redraws its bond list after the window closes.
@@ -74,8 +71,6 @@ private:
 
     Program &program_;
     platform::Services &services_;
-    std::unique_ptr<platform::RemovableMedia> own_media_;
-    platform::RemovableMedia &media_;
     std::unique_ptr<exchange::ImportRun> run_;
     exchange::DirListing listing_;
     std::vector<std::filesystem::path> places_;

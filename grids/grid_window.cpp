@@ -416,7 +416,7 @@ void GridWindow::print()
 void open_grid_window(Program &program, platform::Services &services, QWidget *parent)
 {
     GridWindow w(program, services, parent);
-    w.exec();
+    services.windows.open_modal(w);
 }
 
 void install_grid_window(ReportWindow &window, Program &program, platform::Services &services)

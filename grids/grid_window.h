@@ -73,7 +73,8 @@ private:
     bool chart_pending_ = false;
 };
 
-// Shows GRIDFRM modally over parent for the report kind of the report lists.
+// Shows GRIDFRM modally over parent, through services.windows, for the report kind of the
+// report lists.
 void open_grid_window(Program &program, platform::Services &services, QWidget *parent);
 // Lets GO of the report window open GRIDFRM for the kinds 0 to 3.
 void install_grid_window(ReportWindow &window, Program &program, platform::Services &services);

@@ -3,11 +3,8 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
-#include "main_window/menu_checks.h"
-#include "main_window/welcome_window.h"
-#include "platform/qt_help_key.h"
 #include "platform/qt_controls.h"
-#include "reports/report_window.h"
+#include "platform/qt_help_key.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -88,14 +85,7 @@ void MainWindow::connect_controls()
     });
     connect(ui_.owner_box, &QComboBox::activated, this, [this](int) { ui_.enter_serial->setFocus(); });
     connect(ui_.timer2, &QTimer::timeout, this, &MainWindow::on_default_file_timer);
-
-    connect(ui_.open_bonds, &QAction::triggered, this, &MainWindow::open_bonds);
-    connect(ui_.backup, &QAction::triggered, this, &MainWindow::on_backup);
-    connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
-    connect(ui_.reports, &QAction::triggered, this, &MainWindow::on_reports);
-    connect(ui_.assign_owners, &QAction::triggered, this, &MainWindow::on_assign_owners);
-    connect(ui_.help, &QAction::triggered, this, [this] { s_.help.show(help_topic::contents); });
-    connect(ui_.about, &QAction::triggered, this, &MainWindow::on_about);
+    connect_menus();
 }
 
 void MainWindow::build_year_options()
@@ -110,6 +100,7 @@ bool MainWindow::start()
     startup::Input in;
     in.printer_available = s_.printer.available();
     in.today = s_.clock.today();
+    in.needs.rates = true; // a malformed eevault.rts is shown, and the shipped rates used
     startup::Outcome o;
     {
         platform::BusyCursor busy(s_.dialogs);
@@ -435,30 +426,6 @@ void MainWindow::on_default_file_timer()
     choose_entry();
 }
 
-void MainWindow::on_reports()
-{
-    ReportWindow w(p_, s_, this);
-    s_.windows.open_modal(w);
-}
-
-void MainWindow::on_about()
-{
-    WelcomeWindow w(this);
-    s_.windows.open_modal(w);
-}
-
-void MainWindow::on_backup()
-{
-    if (auto why = menu::backup_refusal(p_))
-        s_.dialogs.message(kTitle, *why, platform::Icon::Stop);
-}
-
-void MainWindow::on_assign_owners()
-{
-    if (auto why = menu::assign_owners_refusal(p_))
-        s_.dialogs.message(kTitle, *why, platform::Icon::Stop);
-}
-
 void MainWindow::show_help_for_window()
 {
     if (p_.bond_file_open())
@@ -485,10 +452,7 @@ void MainWindow::start_mode(view::Mode mode)
         maint::AddPreset preset = maint::add_preset(p_);
         if (preset.advance)
             select_issue(preset.denom, preset.issue_month, preset.issue_year);
-        ui_.owner_box->clear();
-        for (int i = 0; i < p_.owners.owner_count(); ++i)
-            ui_.owner_box->addItem(to_qt(trim_right(p_.owners.owner[static_cast<std::size_t>(i)].name)));
-        ui_.owner_box->setCurrentIndex(maint::owner_selection(p_, last_owner_index_));
+        fill_owner_box();
         break;
     }
     case view::Mode::Change:

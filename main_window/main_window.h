@@ -89,10 +89,25 @@ private:
     void on_update_file();
     void on_cancel_update();
     void on_default_file_timer();
+
+    // The windows of the menus (child_windows.cpp), each opened modally through
+    // services.windows, and what this window shows anew while or after each is open.
+    void connect_menus();
     void on_reports();
-    void on_about();
-    void on_backup();
+    void on_import();
+    void on_export();
+    void on_redemption_tables();
+    void on_maturity_tables();
+    void on_fixed_rates();
+    void on_user_options();
+    void on_owner_file();
     void on_assign_owners();
+    void on_backup();
+    void on_about();
+    void after_import();
+    void settings_changed();   // the label colour and the owner information switch
+    void fill_owner_box();     // the owner names, last_owner_index_ selected
+    void reload_fixed_rates(); // eevault.rts was saved
 
     // Bond maintenance.
     void start_mode(view::Mode mode);

@@ -255,19 +255,19 @@ void MainWindowUi::setup(QMainWindow *window)
     QWidget::setTabOrder(ee1_serial, show_mode1);
     QWidget::setTabOrder(show_mode1, denom_box);
 
-    // The menus.
+    // The menus; every item is named ee1_ and its caption's words.
+    auto item = [](QMenu *menu, const char *caption, const char *name) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
     QMenuBar *bar = window->menuBar();
     file_menu = bar->addMenu("&File");
     file_menu->setObjectName("ee1_file");
-    open_bonds = file_menu->addAction("&Open Bonds");
-    open_bonds->setObjectName("ee1_open_bonds");
-    backup = file_menu->addAction("&Backup");
-    backup->setObjectName("ee1_backup");
-    // The backup window is not written yet.
-    backup->setEnabled(false);
+    open_bonds = item(file_menu, "&Open Bonds", "ee1_open_bonds");
+    backup = item(file_menu, "&Backup", "ee1_backup");
     file_menu->addSeparator();
-    exit = file_menu->addAction("E&xit");
-    exit->setObjectName("ee1_exit");
+    exit = item(file_menu, "E&xit", "ee1_exit");
 
     reports = bar->addAction("&Reports");
     reports->setObjectName("ee1_reports");
@@ -276,28 +276,21 @@ void MainWindowUi::setup(QMainWindow *window)
     options_menu = bar->addMenu("&Options");
     options_menu->setObjectName("ee1_options");
     options_menu->menuAction()->setObjectName("ee1_options_menu");
-    auto later = [](QAction *a, const char *name) {
-        // Its window is not written yet.
-        a->setObjectName(name);
-        a->setEnabled(false);
-        return a;
-    };
-    later(options_menu->addAction("&Import"), "ee1_import");
-    later(options_menu->addAction("&Export"), "ee1_export");
+    import = item(options_menu, "&Import", "ee1_import");
+    export_ = item(options_menu, "&Export", "ee1_export");
     QMenu *tables = options_menu->addMenu("&Tables");
     tables->setObjectName("ee1_tables");
-    later(tables->addAction("&Redemption Tables"), "ee1_redemption_tables");
-    later(tables->addAction("Rates/&Maturity Tables"), "ee1_maturity_tables");
-    later(options_menu->addAction("&User Options"), "ee1_user_options");
-    later(options_menu->addAction("&Owner File"), "ee1_owner_file");
-    assign_owners = later(options_menu->addAction("&Assign Owners"), "ee1_assign_owners");
+    redemption_tables = item(tables, "&Redemption Tables", "ee1_redemption_tables");
+    maturity_tables = item(tables, "Rates/&Maturity Tables", "ee1_maturity_tables");
+    fixed_rates = item(tables, "&Fixed Rates", "ee1_fixed_rates");
+    user_options = item(options_menu, "&User Options", "ee1_user_options");
+    owner_file = item(options_menu, "&Owner File", "ee1_owner_file");
+    assign_owners = item(options_menu, "&Assign Owners", "ee1_assign_owners");
 
     QMenu *help_menu = bar->addMenu("&Help");
     help_menu->setObjectName("ee1_help_menu");
-    help = help_menu->addAction("&Help");
-    help->setObjectName("ee1_help");
-    about = help_menu->addAction("&About");
-    about->setObjectName("ee1_about");
+    help = item(help_menu, "&Help", "ee1_help");
+    about = item(help_menu, "&About", "ee1_about");
 }
 
 void MainWindowUi::build_year_options(int last_year)

@@ -99,6 +99,13 @@ struct MainWindowUi {
     QAction *backup = nullptr;
     QAction *exit = nullptr;
     QAction *reports = nullptr;
+    QAction *import = nullptr;
+    QAction *export_ = nullptr;
+    QAction *redemption_tables = nullptr;
+    QAction *maturity_tables = nullptr;
+    QAction *fixed_rates = nullptr; // under "&Tables", after "Rates/&Maturity Tables"
+    QAction *user_options = nullptr;
+    QAction *owner_file = nullptr;
     QAction *assign_owners = nullptr;
     QAction *help = nullptr;
     QAction *about = nullptr;

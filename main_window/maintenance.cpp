@@ -1,10 +1,12 @@
 #include "main_window/maintenance.h"
 
+#include "core/bond_append.h"
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ee::maint {
 
@@ -239,33 +241,18 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     b.denom = e.denom;
     b.issue_month = e.issue_month;
     b.issue_year = e.issue_year;
-    b.record_no = list.bond_next_record;
     b.owner = owner_code_for(p, e.owner_index);
 
-    auto st = p.bond_file->write(b.record_no, record_of(b));
-    if (!st)
-        return write_failure(st);
-
+    // Appended as an import appends: the record first, then the list, current and latest
+    // bond; the add that reaches bond_capacity loads the file again, the new bond current.
+    AppendResult added = append_new_bond(p, std::move(b));
+    if (!added.status)
+        return write_failure(added.status);
     if (e.owner_index >= 0)
         last_owner_index = e.owner_index;
-    list.note_issue_date(b);
-    list.append(std::move(b));
-    const int index = list.bond_last;
-    list.bond_current = index;
-    list.bond_next_record += 1;
-
     Outcome o;
     o.done = true;
-    if (index == list.bond_capacity) {
-        // The list has reached its capacity: the file is loaded again, sized anew. The
-        // bond just added stays the current one (it is the last live record, so the last
-        // element after the load), as the user who added it expects to see it selected.
-        // Should the reload fail, the list already matches the file and is kept as it is.
-        if (p.reload_bond_file()) {
-            p.bonds.bond_current = p.bonds.bond_last;
-            o.reloaded = true;
-        }
-    }
+    o.reloaded = added.reloaded;
     return o;
 }
 

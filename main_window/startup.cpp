@@ -27,7 +27,7 @@ std::string display_path(const std::filesystem::path &dir)
 
 const Step *Outcome::first_failure() const
 {
-    for (const Step *s : {&table, &settings, &owners})
+    for (const Step *s : {&table, &settings, &owners, &rates})
         if (s->failed())
             return s;
     return nullptr;
@@ -41,6 +41,12 @@ std::string missing_table_message(const std::filesystem::path &dir)
            "Try restarting WINDOWS and running the program again."
            "  Also check the working directory in the properties field for the icon.  Also, try "
            "starting EEVAULT from the file manager.";
+}
+
+std::string bad_rates_message(const std::string &reason)
+{
+    return "The fixed rates file cannot be used:\n\n" + reason +
+           "\n\nThe rates built into the program are used until the file is corrected.";
 }
 
 Outcome run(Program &p, const Input &in)
@@ -86,7 +92,15 @@ Outcome run(Program &p, const Input &in)
         out.open_default_file = !trim(p.settings.default_bond_file).empty();
     }
     if (in.needs.owners)
-        load(out.owners, p.load_owners(), [&] { p.owners = OwnerTable(); });
+        if (load(out.owners, p.load_owners(), [&] { p.owners = OwnerTable(); }))
+            return out;
+    if (in.needs.rates) {
+        // load_fixed_rates() has put the shipped rates in place of a malformed file.
+        if (Status st = p.load_fixed_rates(); !st)
+            failed(out.rates, StepStatus::Damaged, st, bad_rates_message(st.message()), false);
+        else
+            out.rates.status = StepStatus::Loaded;
+    }
     return out;
 }
 

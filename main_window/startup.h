@@ -24,11 +24,14 @@
 
 namespace ee::startup {
 
-// The files a caller needs; the window needs all three.
+// The files a caller needs; the window needs all four.
 struct Needs {
     bool table = true;    // eevault.rat: the redemption table and its period
     bool settings = true; // eevault.usr, created on the first run
     bool owners = true;   // eevault.own, created holding no owners when absent
+    // eevault.rts over the shipped fixed rates: asked for only by those that value bonds by
+    // the rates, so that a malformed rates file refuses nothing else.
+    bool rates = false;
 };
 
 enum class OnFailure {
@@ -67,6 +70,7 @@ struct Outcome {
     Step table;                     // loaded: the window shows the period banner of program.period
     Step settings;                  // damaged: program.settings holds the defaults
     Step owners;                    // damaged: program.owners holds no owners
+    Step rates;                     // damaged: program.fixed_rates holds the shipped rates
     std::vector<Message> messages;  // to show, in order
     bool must_end = false;          // once the messages are shown, the program ends
     bool open_default_file = false; // the settings name a default bond file to open
@@ -76,11 +80,13 @@ struct Outcome {
 };
 
 // Runs the sequence: no bond file open; printer_available and today (last_offered_year,
-// today_day_number) set; then the table, the settings and the owners as needed. A missing
-// or damaged table always ends the sequence and the program.
+// today_day_number) set; then the table, the settings, the owners and the fixed rates as
+// needed. A missing or damaged table always ends the sequence and the program.
 Outcome run(Program &program, const Input &in);
 
 // The message shown when the program directory holds no eevault.rat.
 std::string missing_table_message(const std::filesystem::path &dir);
+// The message shown when eevault.rts cannot be used; reason names the file and the line.
+std::string bad_rates_message(const std::string &reason);
 
 } // namespace ee::startup

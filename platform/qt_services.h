@@ -6,8 +6,10 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_file_chooser.h"
 #include "platform/qt_help.h"
 #include "platform/qt_window_opener.h"
+#include "platform/removable_media.h"
 #include "platform/services.h"
 
 #include <memory>
@@ -36,9 +38,11 @@ private:
     QtDialogs dialogs_;
     QtHelp help_{dialogs_};
     QtWindowOpener windows_;
+    QtFileChooser files_; // over the active window
+    LinuxRemovableMedia media_;
     std::unique_ptr<Printer> printer_;
     std::unique_ptr<Clock> clock_;
-    Services services_{dialogs_, *printer_, help_, *clock_, windows_};
+    Services services_{dialogs_, *printer_, help_, *clock_, windows_, files_, media_};
 };
 
 } // namespace ee::platform

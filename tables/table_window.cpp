@@ -2,7 +2,6 @@
 
 #include "core/shared.h"
 #include "core/text.h"
-#include "platform/qt_file_chooser.h"
 #include "reports/report_window.h"
 
 #include <QCloseEvent>
@@ -80,8 +79,6 @@ bool is_shift_alt(const QKeyEvent *k)
 TableWindow::TableWindow(Program &program, platform::Services &services, QWidget *parent)
     : QDialog(parent), program_(program), services_(services), editor_(program, services.dialogs)
 {
-    own_chooser_ = std::make_unique<platform::QtFileChooser>(this);
-    chooser_ = own_chooser_.get();
     setObjectName("ee2");
     setWindowTitle("EeVault Tables");
     setModal(true);
@@ -392,8 +389,8 @@ void TableWindow::on_import()
 {
     if (editor_.mode() != tables::Mode::View)
         return;
-    auto file = chooser_->open_file("Import Treasury File", import_dir_,
-                                    platform::FileFilter{"Treasury savings bond value files", "*.asc"});
+    auto file = services_.files.open_file("Import Treasury File", import_dir_,
+                                          platform::FileFilter{"Treasury savings bond value files", "*.asc"});
     if (!file)
         return;
     import_dir_ = file->parent_path();

@@ -6,7 +6,6 @@
 // tables::TableEditor, and the import of a Treasury value file.
 
 #include "core/program.h"
-#include "platform/file_chooser.h"
 #include "platform/services.h"
 #include "tables/table_editor.h"
 
@@ -14,7 +13,6 @@
 
 #include <array>
 #include <filesystem>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -29,10 +27,6 @@ class TableWindow : public QDialog {
 public:
     TableWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
     ~TableWindow() override;
-
-    // Where "Import Treasury File" asks for the file: Qt's file dialog unless a test sets
-    // another chooser (which must outlive the window).
-    void set_file_chooser(platform::FileChooser &chooser) { chooser_ = &chooser; }
 
     const tables::TableEditor &editor() const { return editor_; }
     // Whether anything the main window shows from the table changed while the window was open.
@@ -85,8 +79,6 @@ private:
     Program &program_;
     platform::Services &services_;
     tables::TableEditor editor_;
-    std::unique_ptr<platform::FileChooser> own_chooser_;
-    platform::FileChooser *chooser_ = nullptr;
     std::filesystem::path import_dir_; // where the last value file was chosen
 
     bool list_filling_ = false;

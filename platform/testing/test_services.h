@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/services.h"
+#include "platform/testing/fixed_removable_media.h"
 #include "platform/testing/recording_help.h"
 #include "platform/testing/recording_printer.h"
 #include "platform/testing/scripted_dialogs.h"
+#include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/scripted_windows.h"
 
 namespace ee::platform {
@@ -15,8 +17,10 @@ struct TestServices {
     RecordingHelp help;
     FixedClock clock{Date{1995, 6, 15}};
     ScriptedWindows windows;
+    ScriptedFileChooser files;
+    FixedRemovableMedia media; // none mounted unless the test sets some
 
-    Services services() { return Services{dialogs, printer, help, clock, windows}; }
+    Services services() { return Services{dialogs, printer, help, clock, windows, files, media}; }
 };
 
 } // namespace ee::platform

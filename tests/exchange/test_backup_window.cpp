@@ -2,8 +2,6 @@
 
 #include "core/settings.h"
 #include "exchange_fixture.h"
-#include "platform/testing/fixed_removable_media.h"
-#include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/test_services.h"
 #include "window_test_support.h"
 
@@ -30,13 +28,12 @@ private:
     std::optional<test::TempDir> dest;
     std::unique_ptr<platform::TestServices> t;
     std::unique_ptr<platform::Services> services;
-    platform::FixedRemovableMedia media;
-    platform::ScriptedFileChooser chooser;
+    platform::ScriptedFileChooser &chooser() { return t->files; }
 
     std::unique_ptr<BackupWindow> open_window()
     {
         services = std::make_unique<platform::Services>(t->services());
-        auto w = std::make_unique<BackupWindow>(*d->p, *services, media, chooser);
+        auto w = std::make_unique<BackupWindow>(*d->p, *services);
         w->set_program_files({});
         w->show();
         return w;
@@ -54,13 +51,12 @@ private slots:
         t = std::make_unique<platform::TestServices>();
         d->p->settings = default_settings();
         QVERIFY(d->p->save_settings());
-        media.set({"/media/ann/STICK", "/run/media/ann/CARD"});
-        chooser = platform::ScriptedFileChooser();
+        t->media.set({"/media/ann/STICK", "/run/media/ann/CARD"});
     }
     void cleanup()
     {
         test::expect_no_surprises(*t);
-        QVERIFY(chooser.unexpected().empty());
+        QVERIFY(chooser().unexpected().empty());
         services.reset();
         dest.reset();
         d.reset();
@@ -137,16 +133,16 @@ private slots:
     void browse_chooses_any_directory()
     {
         auto w = open_window();
-        chooser.expect(dest->path());
+        chooser().expect(dest->path());
         QTest::mouseClick(get<QPushButton>(*w, "browse"), Qt::LeftButton);
         QCOMPARE(get<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
-        QCOMPARE(chooser.requests.at(0).start_dir, std::filesystem::path("/media/ann/STICK"));
-        chooser.expect(std::nullopt);
+        QCOMPARE(chooser().requests.at(0).start_dir, std::filesystem::path("/media/ann/STICK"));
+        chooser().expect(std::nullopt);
         QTest::mouseClick(get<QPushButton>(*w, "browse"), Qt::LeftButton);
         QCOMPARE(get<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
     }
 
-    void opens_on_this_systems_media_and_chooser()
+    void opens_with_an_editable_destination()
     {
         services = std::make_unique<platform::Services>(t->services());
         BackupWindow w(*d->p, *services);

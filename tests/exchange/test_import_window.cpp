@@ -1,7 +1,6 @@
 #include "exchange/import_window.h"
 
 #include "exchange_fixture.h"
-#include "platform/testing/fixed_removable_media.h"
 #include "platform/testing/test_services.h"
 #include "window_test_support.h"
 
@@ -29,12 +28,11 @@ private:
     std::optional<test::ExchangeDir> d;
     std::unique_ptr<platform::TestServices> t;
     std::unique_ptr<platform::Services> services;
-    platform::FixedRemovableMedia media{{"/nonexistent-stick"}};
 
     std::unique_ptr<ImportWindow> open_window()
     {
         services = std::make_unique<platform::Services>(t->services());
-        auto w = std::make_unique<ImportWindow>(*d->p, *services, media);
+        auto w = std::make_unique<ImportWindow>(*d->p, *services);
         w->show();
         return w;
     }
@@ -59,6 +57,7 @@ private slots:
     {
         d.emplace();
         t = std::make_unique<platform::TestServices>();
+        t->media.set({"/nonexistent-stick"});
     }
     void cleanup()
     {
@@ -202,7 +201,8 @@ private slots:
     void the_drive_list_starts_at_the_program_directory()
     {
         services = std::make_unique<platform::Services>(t->services());
-        ImportWindow w(*d->p, *services); // the removable media of this system
+        t->media.set({});
+        ImportWindow w(*d->p, *services); // no removable media mounted
         auto *drive = get<QComboBox>(w, "Drive1");
         QVERIFY(drive->count() >= 3);
         QCOMPARE(drive->itemText(0), QString::fromStdString(d->dir.path().string()));

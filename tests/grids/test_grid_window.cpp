@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -309,16 +308,16 @@ private slots:
         auto *future = reports.findChild<QRadioButton *>("Futurebutton");
         QTest::mouseClick(future, Qt::LeftButton, {}, QPoint(8, future->height() / 2));
         QString seen;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            seen = modal->objectName() + " " + modal->windowTitle();
-            if (auto *exit = modal->findChild<QPushButton *>("exitbutton"))
+        t->windows.on_open("GRIDFRM", [&](QDialog &grid) {
+            grid.show();
+            seen = grid.objectName() + " " + grid.windowTitle();
+            if (auto *exit = grid.findChild<QPushButton *>("exitbutton"))
                 exit->click();
+            return grid.result();
         });
         QTest::mouseClick(reports.findChild<QPushButton *>("Reportbutton"), Qt::LeftButton);
         QCOMPARE(seen, QString("GRIDFRM BOND FUTURE VALUE REPORT"));
+        QCOMPARE(t->windows.opened, std::vector<std::string>{"GRIDFRM"});
         QVERIFY(reports.isVisible());
     }
 };

@@ -144,3 +144,40 @@ TEST_F(Startup, ADefaultBondFileIsOpenedWhenTheSettingsNameOne)
         EXPECT_EQ(run_with().open_default_file, opened) << '"' << name << '"';
     }
 }
+
+// eevault.rts: read over the shipped rates when asked for; a malformed file is reported
+// with its line, the shipped rates take its place and the file stays as it is.
+TEST_F(Startup, TheFixedRatesFileIsReadOverTheShippedRates)
+{
+    with_table();
+    const IssuePeriod future{2031, 5};
+    test::write_text(dir / kFixedRatesFileName, "2031-05\t2.70\r\n");
+    Needs all;
+    all.rates = true;
+    Outcome o = run_with(all);
+    EXPECT_EQ(o.rates.status, StepStatus::Loaded);
+    EXPECT_TRUE(o.messages.empty());
+    ASSERT_NE(program.fixed_rates.find(future), nullptr);
+    EXPECT_EQ(program.fixed_rates.find(future)->rate, 270);
+    EXPECT_NE(program.fixed_rates.find(kFirstFixedRatePeriod), nullptr); // the shipped ones stay
+
+    const std::string bad = "2031-05\t2.70\r\n2031-11\t-1\r\n";
+    test::write_text(dir / kFixedRatesFileName, bad);
+    o = run_with(all);
+    EXPECT_EQ(o.rates.status, StepStatus::Damaged);
+    EXPECT_EQ(o.first_failure(), &o.rates);
+    EXPECT_FALSE(o.must_end);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0].icon, platform::Icon::Stop);
+    EXPECT_EQ(o.messages[0].text, bad_rates_message(o.rates.detail.message()));
+    EXPECT_NE(o.messages[0].text.find("line 2"), std::string::npos);
+    EXPECT_EQ(program.fixed_rates.find(future), nullptr);
+    EXPECT_EQ(program.fixed_rates.all(), shipped_fixed_rates().all());
+    EXPECT_EQ(test::read_text(dir / kFixedRatesFileName), bad);
+
+    // Not asked for (a command that does not value by the rates): not read at all.
+    o = run_with();
+    EXPECT_EQ(o.rates.status, StepStatus::NotRun);
+    EXPECT_TRUE(o.messages.empty());
+    EXPECT_FALSE(o.must_end);
+}

@@ -1,6 +1,5 @@
 #include "tables/table_window.h"
 
-#include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/test_services.h"
 #include "reports/report_window.h"
 #include "table_fixture.h"
@@ -31,8 +30,7 @@ private:
     std::unique_ptr<TableProgram> t;
     std::unique_ptr<platform::TestServices> doubles;
     std::unique_ptr<platform::Services> services;
-    std::unique_ptr<platform::ScriptedFileChooser> chooser_;
-    platform::ScriptedFileChooser &chooser() { return *chooser_; }
+    platform::ScriptedFileChooser &chooser() { return doubles->files; }
     std::unique_ptr<TableWindow> w;
 
     void open(bool faulty = false, const std::string &table = test::fixture_table())
@@ -41,7 +39,6 @@ private:
         t = std::make_unique<TableProgram>(faulty, table);
         services = std::make_unique<platform::Services>(doubles->services());
         w = std::make_unique<TableWindow>(t->program, *services);
-        w->set_file_chooser(*chooser_);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -93,7 +90,6 @@ private slots:
     void init()
     {
         doubles = std::make_unique<platform::TestServices>();
-        chooser_ = std::make_unique<platform::ScriptedFileChooser>();
         open();
     }
     void cleanup()
@@ -507,7 +503,6 @@ private:
     {
         w.reset();
         w = std::make_unique<TableWindow>(t->program, *services);
-        w->set_file_chooser(*chooser_);
         w->show();
     }
 };
