@@ -89,6 +89,7 @@ TEST(FaultPlan, ByteOffsetIsNamedAsTheRealFileNamesIt)
     Status st = (*f)->write_at(98, b);
     EXPECT_EQ(st.message(),
               "Cannot write " + (dir / "F.BND").string() + ": No space left on device (byte offset 98)");
+    EXPECT_EQ(st.reason(), "No space left on device");
 }
 
 TEST(VisibleDiff, ShowsBlanksAndLineEndsAndMarksTheLinesThatDiffer)
