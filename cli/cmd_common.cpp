@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "core/file_io.h"
+#include "reports/print_line.h"
 
 #include <charconv>
 #include <filesystem>
@@ -42,6 +43,24 @@ int open_existing_bond_file(Context &ctx, const std::string &name)
         return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
     if (auto st = p.open_bond_file(path.filename().string()); !st)
         return refuse(ctx, st.message());
+    return kExitOk;
+}
+
+int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text)
+{
+    if (!out) {
+        ctx.out << text;
+        return kExitOk;
+    }
+    auto f = reports::create_output_file(*out);
+    if (!f)
+        return refuse(ctx, "cannot create " + *out + ": " + f.message());
+    Status st = (*f)->write(text);
+    Status closed = (*f)->close();
+    if (st)
+        st = closed;
+    if (!st)
+        return refuse(ctx, "cannot write " + *out + ": " + st.message());
     return kExitOk;
 }
 

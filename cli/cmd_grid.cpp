@@ -76,24 +76,6 @@ std::optional<std::string> parse(const std::vector<std::string> &args, GridArgs 
     return std::nullopt;
 }
 
-int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text)
-{
-    if (!out) {
-        ctx.out << text;
-        return kExitOk;
-    }
-    auto f = reports::create_output_file(*out);
-    if (!f)
-        return refuse(ctx, "cannot create " + *out + ": " + f.message());
-    Status st = (*f)->write(text);
-    Status closed = (*f)->close();
-    if (st)
-        st = closed;
-    if (!st)
-        return refuse(ctx, "cannot write " + *out + ": " + st.message());
-    return kExitOk;
-}
-
 } // namespace
 
 bool is_grid_report_kind(std::string_view name)
@@ -113,13 +95,9 @@ int cmd_report_grid(Context &ctx, const std::vector<std::string> &args)
     if (auto e = parse(args, a))
         return usage_error(ctx, "report: " + *e);
 
+    if (int rc = open_existing_bond_file(ctx, a.bond_file); rc != kExitOk)
+        return rc;
     Program &p = ctx.program;
-    const std::filesystem::path path = find_file_nocase(p.dir, a.bond_file);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + a.bond_file + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
 
     // The lists, refusals and font check of GO in the report window.
     reports::build_report_lists(p.bonds, p.settings, p.reports);

@@ -87,24 +87,6 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Repo
     return std::nullopt;
 }
 
-int write_text(Context &ctx, const std::optional<std::string> &out, const std::string &text)
-{
-    if (!out) {
-        ctx.out << text;
-        return kExitOk;
-    }
-    auto f = create_output_file(*out);
-    if (!f)
-        return refuse(ctx, "cannot create " + *out + ": " + f.message());
-    Status st = (*f)->write(text);
-    Status closed = (*f)->close();
-    if (st)
-        st = closed;
-    if (!st)
-        return refuse(ctx, "cannot write " + *out + ": " + st.message());
-    return kExitOk;
-}
-
 } // namespace
 
 std::optional<std::string> check_report_args(const std::vector<std::string> &args)
@@ -153,7 +135,7 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
         ReportOutcome r = k.run(run);
         if (!r.ok())
             return refuse(ctx, r.error_text);
-        return write_text(ctx, a.out, printer.text());
+        return write_output(ctx, a.out, printer.text());
     }
     case ReportOutput::Grid:
         break;

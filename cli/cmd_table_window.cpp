@@ -5,7 +5,6 @@
 #include "core/shared.h"
 #include "tables/table_logic.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace ee::cli {
@@ -70,18 +69,7 @@ int cmd_table_print(Context &ctx, const std::vector<std::string> &args)
     std::string text;
     for (const std::string &line : tables::printed_lines(p.rate, p.period, a.year))
         text += line + "\n";
-    if (!a.out) {
-        ctx.out << text;
-        return kExitOk;
-    }
-    std::ofstream f(*a.out, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return refuse(ctx, "cannot create " + *a.out);
-    f << text;
-    f.close();
-    if (!f)
-        return refuse(ctx, "cannot write " + *a.out);
-    return kExitOk;
+    return write_output(ctx, a.out, text);
 }
 
 std::optional<std::string> check_table_period_args(const std::vector<std::string> &args)

@@ -2,13 +2,11 @@
 
 #include "cli/commands.h"
 #include "core/accrual_value.h"
-#include "core/file_io.h"
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
 
 #include <ostream>
-#include <system_error>
 
 namespace ee::cli {
 
@@ -54,13 +52,9 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "worth: " + *e);
     const int month = *parse_count(args[2]);
     const int year = *parse_count(args[3]);
+    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
+        return rc;
     Program &p = ctx.program;
-    const std::filesystem::path path = find_file_nocase(p.dir, args[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + args[0] + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
     const int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);

@@ -104,5 +104,8 @@ std::optional<int> parse_count(std::string_view s);
 // name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
 // line never creates a bond file.
 int open_existing_bond_file(Context &ctx, const std::string &name);
+// Writes a command's text to standard output, or to the file `out` (created or emptied):
+// kExitOk, or the refusal already told ("cannot create OUT: reason", "cannot write OUT: reason").
+int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text);
 
 } // namespace ee::cli
