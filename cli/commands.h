@@ -4,8 +4,10 @@
 // arguments after its name and returns the exit code; run() has loaded what its row says
 // it needs.
 
+#include "core/date.h"
 #include "core/program.h"
 #include "core/status.h"
+#include "main_window/startup.h"
 
 #include <iosfwd>
 #include <optional>
@@ -29,21 +31,18 @@ struct Context {
     std::ostream &err;
 };
 
-// What a command needs loaded before it runs, as the start-up of the program loads it.
-struct Needs {
-    bool table = false;
-    bool settings = false;
-    bool owners = false;
-};
-inline constexpr Needs kNeedsNothing{};
-inline constexpr Needs kNeedsTable{.table = true};
-inline constexpr Needs kNeedsSettings{.settings = true};
-inline constexpr Needs kNeedsOwners{.owners = true};
+// What a command needs loaded before it runs, as the program's start-up loads it.
+using Needs = startup::Needs;
+inline constexpr Needs kNeedsNothing{.table = false, .settings = false, .owners = false};
+inline constexpr Needs kNeedsTable{.table = true, .settings = false, .owners = false};
+inline constexpr Needs kNeedsSettings{.table = false, .settings = true, .owners = false};
+inline constexpr Needs kNeedsOwners{.table = false, .settings = false, .owners = true};
 inline constexpr Needs kNeedsEverything{.table = true, .settings = true, .owners = true};
 
-// Checks that the program directory exists, then opens or loads what the command needs
-// from it, in the order the program starts: the table, the settings, the owners.
-Status load_needs(Program &program, Needs needs);
+// Checks that the program directory exists, then runs the program's start-up for what the
+// command needs (the table, the settings, the owners, in that order) with today's date,
+// stopping at the first failure, which it returns as the file layer words it.
+Status load_needs(Program &program, Needs needs, const Date &today);
 
 // An argument check, run before anything is loaded so that bad usage is told as such even
 // where the program's files are missing. It returns the complaint, or nothing.
