@@ -17,15 +17,15 @@ namespace {
 
 struct GridKind {
     std::string_view name;
-    int kind;
+    ReportKind kind;
     bool print; // the printout of the projection rather than the grid
 };
 constexpr std::array<GridKind, 5> kGridKinds{{
-    {"grid-value", grids::kValueReport, false},
-    {"grid-interest", grids::kInterestReport, false},
-    {"grid-sold", grids::kSoldReport, false},
-    {"grid-future", grids::kFutureReport, false},
-    {"print-future", grids::kFutureReport, true},
+    {"grid-value", ReportKind::ViewValue, false},
+    {"grid-interest", ReportKind::ViewInterest, false},
+    {"grid-sold", ReportKind::ViewSold, false},
+    {"grid-future", ReportKind::ViewFuture, false},
+    {"print-future", ReportKind::ViewFuture, true},
 }};
 
 const GridKind *grid_kind(std::string_view name)
@@ -70,7 +70,7 @@ std::optional<std::string> parse(const std::vector<std::string> &args, GridArgs 
     if (out.kind == nullptr)
         return "unknown report kind " + positional[0] +
                " (grid-value, grid-interest, grid-sold, grid-future or print-future)";
-    if (out.calc && out.kind->kind != grids::kFutureReport)
+    if (out.calc && out.kind->kind != ReportKind::ViewFuture)
         return "--calc is only for grid-future and print-future";
     out.bond_file = positional[1];
     return std::nullopt;
@@ -101,8 +101,8 @@ int cmd_report_grid(Context &ctx, const std::vector<std::string> &args)
 
     // The lists, refusals and font check of GO in the report window.
     reports::build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = a.kind->kind;
-    if (auto refusal = reports::go_refusal(*reports::find_report_kind(a.kind->kind), p.reports))
+    p.reports.report_kind = stored_kind(a.kind->kind);
+    if (auto refusal = reports::go_refusal(*reports::find_report_kind(stored_kind(a.kind->kind)), p.reports))
         return refuse(ctx, *refusal);
     if (!reports::font_name_valid(p.settings))
         return refuse(ctx, reports::kInvalidFont);

@@ -4,6 +4,7 @@
 // GO), by GO's checks (report_go.h) and by the command line's report command. Adding a
 // report is adding a row to the table in report_kinds.cpp, with the runner it names.
 
+#include "core/report_kind.h"
 #include "core/settings.h"
 #include "platform/printer.h"
 #include "reports/print_line.h"
@@ -16,23 +17,6 @@
 #include <string_view>
 
 namespace ee::reports {
-
-// The kinds, valued as report_kind stores them (0 to 8).
-enum class ReportKind : int {
-    ViewValue = 0,
-    ViewInterest = 1,
-    ViewSold = 2,
-    ViewFuture = 3,
-    AsciiBond = 4,
-    AsciiSold = 5,
-    PrintValue = 6,
-    PrintSold = 7,
-    PrintInterest = 8,
-};
-constexpr int stored_kind(ReportKind k)
-{
-    return static_cast<int>(k);
-}
 
 // The list a kind reads: report_order (the unsold bonds) or sold_order.
 enum class ReportList { Unsold, Sold };
