@@ -1,8 +1,9 @@
 #pragma once
 
-// The report kinds, valued as Program's report_kind holds them. Each kind's row (its window
-// control, command-line name, output and runner) is in reports/report_kinds.h; the grid
-// logic of grids/ builds the first four.
+// The report kinds, valued as Program's report_kind holds them: the report window offers 0 to
+// 8, the command line every kind. Each kind's row (its window control, command-line name,
+// output and runner) is in reports/report_kinds.h; the grid logic of grids/ builds the first
+// four.
 
 namespace ee {
 
@@ -16,6 +17,7 @@ enum class ReportKind : int {
     PrintValue = 6,
     PrintSold = 7,
     PrintInterest = 8,
+    PrintFuture = 9, // the future value projection's printout, which its grid's Print button prints
 };
 
 constexpr int stored_kind(ReportKind k)
