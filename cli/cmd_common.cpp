@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "core/file_io.h"
+#include "core/shared.h"
 #include "reports/print_line.h"
 
 #include <charconv>
@@ -20,6 +21,17 @@ int refuse(Context &ctx, std::string_view message)
 {
     ctx.err << "eevault-cli: " << message << "\n";
     return kExitRefused;
+}
+
+std::string month_year_text(int month, int year)
+{
+    return std::string(month_abbrev(month)) + " " + std::to_string(year);
+}
+
+std::string redemption_period_text(const Period &p)
+{
+    const YearMonth first = p.month_at(0), last = p.month_at(5);
+    return month_year_text(first.month, first.year) + " - " + month_year_text(last.month, last.year);
 }
 
 std::optional<int> parse_count(std::string_view s)

@@ -12,11 +12,6 @@ namespace ee::cli {
 
 namespace {
 
-std::string month_year(int month, int year)
-{
-    return std::string(month_abbrev(month)) + " " + std::to_string(year);
-}
-
 // The rates in use, read only for a bond that can have a fixed rate, so that a damaged rates
 // file does not stand in the way of valuing older bonds from the table.
 Result<FixedRates> rates_for(const Program &p, const Bond &b)
@@ -60,8 +55,9 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
     const Bond &b = p.bonds[i];
     if (months_between({b.issue_year, b.issue_month}, {year, month}) < 0)
-        return refuse(ctx, month_year(month, year) + " is before the issue month " +
-                               month_year(b.issue_month, b.issue_year) + " of bond " + trim_right(b.serial));
+        return refuse(ctx, month_year_text(month, year) + " is before the issue month " +
+                               month_year_text(b.issue_month, b.issue_year) + " of bond " +
+                               trim_right(b.serial));
     auto rates = rates_for(p, b);
     if (!rates)
         return refuse(ctx, rates.message());

@@ -1,8 +1,10 @@
 #pragma once
 
 // The commands of eevault-cli, their table and what they share. Each command takes the
-// arguments after its name and returns the exit code; run() has loaded what its row says
-// it needs.
+// arguments after its name and returns the exit code; run() has checked the arguments with
+// the row's check and loaded what its row says it needs. Adding a command is writing its
+// run and check (declared here or in a header cli/cmd_NAME.h) and adding its row to the
+// table in command_table.cpp, which dispatches to it and writes its line of the usage text.
 
 #include "core/date.h"
 #include "core/program.h"
@@ -85,7 +87,8 @@ std::optional<std::string> check_table_import_args(const std::vector<std::string
 int cmd_settings(Context &ctx, const std::vector<std::string> &args);
 // "owners"
 int cmd_owners(Context &ctx, const std::vector<std::string> &args);
-// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"
+// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N] [--calc MONTH YEAR AMOUNT]":
+// every kind of the report-kind table (reports/report_kinds.h) with the options its row takes.
 int cmd_report(Context &ctx, const std::vector<std::string> &args);
 std::optional<std::string> check_report_args(const std::vector<std::string> &args);
 // For commands that take no arguments.
@@ -97,6 +100,10 @@ std::string usage_text();
 int usage_error(Context &ctx, std::string_view message);
 // A refusal: the message on standard error, exit code 1.
 int refuse(Context &ctx, std::string_view message);
+// "JUL 1995": a month as the commands print it.
+std::string month_year_text(int month, int year);
+// "JUL 1995 - DEC 1995": the six months of a redemption period.
+std::string redemption_period_text(const Period &p);
 // A whole number of decimal digits only (no sign, no blanks), or nothing.
 std::optional<int> parse_count(std::string_view s);
 // Opens an existing bond file of the program directory, whatever the letter case of its
