@@ -19,7 +19,7 @@ namespace {
 
 using ee::bench::app;
 
-void open_window(benchmark::State &state, int kind)
+void open_window(benchmark::State &state, ee::ReportKind kind)
 {
     app();
     ee::Program p;
@@ -40,13 +40,13 @@ void open_window(benchmark::State &state, int kind)
 
 void BM_OpenValueGridWindow_32767(benchmark::State &state)
 {
-    open_window(state, ee::grids::kValueReport);
+    open_window(state, ee::ReportKind::ViewValue);
 }
 BENCHMARK(BM_OpenValueGridWindow_32767)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFutureGridWindow_32767(benchmark::State &state)
 {
-    open_window(state, ee::grids::kFutureReport);
+    open_window(state, ee::ReportKind::ViewFuture);
 }
 BENCHMARK(BM_OpenFutureGridWindow_32767)->Unit(benchmark::kMillisecond);
 
@@ -55,7 +55,7 @@ void BM_ProjectionChart(benchmark::State &state)
 {
     app();
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::grids::kFutureReport);
+    ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
     const ee::grids::GridReport r = ee::grids::build_grid_report(p);
     for (auto _ : state) {
         ee::grids::ProjectionChart chart;

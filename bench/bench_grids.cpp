@@ -11,7 +11,7 @@ namespace {
 void BM_ValueGrid_32767_ByOwner(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::grids::kValueReport);
+    ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
     for (auto _ : state) {
         ee::grids::GridReport r = ee::grids::build_grid_report(p);
         benchmark::DoNotOptimize(r.grid.cell(r.grid.rows() - 1, 9).data());
@@ -22,7 +22,7 @@ BENCHMARK(BM_ValueGrid_32767_ByOwner)->Unit(benchmark::kMillisecond);
 void BM_FutureGrid_32767(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::grids::kFutureReport);
+    ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
     for (auto _ : state) {
         ee::grids::GridReport r = ee::grids::build_grid_report(p);
         benchmark::DoNotOptimize(r.grid.cell(20, 12).data());
@@ -34,7 +34,7 @@ BENCHMARK(BM_FutureGrid_32767)->Unit(benchmark::kMillisecond);
 void BM_ValueGridText_32767(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::grids::kValueReport);
+    ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
     const ee::grids::GridReport r = ee::grids::build_grid_report(p);
     for (auto _ : state) {
         std::string text = ee::grids::grid_report_text(r);

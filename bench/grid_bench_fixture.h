@@ -6,13 +6,14 @@
 // grid has its owner subtotal rows.
 
 #include "core/program.h"
+#include "core/report_kind.h"
 #include "reports/report_lists.h"
 
 #include <string>
 
 namespace ee::bench {
 
-inline void fill_grid_program(Program &p, int kind)
+inline void fill_grid_program(Program &p, ReportKind kind)
 {
     p.today = Date{1995, 12, 4};
     p.period = Period::starting(1995, 11);
@@ -45,7 +46,7 @@ inline void fill_grid_program(Program &p, int kind)
     p.settings.sort_sequence = 3;
     p.printer_available = 1;
     reports::build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = kind;
+    p.reports.report_kind = stored_kind(kind);
 }
 
 } // namespace ee::bench

@@ -2,30 +2,11 @@
 
 #include "cli/commands.h"
 #include "exchange/backup.h"
+#include "platform/help_locator.h"
 
-#include <cstdlib>
 #include <ostream>
 
 namespace ee::cli {
-
-namespace {
-
-// Where the help pages are: EEVAULT_HELP_DIR, the installed share/eevault/help beside the
-// program, then the source tree's help folder.
-std::vector<std::filesystem::path> help_dirs(const std::filesystem::path &exe_dir)
-{
-    std::vector<std::filesystem::path> out;
-    if (const char *env = std::getenv("EEVAULT_HELP_DIR"); env && *env)
-        out.emplace_back(env);
-    if (!exe_dir.empty())
-        out.push_back((exe_dir / ".." / "share" / "eevault" / "help").lexically_normal());
-#ifdef EEVAULT_SOURCE_HELP_DIR
-    out.emplace_back(EEVAULT_SOURCE_HELP_DIR);
-#endif
-    return out;
-}
-
-} // namespace
 
 std::optional<std::string> check_backup_args(const std::vector<std::string> &args)
 {
@@ -42,7 +23,8 @@ int cmd_backup(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "backup: " + *e);
     const bool all = args.size() == 2;
     const std::filesystem::path exe_dir = exchange::running_executable_dir();
-    const exchange::ProgramFiles pf = exchange::find_program_files(exe_dir, help_dirs(exe_dir));
+    const exchange::ProgramFiles pf =
+        exchange::find_program_files(exe_dir, platform::program_help_search_path(exe_dir));
     exchange::BackupOutcome r =
         exchange::run_backup(ctx.program, args[0], all, pf, exchange::copy_through_temp,
                              [&](const std::string &name) { ctx.out << name << '\n'; });

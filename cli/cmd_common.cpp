@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
 #include "core/file_io.h"
+#include "core/shared.h"
+#include "reports/print_line.h"
 
 #include <charconv>
 #include <filesystem>
@@ -19,6 +21,17 @@ int refuse(Context &ctx, std::string_view message)
 {
     ctx.err << "eevault-cli: " << message << "\n";
     return kExitRefused;
+}
+
+std::string month_year_text(int month, int year)
+{
+    return std::string(month_abbrev(month)) + " " + std::to_string(year);
+}
+
+std::string redemption_period_text(const Period &p)
+{
+    const YearMonth first = p.month_at(0), last = p.month_at(5);
+    return month_year_text(first.month, first.year) + " - " + month_year_text(last.month, last.year);
 }
 
 std::optional<int> parse_count(std::string_view s)
@@ -42,6 +55,24 @@ int open_existing_bond_file(Context &ctx, const std::string &name)
         return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
     if (auto st = p.open_bond_file(path.filename().string()); !st)
         return refuse(ctx, st.message());
+    return kExitOk;
+}
+
+int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text)
+{
+    if (!out) {
+        ctx.out << text;
+        return kExitOk;
+    }
+    auto f = reports::create_output_file(*out);
+    if (!f)
+        return refuse(ctx, "cannot create " + *out + ": " + f.message());
+    Status st = (*f)->write(text);
+    Status closed = (*f)->close();
+    if (st)
+        st = closed;
+    if (!st)
+        return refuse(ctx, "cannot write " + *out + ": " + st.message());
     return kExitOk;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/cmd_export.h"
 
 #include "cli/commands.h"
-#include "cli/cmd_import.h"
 #include "exchange/export_form.h"
 #include "exchange/export_settings.h"
 #include "exchange/export_writer.h"
@@ -53,7 +52,7 @@ int cmd_export(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "export: " + *e);
     Program &p = ctx.program;
     if (a.bond_file) {
-        if (int rc = open_named_bond_file(ctx, *a.bond_file); rc != kExitOk)
+        if (int rc = open_existing_bond_file(ctx, *a.bond_file); rc != kExitOk)
             return rc;
     }
     auto stored = exchange::load_export_settings(p.path_of(exchange::kExportSettingsFileName));

@@ -1,25 +1,11 @@
 #include "cli/cmd_import.h"
 
 #include "cli/commands.h"
-#include "core/file_io.h"
 #include "exchange/import_run.h"
 
 #include <ostream>
-#include <system_error>
 
 namespace ee::cli {
-
-int open_named_bond_file(Context &ctx, const std::string &name)
-{
-    Program &p = ctx.program;
-    const std::filesystem::path path = find_file_nocase(p.dir, name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
-    return kExitOk;
-}
 
 std::optional<std::string> check_import_args(const std::vector<std::string> &args)
 {
@@ -32,7 +18,7 @@ int cmd_import(Context &ctx, const std::vector<std::string> &args)
 {
     if (auto e = check_import_args(args))
         return usage_error(ctx, "import: " + *e);
-    if (int rc = open_named_bond_file(ctx, args[0]); rc != kExitOk)
+    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
         return rc;
     exchange::ImportRun run(ctx.program);
     if (auto st = run.open(args[1]); !st)

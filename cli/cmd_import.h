@@ -15,8 +15,4 @@ namespace ee::cli {
 int cmd_import(Context &ctx, const std::vector<std::string> &args);
 std::optional<std::string> check_import_args(const std::vector<std::string> &args);
 
-// Opens an existing bond file of the program directory, whatever the letter case of its
-// name on disk; refuses (exit 1, message given) when there is none or it cannot be read.
-int open_named_bond_file(Context &ctx, const std::string &name);
-
 } // namespace ee::cli

@@ -11,16 +11,6 @@ namespace ee::cli {
 
 namespace {
 
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
-
-std::string period_text(const Period &p)
-{
-    return month_year(p.month_at(0)) + " - " + month_year(p.month_at(5));
-}
-
 // Twelve lines, issue months January to December, each the six period months' values.
 void print_year(std::ostream &out, const RateTable &t, int year_index)
 {
@@ -69,7 +59,7 @@ int cmd_table(Context &ctx, const std::vector<std::string> &args)
                                    " is not in the redemption table (issue years " + range + ")");
         }
     }
-    ctx.out << period_text(p.period) << '\n';
+    ctx.out << redemption_period_text(p.period) << '\n';
     if (year) {
         print_year(ctx.out, p.rate, *year - kFirstIssueYear);
     } else {
@@ -92,8 +82,9 @@ int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
     auto st = import_treasury_values(args[0], rat, &t);
     if (!st)
         return refuse(ctx, st.message());
-    ctx.out << "Imported " << period_text(Period::starting(t.start_year, t.start_month)) << ", issue years "
-            << kFirstIssueYear << " to " << t.last_issue_year() << ", into " << rat.string() << '\n';
+    ctx.out << "Imported " << redemption_period_text(Period::starting(t.start_year, t.start_month))
+            << ", issue years " << kFirstIssueYear << " to " << t.last_issue_year() << ", into "
+            << rat.string() << '\n';
     if (t.months_found < 6)
         ctx.out << "The file gives values for " << t.months_found
                 << " of the six months; the other months have no value.\n";

@@ -5,7 +5,6 @@
 #include "core/shared.h"
 #include "tables/table_logic.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace ee::cli {
@@ -40,11 +39,6 @@ std::optional<std::string> parse_print_args(const std::vector<std::string> &args
     return std::nullopt;
 }
 
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
-
 } // namespace
 
 std::optional<std::string> check_table_print_args(const std::vector<std::string> &args)
@@ -70,18 +64,7 @@ int cmd_table_print(Context &ctx, const std::vector<std::string> &args)
     std::string text;
     for (const std::string &line : tables::printed_lines(p.rate, p.period, a.year))
         text += line + "\n";
-    if (!a.out) {
-        ctx.out << text;
-        return kExitOk;
-    }
-    std::ofstream f(*a.out, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return refuse(ctx, "cannot create " + *a.out);
-    f << text;
-    f.close();
-    if (!f)
-        return refuse(ctx, "cannot write " + *a.out);
-    return kExitOk;
+    return write_output(ctx, a.out, text);
 }
 
 std::optional<std::string> check_table_period_args(const std::vector<std::string> &args)
@@ -106,8 +89,7 @@ int cmd_table_period(Context &ctx, const std::vector<std::string> &args)
     if (auto st = tables::write_period(*p.rate_file, start->year, start->month); !st)
         return refuse(ctx, st.message());
     p.period = Period::starting(start->year, start->month);
-    ctx.out << "Redemption period " << month_year(p.period.month_at(0)) << " - "
-            << month_year(p.period.month_at(5)) << '\n';
+    ctx.out << "Redemption period " << redemption_period_text(p.period) << '\n';
     return kExitOk;
 }
 

@@ -2,22 +2,15 @@
 
 #include "cli/commands.h"
 #include "core/accrual_value.h"
-#include "core/file_io.h"
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
 
 #include <ostream>
-#include <system_error>
 
 namespace ee::cli {
 
 namespace {
-
-std::string month_year(int month, int year)
-{
-    return std::string(month_abbrev(month)) + " " + std::to_string(year);
-}
 
 // The rates in use, read only for a bond that can have a fixed rate, so that a damaged rates
 // file does not stand in the way of valuing older bonds from the table.
@@ -54,20 +47,17 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "worth: " + *e);
     const int month = *parse_count(args[2]);
     const int year = *parse_count(args[3]);
+    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
+        return rc;
     Program &p = ctx.program;
-    const std::filesystem::path path = find_file_nocase(p.dir, args[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + args[0] + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
     const int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
     const Bond &b = p.bonds[i];
     if (months_between({b.issue_year, b.issue_month}, {year, month}) < 0)
-        return refuse(ctx, month_year(month, year) + " is before the issue month " +
-                               month_year(b.issue_month, b.issue_year) + " of bond " + trim_right(b.serial));
+        return refuse(ctx, month_year_text(month, year) + " is before the issue month " +
+                               month_year_text(b.issue_month, b.issue_year) + " of bond " +
+                               trim_right(b.serial));
     auto rates = rates_for(p, b);
     if (!rates)
         return refuse(ctx, rates.message());

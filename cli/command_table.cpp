@@ -6,6 +6,8 @@
 #include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
+#include "reports/report_kinds.h"
+
 namespace ee::cli {
 
 namespace {
@@ -97,12 +99,46 @@ const Command kCommands[] = {
      .check = check_report_args,
      .run = cmd_report,
      .synopsis = "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]",
-     .summary = "a report of a bond file"},
+     .summary = "a report of a bond file, of a kind below with\nthe options it takes"},
 };
 
 // The usage text's columns: synopses after two blanks, summaries from column 37.
 constexpr std::size_t kSynopsisIndent = 2;
 constexpr std::size_t kSummaryColumn = 36; // blanks before a summary line
+
+// One entry of a list of the usage text: the synopsis, then its summary's lines in their
+// column, the first beside the synopsis unless the synopsis reaches the column.
+void append_entry(std::string &s, std::string_view synopsis, std::string_view summary)
+{
+    std::string line = std::string(kSynopsisIndent, ' ') + std::string(synopsis);
+    if (line.size() + 2 > kSummaryColumn) {
+        s += line + "\n";
+        line.clear();
+    }
+    while (true) {
+        auto nl = summary.find('\n');
+        line.resize(kSummaryColumn, ' ');
+        line += summary.substr(0, nl);
+        s += line + "\n";
+        line.clear();
+        if (nl == std::string_view::npos)
+            break;
+        summary.remove_prefix(nl + 1);
+    }
+}
+
+// A report kind's synopsis: its name and the options it takes besides -o.
+std::string kind_synopsis(const reports::ReportKindInfo &k)
+{
+    std::string s = k.cli_name;
+    if (k.cli_options.months)
+        s += " [--months LIST]";
+    if (k.cli_options.page_lines)
+        s += " [--page-lines N]";
+    if (k.cli_options.calc)
+        s += " [--calc MONTH YEAR AMOUNT]";
+    return s;
+}
 
 } // namespace
 
@@ -127,25 +163,15 @@ std::string usage_text()
     std::string s = "Usage: eevault-cli [--dir DIR] [--today YYYY-MM-DD] COMMAND [ARGUMENTS]\n"
                     "\n"
                     "Commands:\n";
-    for (const Command &c : kCommands) {
-        std::string line = std::string(kSynopsisIndent, ' ') + c.synopsis;
-        // A synopsis that reaches the summaries' column gets its summary on the next line.
-        if (line.size() + 2 > kSummaryColumn) {
-            s += line + "\n";
-            line.clear();
-        }
-        std::string_view summary = c.summary;
-        while (true) {
-            auto nl = summary.find('\n');
-            line.resize(kSummaryColumn, ' ');
-            line += summary.substr(0, nl);
-            s += line + "\n";
-            line.clear();
-            if (nl == std::string_view::npos)
-                break;
-            summary.remove_prefix(nl + 1);
-        }
-    }
+    for (const Command &c : kCommands)
+        append_entry(s, c.synopsis, c.summary);
+    s += "\n"
+         "Report kinds:\n";
+    for (const reports::ReportKindInfo &k : reports::report_kinds())
+        if (k.cli_name)
+            append_entry(s, kind_synopsis(k), k.cli_summary);
+    s += "  --months takes period months 1 to 6 (\"1,3,6\"; the report window's choice when\n"
+         "  omitted), --page-lines the length of a printed page (66 when omitted).\n";
     s += "\n"
          "Options:\n"
          "  --dir DIR           the program directory (default: the current directory)\n"

@@ -1,11 +1,15 @@
 #pragma once
 
 // The commands of eevault-cli, their table and what they share. Each command takes the
-// arguments after its name and returns the exit code; run() has loaded what its row says
-// it needs.
+// arguments after its name and returns the exit code; run() has checked the arguments with
+// the row's check and loaded what its row says it needs. Adding a command is writing its
+// run and check (declared here or in a header cli/cmd_NAME.h) and adding its row to the
+// table in command_table.cpp, which dispatches to it and writes its line of the usage text.
 
+#include "core/date.h"
 #include "core/program.h"
 #include "core/status.h"
+#include "main_window/startup.h"
 
 #include <iosfwd>
 #include <optional>
@@ -29,21 +33,18 @@ struct Context {
     std::ostream &err;
 };
 
-// What a command needs loaded before it runs, as the start-up of the program loads it.
-struct Needs {
-    bool table = false;
-    bool settings = false;
-    bool owners = false;
-};
-inline constexpr Needs kNeedsNothing{};
-inline constexpr Needs kNeedsTable{.table = true};
-inline constexpr Needs kNeedsSettings{.settings = true};
-inline constexpr Needs kNeedsOwners{.owners = true};
+// What a command needs loaded before it runs, as the program's start-up loads it.
+using Needs = startup::Needs;
+inline constexpr Needs kNeedsNothing{.table = false, .settings = false, .owners = false};
+inline constexpr Needs kNeedsTable{.table = true, .settings = false, .owners = false};
+inline constexpr Needs kNeedsSettings{.table = false, .settings = true, .owners = false};
+inline constexpr Needs kNeedsOwners{.table = false, .settings = false, .owners = true};
 inline constexpr Needs kNeedsEverything{.table = true, .settings = true, .owners = true};
 
-// Checks that the program directory exists, then opens or loads what the command needs
-// from it, in the order the program starts: the table, the settings, the owners.
-Status load_needs(Program &program, Needs needs);
+// Checks that the program directory exists, then runs the program's start-up for what the
+// command needs (the table, the settings, the owners, in that order) with today's date,
+// stopping at the first failure, which it returns as the file layer words it.
+Status load_needs(Program &program, Needs needs, const Date &today);
 
 // An argument check, run before anything is loaded so that bad usage is told as such even
 // where the program's files are missing. It returns the complaint, or nothing.
@@ -86,7 +87,8 @@ std::optional<std::string> check_table_import_args(const std::vector<std::string
 int cmd_settings(Context &ctx, const std::vector<std::string> &args);
 // "owners"
 int cmd_owners(Context &ctx, const std::vector<std::string> &args);
-// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"
+// "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N] [--calc MONTH YEAR AMOUNT]":
+// every kind of the report-kind table (reports/report_kinds.h) with the options its row takes.
 int cmd_report(Context &ctx, const std::vector<std::string> &args);
 std::optional<std::string> check_report_args(const std::vector<std::string> &args);
 // For commands that take no arguments.
@@ -98,11 +100,18 @@ std::string usage_text();
 int usage_error(Context &ctx, std::string_view message);
 // A refusal: the message on standard error, exit code 1.
 int refuse(Context &ctx, std::string_view message);
+// "JUL 1995": a month as the commands print it.
+std::string month_year_text(int month, int year);
+// "JUL 1995 - DEC 1995": the six months of a redemption period.
+std::string redemption_period_text(const Period &p);
 // A whole number of decimal digits only (no sign, no blanks), or nothing.
 std::optional<int> parse_count(std::string_view s);
 // Opens an existing bond file of the program directory, whatever the letter case of its
 // name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
 // line never creates a bond file.
 int open_existing_bond_file(Context &ctx, const std::string &name);
+// Writes a command's text to standard output, or to the file `out` (created or emptied):
+// kExitOk, or the refusal already told ("cannot create OUT: reason", "cannot write OUT: reason").
+int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text);
 
 } // namespace ee::cli

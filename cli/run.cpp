@@ -8,23 +8,18 @@
 
 namespace ee::cli {
 
-Status load_needs(Program &program, Needs needs)
+Status load_needs(Program &program, Needs needs, const Date &today)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(program.dir, ec))
         return Status::fail("the program directory " + program.dir.string() + " does not exist");
-    if (needs.table) {
-        if (auto st = program.open_rate_table(); !st)
-            return st;
-    }
-    if (needs.settings) {
-        if (auto st = program.load_settings(); !st)
-            return st;
-    }
-    if (needs.owners) {
-        if (auto st = program.load_owners(); !st)
-            return st;
-    }
+    startup::Input in;
+    in.today = today;
+    in.needs = needs;
+    in.on_failure = startup::OnFailure::Stop;
+    const startup::Outcome o = startup::run(program, in);
+    if (const startup::Step *failed = o.first_failure())
+        return failed->detail;
     return Status::ok();
 }
 
@@ -87,8 +82,7 @@ int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &e
     }
 
     program.dir = dir;
-    program.set_today(today ? *today : today_local());
-    if (auto st = load_needs(program, command->needs); !st)
+    if (auto st = load_needs(program, command->needs, today ? *today : today_local()); !st)
         return refuse(ctx, st.message());
     return command->run(ctx, args);
 }

@@ -8,7 +8,7 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
 {
     if (written)
         *written = false;
-    const std::string where = "record " + std::to_string(record_no) + " of " + file.raw().name();
+    const std::string where = "record " + std::to_string(record_no) + " of " + file.records().file_name();
     if (code.size() != 2)
         return Status::fail("The owner code \"" + std::string(code) + "\" for " + where +
                             " is not two characters; the record was left as it was.");
@@ -20,7 +20,7 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
     const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
     BondBytes bytes;
     if (Status st = file.raw().read_at(offset, bytes); !st)
-        return Status::fail("Cannot read " + where + ": " + st.message());
+        return Status::fail("Cannot read " + where + ": " + st.reason(), st.reason());
     if (bytes[flag_at] != 'N')
         return Status::fail("The bond in " + where + " is no longer in the file; its owner was not changed.");
     if (bytes[code_at] == static_cast<std::uint8_t>(code[0]) &&
@@ -29,7 +29,7 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
     bytes[code_at] = static_cast<std::uint8_t>(code[0]);
     bytes[code_at + 1] = static_cast<std::uint8_t>(code[1]);
     if (Status st = file.raw().write_at(offset, bytes); !st)
-        return Status::fail("Cannot write " + where + ": " + st.message());
+        return Status::fail("Cannot write " + where + ": " + st.reason(), st.reason());
     if (written)
         *written = true;
     return Status::ok();

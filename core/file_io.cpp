@@ -16,6 +16,14 @@ std::string sys_error(const std::string &what, const std::string &name, int err)
     return what + " " + name + ": " + std::strerror(err);
 }
 
+// A failed read or write: the message names the file and the byte offset, the reason is the
+// system's text alone.
+Status failed_at(const std::string &what, const std::string &name, int err, std::int64_t offset)
+{
+    return Status::fail(sys_error(what, name, err) + " (byte offset " + std::to_string(offset) + ")",
+                        std::strerror(err));
+}
+
 // A file descriptor read and written with pread and pwrite: every write goes straight to
 // the system, so a record is in the file the moment the call returns.
 class PosixFile : public RandomFile {
@@ -40,14 +48,16 @@ public:
             ssize_t n = ::pread(fd_, data.data() + done, data.size() - done,
                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
             if (n < 0) {
-                if (errno == EINTR)
+                const int err = errno;
+                if (err == EINTR)
                     continue;
-                return Status::fail(sys_error("Cannot read", name_, errno) + " (byte offset " +
-                                    std::to_string(offset) + ")");
+                return failed_at("Cannot read", name_, err, offset);
             }
-            if (n == 0)
-                return Status::fail("Unexpected end of " + name_ + " at byte offset " +
-                                    std::to_string(offset + static_cast<std::int64_t>(done)));
+            if (n == 0) {
+                const std::string at =
+                    " at byte offset " + std::to_string(offset + static_cast<std::int64_t>(done));
+                return Status::fail("Unexpected end of " + name_ + at, "Unexpected end of file" + at);
+            }
             done += static_cast<std::size_t>(n);
         }
         return Status::ok();
@@ -60,10 +70,10 @@ public:
             ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done,
                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
             if (n < 0) {
-                if (errno == EINTR)
+                const int err = errno;
+                if (err == EINTR)
                     continue;
-                return Status::fail(sys_error("Cannot write", name_, errno) + " (byte offset " +
-                                    std::to_string(offset) + ")");
+                return failed_at("Cannot write", name_, err, offset);
             }
             done += static_cast<std::size_t>(n);
         }
@@ -72,8 +82,10 @@ public:
 
     Status sync() override
     {
-        if (::fsync(fd_) != 0)
-            return Status::fail(sys_error("Cannot flush", name_, errno));
+        if (::fsync(fd_) != 0) {
+            const int err = errno;
+            return Status::fail(sys_error("Cannot flush", name_, err), std::strerror(err));
+        }
         return Status::ok();
     }
 

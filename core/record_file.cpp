@@ -1,11 +1,18 @@
 #include "core/record_file.h"
 
+#include <filesystem>
+
 namespace ee {
 
 RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int record_size, int max_records)
     : file_(std::move(file)), record_size_(record_size > 0 ? record_size : 1),
       max_records_(max_records > 0 ? max_records : 0)
 {
+}
+
+std::string RecordFile::file_name() const
+{
+    return std::filesystem::path(name()).filename().string();
 }
 
 Result<std::int64_t> RecordFile::record_count()
@@ -18,7 +25,7 @@ Result<std::int64_t> RecordFile::record_count()
 
 Status RecordFile::length_error(int record_no, std::size_t bytes) const
 {
-    return Status::fail("Record " + std::to_string(record_no) + " of " + name() + ": " +
+    return Status::fail("Record " + std::to_string(record_no) + " of " + file_name() + ": " +
                         std::to_string(bytes) + " bytes given where records are " +
                         std::to_string(record_size_) + " bytes long");
 }
@@ -28,7 +35,7 @@ Status RecordFile::check(int record_no, std::size_t bytes, std::int64_t records)
     if (bytes == 0 || bytes % static_cast<std::size_t>(record_size_) != 0)
         return length_error(record_no, bytes);
     if (record_no < 1 || static_cast<std::int64_t>(record_no) + records - 1 > max_records_)
-        return Status::fail("Record " + std::to_string(record_no) + " of " + name() + " does not exist");
+        return Status::fail("Record " + std::to_string(record_no) + " of " + file_name() + " does not exist");
     return Status::ok();
 }
 
@@ -36,7 +43,7 @@ std::string RecordFile::subject_of(int record_no, std::string_view subject) cons
 {
     if (!subject.empty())
         return std::string(subject);
-    return "record " + std::to_string(record_no) + " of " + name();
+    return "record " + std::to_string(record_no) + " of " + file_name();
 }
 
 Status RecordFile::read(int record_no, std::span<std::uint8_t> data, std::string_view subject)
@@ -55,7 +62,8 @@ Status RecordFile::write(int record_no, std::span<const std::uint8_t> data, std:
         return st;
     st = file_->write_at(static_cast<std::int64_t>(record_no - 1) * record_size_, data);
     if (!st)
-        return Status::fail("Cannot write " + subject_of(record_no, subject) + ": " + st.message());
+        return Status::fail("Cannot write " + subject_of(record_no, subject) + ": " + st.reason(),
+                            st.reason());
     return Status::ok();
 }
 
@@ -67,7 +75,7 @@ Status RecordFile::read_run(int first, std::span<std::uint8_t> data, std::string
         return st;
     st = file_->read_at(static_cast<std::int64_t>(first - 1) * record_size_, data);
     if (!st)
-        return Status::fail("Cannot read " + subject_of(first, subject) + ": " + st.message());
+        return Status::fail("Cannot read " + subject_of(first, subject) + ": " + st.reason(), st.reason());
     return Status::ok();
 }
 

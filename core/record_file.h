@@ -28,6 +28,8 @@ public:
     RecordFile(std::unique_ptr<RandomFile> file, int record_size, int max_records);
 
     std::string name() const { return file_->name(); }
+    // The file's name without its directory, as the record file's messages give it.
+    std::string file_name() const;
     RandomFile &raw() { return *file_; }
 
     Result<std::int64_t> size() { return file_->size(); }
@@ -35,7 +37,8 @@ public:
     Result<std::int64_t> record_count();
 
     // Reads or writes record n (1 to max_records); data holds exactly one record. A failure
-    // names the record ("record 3 of FAMILY.BND"), or `subject` when one is given.
+    // names the record, or `subject` when one is given, then the system's reason: "Cannot
+    // write record 3 of FAMILY.BND: No space left on device".
     Status read(int record_no, std::span<std::uint8_t> data, std::string_view subject = {});
     Status write(int record_no, std::span<const std::uint8_t> data, std::string_view subject = {});
     // Reads the records first, first + 1, ... into data, which holds a whole number of them.

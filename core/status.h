@@ -11,21 +11,33 @@ class Status {
 public:
     Status() = default;
     static Status ok() { return {}; }
-    static Status fail(std::string message) { return Status(std::move(message)); }
+    static Status fail(std::string message) { return Status(std::move(message), {}); }
+    // A failure whose cause can also be told without the message's subject: "Cannot write
+    // FAMILY.BND: No space left on device (byte offset 98)" with the reason "No space left on
+    // device", for a caller that names the subject its own way.
+    static Status fail(std::string message, std::string reason)
+    {
+        return Status(std::move(message), std::move(reason));
+    }
 
     bool is_ok() const { return !failed_; }
     explicit operator bool() const { return !failed_; }
     const std::string &message() const { return message_; }
+    // The cause without the subject, or the whole message when none was given.
+    const std::string &reason() const { return reason_.empty() ? message_ : reason_; }
 
 private:
-    explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}
+    Status(std::string message, std::string reason)
+        : failed_(true), message_(std::move(message)), reason_(std::move(reason))
+    {
+    }
     bool failed_ = false;
     std::string message_;
+    std::string reason_;
 };
 
 // A value, or the message saying why there is none.
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     Result(T value) : v_(std::move(value)) {}
     Result(Status failure) : v_(std::move(failure)) {}

@@ -7,7 +7,7 @@
 namespace ee::grids::detail {
 
 // The settings every kind starts from: colours, every control hidden, totcap at its top.
-GridReport blank_report(const Program &p, int kind);
+GridReport blank_report(const Program &p, ReportKind kind);
 // Issue month, issue year and denomination ("MAR", "1990", "$100").
 std::array<std::string, 3> issue_columns(const Bond &b);
 // Serial and the issue columns, shared by the value and sold reports.

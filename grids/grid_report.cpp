@@ -67,14 +67,14 @@ void GridCells::set(int row, int col, std::string text)
         std::move(text);
 }
 
-int help_topic_of(int kind)
+int help_topic_of(ReportKind kind)
 {
     switch (kind) {
-    case kInterestReport:
+    case ReportKind::ViewInterest:
         return 44;
-    case kSoldReport:
+    case ReportKind::ViewSold:
         return 46;
-    case kFutureReport:
+    case ReportKind::ViewFuture:
         return 48;
     default:
         return 42;
@@ -99,19 +99,26 @@ int report_owner_groups(const Program &p)
 
 GridReport build_grid_report(const Program &p)
 {
-    return build_grid_report(p, p.reports.report_kind);
+    return build_grid_report(p, static_cast<ReportKind>(p.reports.report_kind));
 }
 
-GridReport build_grid_report(const Program &p, int kind)
+GridReport build_grid_report(const Program &p, ReportKind kind)
 {
-    if (kind < kValueReport || kind > kFutureReport)
-        kind = kValueReport;
+    switch (kind) {
+    case ReportKind::ViewInterest:
+    case ReportKind::ViewSold:
+    case ReportKind::ViewFuture:
+        break;
+    default:
+        kind = ReportKind::ViewValue;
+        break;
+    }
     GridReport r = detail::blank_report(p, kind);
     switch (kind) {
-    case kSoldReport:
+    case ReportKind::ViewSold:
         detail::build_sold(p, r);
         break;
-    case kFutureReport:
+    case ReportKind::ViewFuture:
         detail::build_future(p, r);
         break;
     default:
@@ -133,7 +140,7 @@ const Bond *listed_bond(const Program &p, const std::vector<int> &order, int pos
     return &p.bonds[b];
 }
 
-GridReport blank_report(const Program &p, int kind)
+GridReport blank_report(const Program &p, ReportKind kind)
 {
     GridReport r;
     r.kind = kind;
@@ -176,7 +183,7 @@ void set_bond_columns(GridCells &g, int row, const Bond &b)
 
 void build_value_or_interest(const Program &p, GridReport &r)
 {
-    const bool value = r.kind == kValueReport;
+    const bool value = r.kind == ReportKind::ViewValue;
     const ReportLists &l = p.reports;
     const bool by_owner = p.settings.sort_sequence == 3;
     const bool price_counts = p.settings.totals_include_price == 0;

@@ -6,6 +6,7 @@
 
 #include "core/date.h"
 #include "core/program.h"
+#include "core/report_kind.h"
 #include "core/status.h"
 #include "platform/printer.h"
 
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace ee::grids {
-
-// Report kinds shown by the grid window.
-inline constexpr int kValueReport = 0;
-inline constexpr int kInterestReport = 1;
-inline constexpr int kSoldReport = 2;
-inline constexpr int kFutureReport = 3;
 
 // Column alignment codes of the grid.
 inline constexpr int kLeft = 0;
@@ -120,7 +115,7 @@ struct Projection {
 };
 
 struct GridReport {
-    int kind = kValueReport;
+    ReportKind kind = ReportKind::ViewValue;
     std::string caption; // the window's
     GridGeometry geometry;
     std::uint32_t back_colour = 0xFFFFFF;
@@ -133,13 +128,13 @@ struct GridReport {
     const ControlState &control(Control c) const { return controls[static_cast<std::size_t>(c)]; }
 };
 
-// Builds the report of p.reports.report_kind (0 to 3) from the report lists, as the window
-// does while it loads. Any other kind builds the value report.
+// Builds the report of p.reports.report_kind (the value, interest, sold or future grid) from
+// the report lists, as the window does while it loads. Any other kind builds the value report.
 GridReport build_grid_report(const Program &p);
-GridReport build_grid_report(const Program &p, int kind);
+GridReport build_grid_report(const Program &p, ReportKind kind);
 
 // The help topic of each kind: 42, 44, 46, 48.
-int help_topic_of(int kind);
+int help_topic_of(ReportKind kind);
 
 // The number of owner groups along the list: the owner changes between consecutive bonds,
 // plus one (0 for an empty list).

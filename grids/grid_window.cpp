@@ -98,7 +98,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
     f1_->setCursor(Qt::PointingHandCursor);
     f1_->installEventFilter(this);
 
-    if (report_.kind == grids::kFutureReport) {
+    if (report_.kind == ReportKind::ViewFuture) {
         // The chart is drawn once the window shows, so opening the window does not wait for it.
         chart_place_ = new QWidget(this);
         chart_place_->setObjectName("chartplace");
@@ -206,7 +206,7 @@ void GridWindow::apply_label_colour()
 void GridWindow::layout_controls()
 {
     const grids::GridGeometry &geo = report_.geometry;
-    const bool future = report_.kind == grids::kFutureReport;
+    const bool future = report_.kind == ReportKind::ViewFuture;
     const int dw = design_size_.height() > 0 ? std::max(0, width() - design_size_.width()) : 0;
     const int dh = design_size_.height() > 0 ? std::max(0, height() - design_size_.height()) : 0;
     const int line = std::max(fontMetrics().height() + 6, px(260));
@@ -257,7 +257,7 @@ void GridWindow::layout_controls()
         const int totcap_top = std::max(px(geo.totcap_top) + dh, count_top + line);
         const int totcap_bottom = place(Control::totcap, grid_left, totcap_top, grid_width, line);
         // The sold bond report shows none of the totals: its buttons follow the grid.
-        bottom = report_.kind == grids::kSoldReport ? grid_bottom : totcap_bottom;
+        bottom = report_.kind == ReportKind::ViewSold ? grid_bottom : totcap_bottom;
         place_totals();
     } else {
         const int chart_left = grid_left + grid_width + px(kChartGap);
@@ -301,7 +301,7 @@ void GridWindow::layout_controls()
 
 void GridWindow::place_totals()
 {
-    if (report_.kind == grids::kFutureReport || !grid_)
+    if (report_.kind == ReportKind::ViewFuture || !grid_)
         return;
     QTableView *view = grid_->view();
     QHeaderView *header = view->horizontalHeader();

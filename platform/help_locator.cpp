@@ -1,5 +1,7 @@
 #include "platform/help_locator.h"
 
+#include <cstdlib>
+
 namespace ee::platform {
 
 std::string help_page_name(int topic)
@@ -21,6 +23,16 @@ std::vector<std::filesystem::path> help_search_path(const char *env_value,
     if (!source_dir.empty())
         out.push_back(source_dir);
     return out;
+}
+
+std::vector<std::filesystem::path> program_help_search_path(const std::filesystem::path &exe_dir)
+{
+#ifdef EEVAULT_SOURCE_HELP_DIR
+    const std::filesystem::path source = EEVAULT_SOURCE_HELP_DIR;
+#else
+    const std::filesystem::path source;
+#endif
+    return help_search_path(std::getenv("EEVAULT_HELP_DIR"), exe_dir, source);
 }
 
 std::optional<std::filesystem::path> find_help_dir(const std::vector<std::filesystem::path> &folders)

@@ -22,6 +22,11 @@ std::vector<std::filesystem::path> help_search_path(const char *env_value,
                                                     const std::filesystem::path &exe_dir,
                                                     const std::filesystem::path &source_dir);
 
+// The folders of a program running from exe_dir (empty when unknown): EEVAULT_HELP_DIR of the
+// environment, the installed help beside it, then, for a program of the build tree, the help
+// folder of the sources.
+std::vector<std::filesystem::path> program_help_search_path(const std::filesystem::path &exe_dir);
+
 // The first folder that holds the contents page.
 std::optional<std::filesystem::path> find_help_dir(const std::vector<std::filesystem::path> &folders);
 

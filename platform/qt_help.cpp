@@ -5,20 +5,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstdlib>
-
 namespace ee::platform {
 
 std::vector<std::filesystem::path> default_help_search_path()
 {
     const std::filesystem::path exe =
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string();
-#ifdef EEVAULT_SOURCE_HELP_DIR
-    const std::filesystem::path source = EEVAULT_SOURCE_HELP_DIR;
-#else
-    const std::filesystem::path source;
-#endif
-    return help_search_path(std::getenv("EEVAULT_HELP_DIR"), exe, source);
+    return program_help_search_path(exe);
 }
 
 QtHelp::QtHelp(Dialogs &dialogs, QWidget *owner, std::vector<std::filesystem::path> search)

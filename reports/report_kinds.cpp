@@ -8,7 +8,7 @@ namespace ee::reports {
 
 namespace {
 
-// The grid kinds run in the front end's grid window.
+// The grid kinds and the projection's printout run in the front end's grid logic.
 ReportOutcome run_grid(ReportRun &r)
 {
     if (!r.show_grid)
@@ -33,15 +33,21 @@ template <Status (*Print)(const ReportInputs &, platform::Printer &)> ReportOutc
 }
 
 constexpr const char *kFileCreated = "File {file} created.";
+// The options of the ASCII and printed reports, and of the projection.
+constexpr CliOptions kMonthsAndPages{.months = true, .page_lines = true};
+constexpr CliOptions kCalc{.calc = true};
 constexpr std::string_view kFilePlaceholder = "{file}";
 
 // In the order of the report window's buttons: the interest report's button comes before
-// the sold report's, although its kind is 8 and the sold report's 7.
+// the sold report's, although its kind is 8 and the sold report's 7. The kinds the window
+// does not offer come last.
 const ReportKindInfo kKinds[] = {
     {.kind = ReportKind::ViewValue,
      .control = "Detailbutton",
      .caption = "View Bond Value Report",
      .button_top = 120,
+     .cli_name = "grid-value",
+     .cli_summary = "the bond value grid, as text",
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Grid,
@@ -50,6 +56,8 @@ const ReportKindInfo kKinds[] = {
      .control = "interestbutton",
      .caption = "View Interest Report",
      .button_top = 480,
+     .cli_name = "grid-interest",
+     .cli_summary = "the interest grid, as text",
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Grid,
@@ -58,6 +66,8 @@ const ReportKindInfo kKinds[] = {
      .control = "Soldbutton",
      .caption = "View Sold Bond Report",
      .button_top = 840,
+     .cli_name = "grid-sold",
+     .cli_summary = "the sold bond grid, as text",
      .needs_font = true,
      .list = ReportList::Sold,
      .output = ReportOutput::Grid,
@@ -66,6 +76,9 @@ const ReportKindInfo kKinds[] = {
      .control = "Futurebutton",
      .caption = "View Future Values",
      .button_top = 1200,
+     .cli_name = "grid-future",
+     .cli_options = kCalc,
+     .cli_summary = "the future value grid, as text; --calc runs\nCALC with the three entries",
      .needs_font = true,
      .list = ReportList::Unsold,
      .refused_when_empty = false,
@@ -76,6 +89,8 @@ const ReportKindInfo kKinds[] = {
      .caption = "Create ASCII bond file",
      .button_top = 1680,
      .cli_name = "ascii-bond",
+     .cli_options = kMonthsAndPages,
+     .cli_summary = "the ASCII bond file, at its proposed name or OUT",
      .list = ReportList::Unsold,
      .output = ReportOutput::File,
      .run = run_file<write_ascii_bond_file>,
@@ -88,6 +103,8 @@ const ReportKindInfo kKinds[] = {
      .caption = "Create ASCII sold file",
      .button_top = 2040,
      .cli_name = "ascii-sold",
+     .cli_options = kMonthsAndPages,
+     .cli_summary = "the ASCII sold bond file, at its proposed name\nor OUT",
      .list = ReportList::Sold,
      .output = ReportOutput::File,
      .run = run_file<write_ascii_sold_file>,
@@ -101,6 +118,8 @@ const ReportKindInfo kKinds[] = {
      .button_top = 2520,
      .hidden_without_printer = true,
      .cli_name = "print-value",
+     .cli_options = kMonthsAndPages,
+     .cli_summary = "the printed bond value report",
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Printer,
@@ -112,6 +131,8 @@ const ReportKindInfo kKinds[] = {
      .caption = "Print Interest Report",
      .button_top = 2880,
      .cli_name = "print-interest",
+     .cli_options = kMonthsAndPages,
+     .cli_summary = "the printed interest report",
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Printer,
@@ -123,11 +144,23 @@ const ReportKindInfo kKinds[] = {
      .button_top = 3240,
      .hidden_without_printer = true,
      .cli_name = "print-sold",
+     .cli_options = kMonthsAndPages,
+     .cli_summary = "the printed sold bond report",
      .needs_font = true,
      .list = ReportList::Sold,
      .output = ReportOutput::Printer,
      .run = run_printed<print_sold_report>,
      .completion = kSoldSent},
+    // The projection's printout, as the future value grid's Print button prints it.
+    {.kind = ReportKind::PrintFuture,
+     .cli_name = "print-future",
+     .cli_options = kCalc,
+     .cli_summary = "the printed future value projection; --calc\nruns CALC first",
+     .needs_font = true,
+     .list = ReportList::Unsold,
+     .refused_when_empty = false,
+     .output = ReportOutput::Printer,
+     .run = run_grid},
 };
 
 } // namespace

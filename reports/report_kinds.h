@@ -1,9 +1,11 @@
 #pragma once
 
 // The report kinds: one row per report, read by the report window (its option buttons and
-// GO), by GO's checks (report_go.h) and by the command line's report command. Adding a
-// report is adding a row to the table in report_kinds.cpp, with the runner it names.
+// GO), by GO's checks (report_go.h) and by the command line's report command (its KIND, its
+// options and its usage text). Adding a report is adding its kind to core/report_kind.h and
+// a row to the table in report_kinds.cpp, with the runner it names.
 
+#include "core/report_kind.h"
 #include "core/settings.h"
 #include "platform/printer.h"
 #include "reports/print_line.h"
@@ -17,29 +19,19 @@
 
 namespace ee::reports {
 
-// The kinds, valued as report_kind stores them (0 to 8).
-enum class ReportKind : int {
-    ViewValue = 0,
-    ViewInterest = 1,
-    ViewSold = 2,
-    ViewFuture = 3,
-    AsciiBond = 4,
-    AsciiSold = 5,
-    PrintValue = 6,
-    PrintSold = 7,
-    PrintInterest = 8,
-};
-constexpr int stored_kind(ReportKind k)
-{
-    return static_cast<int>(k);
-}
-
 // The list a kind reads: report_order (the unsold bonds) or sold_order.
 enum class ReportList { Unsold, Sold };
 
 // Where a kind's output goes. It decides how a front end asks for what the run needs (a
 // file name, the printer, the grid window) and how it words the run's errors.
 enum class ReportOutput { Grid, File, Printer };
+
+// The options of the command line's report command a kind takes besides -o OUT.
+struct CliOptions {
+    bool months = false;     // --months LIST: the period months the report shows
+    bool page_lines = false; // --page-lines N: the printed page's length
+    bool calc = false;       // --calc MONTH YEAR AMOUNT: CALC of the projection after it is built
+};
 
 // What a runner works with; each front end fills what its kinds' output needs.
 struct ReportRun {
@@ -49,7 +41,9 @@ struct ReportRun {
     platform::Printer *printer = nullptr;          // Printer
     std::filesystem::path file;                    // File: the name the user confirmed
     OutputOpener open_output = create_output_file; // File
-    // Grid: shows the kind's grid (the report window's open_grid hook).
+    // The grid kinds, and the projection's printout (printed to printer): the front end's grid
+    // logic, which this folder does not reach. The report window opens its grid window (the
+    // open_grid hook); the command line writes the grid as text or prints the projection.
     std::function<ReportOutcome(ReportKind)> show_grid;
 };
 using ReportRunner = ReportOutcome (*)(ReportRun &);
@@ -64,7 +58,10 @@ struct ReportKindInfo {
     // The button is hidden when no printer could be reached at start-up.
     bool hidden_without_printer = false;
     // KIND of the command line's report command; a row without one is not offered there.
+    // Its usage text lists the name with the options the kind takes and the summary.
     const char *cli_name = nullptr;
+    CliOptions cli_options{};
+    const char *cli_summary = "";
     // GO refuses the kind while the printer font name is empty or blank.
     bool needs_font = false;
     ReportList list = ReportList::Unsold;

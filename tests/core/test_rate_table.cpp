@@ -227,14 +227,14 @@ TEST(Period, EndWrapsIntoTheNextYear)
 // month k, is worth 30 + y + k + m / 100 dollars.
 RateTable distinct_table(int years)
 {
-    test::TableSpec spec;
-    spec.year_count = years;
-    spec.first_year = kFirstIssueYear;
-    spec.last_year = kFirstIssueYear + years - 1;
-    spec.value = [](int year, int m, int k) {
+    test::TableSpec table;
+    table.year_count = years;
+    table.first_year = kFirstIssueYear;
+    table.last_year = kFirstIssueYear + years - 1;
+    table.value = [](int year, int m, int k) {
         return static_cast<float>(30 + (year - kFirstIssueYear) + k + m / 100.0);
     };
-    return test::rate_table_of(spec);
+    return test::rate_table_of(table);
 }
 
 struct ValueCase {

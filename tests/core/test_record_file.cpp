@@ -26,7 +26,8 @@ struct Small {
         faults = f->get();
         file = std::make_unique<RecordFile>(std::move(*f), 4, 3);
     }
-    std::string name() const { return path.string(); }
+    // The name the record file's messages give.
+    std::string name() const { return "R.DAT"; }
 };
 
 Bytes rec(char c)
@@ -78,16 +79,29 @@ TEST(RecordFile, FailuresNameTheRecordOrTheGivenSubject)
     Small s(rec('a'));
     Bytes one(4);
     Status st = s.file->read(2, one);
-    EXPECT_EQ(st.message().rfind("Cannot read record 2 of " + s.name() + ": ", 0), 0u) << st.message();
+    EXPECT_EQ(st.message(), "Cannot read record 2 of R.DAT: Unexpected end of file at byte offset 4");
 
     st = s.file->read(3, one, "the header of R.DAT");
     EXPECT_EQ(st.message().rfind("Cannot read the header of R.DAT: ", 0), 0u) << st.message();
 
     s.faults->fail_write_from(1);
     st = s.file->write(2, rec('b'));
-    EXPECT_EQ(st.message(), "Cannot write record 2 of " + s.name() + ": Cannot write " + s.name() +
-                                ": No space left on device (byte offset 4)");
+    EXPECT_EQ(st.message(), "Cannot write record 2 of R.DAT: No space left on device")
+        << "the file and the record named once";
+    EXPECT_EQ(st.reason(), "No space left on device");
     EXPECT_EQ(test::read_bytes(s.path), rec('a'));
+}
+
+// The system's own file: a write to a full device.
+TEST(RecordFile, AFullDiskIsToldOnce)
+{
+    auto f = open_random_file("/dev/full", OpenMode::ReadWrite);
+    if (!f)
+        GTEST_SKIP() << f.message();
+    RecordFile file(std::move(*f), 4, 3);
+    Status st = file.write(3, rec('a'));
+    EXPECT_EQ(st.message(), "Cannot write record 3 of full: No space left on device");
+    EXPECT_EQ(st.reason(), "No space left on device");
 }
 
 } // namespace

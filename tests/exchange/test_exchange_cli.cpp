@@ -127,5 +127,18 @@ TEST_F(ExchangeCli, BackupPrintsEachNameAndSavesTheDate)
     EXPECT_EQ(cli({"backup", dest.path().string(), "--some"}).rc, 2);
 }
 
+// --all adds the help pages, found where the help window finds them: EEVAULT_HELP_DIR first.
+TEST_F(ExchangeCli, BackupOfEverythingCopiesTheHelpPages)
+{
+    test::TempDir help("eevault-cli-help-"), dest("eevault-cli-dest-");
+    test::write_text(help / "index.html", "<p>contents</p>");
+    ASSERT_EQ(setenv("EEVAULT_HELP_DIR", help.path().c_str(), 1), 0);
+    Outcome r = cli({"backup", dest.path().string(), "--all"});
+    unsetenv("EEVAULT_HELP_DIR");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("\nhelp/index.html\n"), std::string::npos) << r.out;
+    EXPECT_EQ(read_text(dest / "help" / "index.html"), "<p>contents</p>");
+}
+
 } // namespace
 } // namespace ee

@@ -58,10 +58,10 @@ inline void set_bonds(Program &p, const std::vector<Bond> &bonds)
 }
 
 // The report lists as the report window builds them, with the kind set.
-inline void list_bonds(Program &p, int kind)
+inline void list_bonds(Program &p, ReportKind kind)
 {
     reports::build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = kind;
+    p.reports.report_kind = stored_kind(kind);
 }
 
 // Four unsold bonds: $1000 of March 1990 (904.00 to 929.00), $75 of June 1985 (37.58 to

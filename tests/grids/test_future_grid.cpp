@@ -41,7 +41,7 @@ protected:
     GridReport build(const std::vector<Bond> &bonds)
     {
         testing::set_bonds(p, bonds);
-        testing::list_bonds(p, kFutureReport);
+        testing::list_bonds(p, ReportKind::ViewFuture);
         return build_grid_report(p);
     }
     Program p;

@@ -13,7 +13,7 @@ protected:
     {
         testing::fill_table(p);
         testing::set_bonds(p, {testing::make_bond("A1", 1000, 3, 1990, "00")});
-        testing::list_bonds(p, kFutureReport);
+        testing::list_bonds(p, ReportKind::ViewFuture);
         r = build_grid_report(p);
         p.settings.printer_font_name = "Courier New";
         p.settings.printer_font_size = 10;

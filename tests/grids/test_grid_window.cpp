@@ -31,7 +31,7 @@ private:
     std::unique_ptr<platform::TestServices> t;
     std::unique_ptr<platform::Services> services;
 
-    std::unique_ptr<GridWindow> open_window(int kind)
+    std::unique_ptr<GridWindow> open_window(ReportKind kind)
     {
         grids::testing::list_bonds(*program, kind);
         auto w = std::make_unique<GridWindow>(*program, *services);
@@ -83,7 +83,7 @@ private slots:
 
     void value_report_shows_the_logic()
     {
-        auto w = open_window(grids::kValueReport);
+        auto w = open_window(ReportKind::ViewValue);
         QCOMPARE(w->objectName(), QString("GRIDFRM"));
         QCOMPARE(w->windowTitle(), QString("BOND VALUE REPORT"));
         platform::Grid *grid = child<platform::Grid>(*w, "Grid1");
@@ -119,7 +119,7 @@ private slots:
 
     void grid_follows_a_resize()
     {
-        auto w = open_window(grids::kInterestReport);
+        auto w = open_window(ReportKind::ViewInterest);
         platform::Grid *grid = w->grid();
         const QRect before = grid->geometry();
         const int totcap_top = child(*w, "totcap")->y();
@@ -149,7 +149,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, topic);
-        auto w = open_window(kind);
+        auto w = open_window(static_cast<ReportKind>(kind));
         QTest::keyClick(w.get(), Qt::Key_F1);
         QTest::mouseClick(child(*w, "F1"), Qt::LeftButton);
         QCOMPARE(t->help.topics, (std::vector<int>{topic, topic}));
@@ -158,7 +158,7 @@ private slots:
     void label_colour_on_activation()
     {
         program->settings.label_color = 0x00FF00; // green
-        auto w = open_window(grids::kFutureReport);
+        auto w = open_window(ReportKind::ViewFuture);
         for (const char *name : {"Label1", "monthlabel", "yearlabel", "amountlabel", "totcap", "bondcntcap",
                                  "purchcap", "totalbox"})
             QCOMPARE(child<QLabel>(*w, name)->palette().color(QPalette::WindowText), QColor(0, 255, 0));
@@ -170,7 +170,7 @@ private slots:
 
     void exit_closes()
     {
-        auto w = open_window(grids::kSoldReport);
+        auto w = open_window(ReportKind::ViewSold);
         QCOMPARE(w->windowTitle(), QString("SOLD BOND INTEREST REPORT"));
         QCOMPARE(w->grid()->text(1, 0), QString("S1             "));
         QCOMPARE(w->width(), w->grid()->twips_to_x(7200));
@@ -181,7 +181,7 @@ private slots:
 
     void calc_refuses_and_recalculates()
     {
-        auto w = open_window(grids::kFutureReport);
+        auto w = open_window(ReportKind::ViewFuture);
         auto *month = child<QLineEdit>(*w, "monthenter");
         auto *year = child<QLineEdit>(*w, "yearenter");
         auto *amount = child<QLineEdit>(*w, "amountenter");
@@ -243,7 +243,7 @@ private slots:
 
     void grid_focus_goes_to_the_amount()
     {
-        auto w = open_window(grids::kFutureReport);
+        auto w = open_window(ReportKind::ViewFuture);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->grid()->view()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(*w, "amountenter"));
@@ -251,7 +251,7 @@ private slots:
 
     void chart_is_built_after_the_window_shows()
     {
-        grids::testing::list_bonds(*program, grids::kFutureReport);
+        grids::testing::list_bonds(*program, ReportKind::ViewFuture);
         GridWindow w(*program, *services);
         QVERIFY(w.chart() == nullptr);
         w.show();
@@ -269,7 +269,7 @@ private slots:
 
     void print_sends_the_projection()
     {
-        auto w = open_window(grids::kFutureReport);
+        auto w = open_window(ReportKind::ViewFuture);
         QTest::mouseClick(child(*w, "printbutton"), Qt::LeftButton);
         QCOMPARE(t->printer.documents().size(), std::size_t(1));
         QCOMPARE(t->printer.documents()[0].font_name, program->settings.printer_font_name);
@@ -295,7 +295,7 @@ private slots:
     void no_printer_no_print_button()
     {
         program->printer_available = 0;
-        auto w = open_window(grids::kFutureReport);
+        auto w = open_window(ReportKind::ViewFuture);
         QVERIFY(child(*w, "printbutton")->isHidden());
     }
 

@@ -20,7 +20,7 @@ protected:
     }
     GridReport build()
     {
-        testing::list_bonds(p, kSoldReport);
+        testing::list_bonds(p, ReportKind::ViewSold);
         return build_grid_report(p);
     }
     std::vector<Row> rows(const GridReport &r)

@@ -20,7 +20,7 @@ protected:
         testing::fill_table(p);
         testing::set_bonds(p, four_bonds());
     }
-    GridReport build(int kind)
+    GridReport build(ReportKind kind)
     {
         list_bonds(p, kind);
         return build_grid_report(p);
@@ -53,7 +53,7 @@ TEST(GridMasks, DigitsAndWholeDollars)
 
 TEST_F(ValueGrid, HeadingAndBondRows)
 {
-    GridReport r = build(kValueReport);
+    GridReport r = build(ReportKind::ViewValue);
     EXPECT_EQ(r.caption, "BOND VALUE REPORT");
     EXPECT_EQ(r.control(Control::Label1).text, "BOND VALUE FOR REDEMPTION MONTHS");
     EXPECT_TRUE(r.control(Control::Label1).visible);
@@ -87,7 +87,7 @@ TEST_F(ValueGrid, HeadingAndBondRows)
 
 TEST_F(ValueGrid, InterestCells)
 {
-    GridReport r = build(kInterestReport);
+    GridReport r = build(ReportKind::ViewInterest);
     EXPECT_EQ(r.caption, "BOND INTEREST REPORT");
     EXPECT_EQ(r.control(Control::Label1).text, "BOND INTEREST FOR REDEMPTION MONTHS");
     // $.08: the mask forces no integer digit.
@@ -101,7 +101,7 @@ TEST_F(ValueGrid, InterestCells)
 }
 
 struct TotalsCase {
-    int kind;
+    ReportKind kind;
     int totals_include_price;
     std::vector<std::string> totals;
     bool footnote;
@@ -136,24 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The bonds without a value count at their purchase price: 100 + 50 in the first two
         // months, 50 in the others.
-        TotalsCase{kValueReport,
+        TotalsCase{ReportKind::ViewValue,
                    0,
                    {"$1092", "$1097", "$1103", "$1108", "$1113", "$1118"},
                    true,
                    "         Totals include purchase price for bonds purchased after table range."},
-        TotalsCase{kValueReport,
+        TotalsCase{ReportKind::ViewValue,
                    1,
                    {"$942", "$947", "$1053", "$1058", "$1063", "$1068"},
                    true,
                    "Totals do NOT include purchase price for bonds purchased after table range."},
         // The interest report never counts them and has no footnote.
-        TotalsCase{kInterestReport, 0, {"$404", "$409", "$415", "$420", "$426", "$431"}, false, ""},
-        TotalsCase{kInterestReport, 1, {"$404", "$409", "$415", "$420", "$426", "$431"}, false, ""}));
+        TotalsCase{ReportKind::ViewInterest, 0, {"$404", "$409", "$415", "$420", "$426", "$431"}, false, ""},
+        TotalsCase{
+            ReportKind::ViewInterest, 1, {"$404", "$409", "$415", "$420", "$426", "$431"}, false, ""}));
 
 TEST_F(ValueGrid, OwnerSubtotalRowsFollowEachGroup)
 {
     p.settings.sort_sequence = 3;
-    GridReport r = build(kValueReport);
+    GridReport r = build(ReportKind::ViewValue);
     // Four bonds and two owner groups.
     ASSERT_EQ(r.grid.rows(), 7);
     EXPECT_EQ(row_of(r, 1)[0], serial("A1"));
@@ -170,7 +171,7 @@ TEST_F(ValueGrid, OwnerSubtotalRowsFollowEachGroup)
 
     // The interest report's subtotals leave out the bonds without a value; a subtotal of 0
     // shows nothing.
-    r = build(kInterestReport);
+    r = build(ReportKind::ViewInterest);
     EXPECT_EQ(row_of(r, 3), (Row{"John Q Public", "******", "Owner", "Subtotal", "404", "409", "414", "419",
                                  "424", "429"}));
     EXPECT_EQ(row_of(r, 6), (Row{"Ann Other", "******", "Owner", "Subtotal", "", "", "1", "1", "2", "2"}));
@@ -179,7 +180,7 @@ TEST_F(ValueGrid, OwnerSubtotalRowsFollowEachGroup)
 TEST_F(ValueGrid, OwnerGroupsAreCountedAlongTheList)
 {
     p.settings.sort_sequence = 3;
-    list_bonds(p, kValueReport);
+    list_bonds(p, ReportKind::ViewValue);
     EXPECT_EQ(report_owner_groups(p), 2);
     // A list whose owners come back after another's has a group for each run, and the grid
     // a row for each of them: 00, 01, 00.
@@ -201,7 +202,7 @@ TEST_F(ValueGrid, OwnerGroupsAreCountedAlongTheList)
 
 TEST_F(ValueGrid, ListPositionsNamingNoBondAreSkipped)
 {
-    list_bonds(p, kValueReport);
+    list_bonds(p, ReportKind::ViewValue);
     p.reports.report_order = {0, 3, 99, -1};
     p.reports.report_count = 5; // more than the list holds
     GridReport r = build_grid_report(p);

@@ -26,26 +26,30 @@ TEST(ReportKinds, EveryRowIsComplete)
             EXPECT_TRUE(controls.insert(k.control).second) << k.control;
             EXPECT_FALSE(std::string(k.caption).empty());
         }
-        if (k.cli_name) {
-            EXPECT_TRUE(cli_names.insert(k.cli_name).second) << k.cli_name;
-            EXPECT_EQ(find_cli_report_kind(k.cli_name), &k);
-        }
+        // Every kind is offered by the command line, those without a control only there.
+        ASSERT_NE(k.cli_name, nullptr);
+        EXPECT_TRUE(cli_names.insert(k.cli_name).second) << k.cli_name;
+        EXPECT_EQ(find_cli_report_kind(k.cli_name), &k);
+        EXPECT_FALSE(std::string(k.cli_summary).empty()) << k.cli_name;
         if (k.output == ReportOutput::File) {
             EXPECT_FALSE(std::string(k.file_prompt).empty());
             EXPECT_FALSE(std::string(k.file_ext).empty());
             EXPECT_NE(k.file_setting, nullptr);
         }
     }
-    for (int v = 0; v <= 8; ++v)
+    const int last = stored_kind(ReportKind::PrintFuture);
+    for (int v = 0; v <= last; ++v)
         EXPECT_NE(find_report_kind(v), nullptr) << v;
-    EXPECT_EQ(find_report_kind(9), nullptr);
+    EXPECT_EQ(find_report_kind(last + 1), nullptr);
     EXPECT_EQ(find_report_kind(-1), nullptr);
     EXPECT_EQ(find_cli_report_kind("view-value"), nullptr);
 }
 
 TEST(ReportKinds, CommandLineNamesAndConfirmations)
 {
-    EXPECT_EQ(cli_report_kind_names(), "ascii-bond, ascii-sold, print-value, print-interest or print-sold");
+    EXPECT_EQ(cli_report_kind_names(),
+              "grid-value, grid-interest, grid-sold, grid-future, ascii-bond, ascii-sold, "
+              "print-value, print-interest, print-sold or print-future");
     using K = ReportKind;
     EXPECT_EQ(completion_message(report_kind_info(K::AsciiBond), "/b/FAMILY.ASC"),
               "File /b/FAMILY.ASC created.");

@@ -38,7 +38,8 @@ namespace {
 Status failure(const char *what, const std::string &name, int err, std::int64_t offset)
 {
     return Status::fail(std::string(what) + " " + name + ": " + std::strerror(err) + " (byte offset " +
-                        std::to_string(offset) + ")");
+                            std::to_string(offset) + ")",
+                        std::strerror(err));
 }
 
 } // namespace
@@ -60,7 +61,7 @@ Status FaultyFile::write_at(std::int64_t offset, std::span<const std::uint8_t> d
 Status FaultyFile::sync()
 {
     if (int err = next(FileOp::Sync))
-        return Status::fail("Cannot flush " + name() + ": " + std::strerror(err));
+        return Status::fail("Cannot flush " + name() + ": " + std::strerror(err), std::strerror(err));
     return inner_->sync();
 }
 

@@ -57,9 +57,9 @@ private:
     std::array<int, 4> calls_{};
 };
 
-// A random-access file (the bond file, the table file) behind a fault plan. Its messages
-// have the shape of the real file's: "Cannot write FAMILY.BND: No space left on device
-// (byte offset 98)".
+// A random-access file (the bond file, the table file) behind a fault plan. Its failures
+// have the shape of the real file's: the message "Cannot write FAMILY.BND: No space left on
+// device (byte offset 98)", the reason "No space left on device".
 class FaultyFile : public RandomFile, public Faults {
 public:
     explicit FaultyFile(std::unique_ptr<RandomFile> inner) : inner_(std::move(inner)) {}

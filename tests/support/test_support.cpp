@@ -89,6 +89,7 @@ TEST(FaultPlan, ByteOffsetIsNamedAsTheRealFileNamesIt)
     Status st = (*f)->write_at(98, b);
     EXPECT_EQ(st.message(),
               "Cannot write " + (dir / "F.BND").string() + ": No space left on device (byte offset 98)");
+    EXPECT_EQ(st.reason(), "No space left on device");
 }
 
 TEST(VisibleDiff, ShowsBlanksAndLineEndsAndMarksTheLinesThatDiffer)
@@ -105,26 +106,26 @@ TEST(VisibleDiff, ShowsBlanksAndLineEndsAndMarksTheLinesThatDiffer)
 
 TEST(TableBuilder, TheFileLoadsAsTheTableInMemory)
 {
-    TableSpec spec;
-    spec.start_year = 1995;
-    spec.start_month = 11;
-    spec.year_count = 20;
-    spec.first_year = 1985;
-    spec.last_year = 1990;
-    spec.value = [](int y, int m, int k) { return static_cast<float>(y - 1960) + m / 100.0f + k / 10.0f; };
+    TableSpec table;
+    table.start_year = 1995;
+    table.start_month = 11;
+    table.year_count = 20;
+    table.first_year = 1985;
+    table.last_year = 1990;
+    table.value = [](int y, int m, int k) { return static_cast<float>(y - 1960) + m / 100.0f + k / 10.0f; };
     TempDir dir("eevault-support-");
-    write_rate_file(dir / "eevault.rat", spec);
+    write_rate_file(dir / "eevault.rat", table);
     auto f = RateFile::open(dir / "eevault.rat");
     ASSERT_TRUE(f);
     RateTable loaded;
     Period period;
     ASSERT_TRUE(load_rate_file(**f, loaded, period));
-    const RateTable built = rate_table_of(spec);
+    const RateTable built = rate_table_of(table);
     EXPECT_EQ(loaded.values, built.values);
     EXPECT_EQ(loaded.rate_year_first_record, built.rate_year_first_record);
     EXPECT_EQ(loaded.rate_last_issue_year, built.rate_last_issue_year);
     EXPECT_EQ(period.period_end_month, 4);
-    EXPECT_EQ(loaded.rate_table(1987 - 1980, 2 * 12 + 4), spec.value(1987, 5, 2)); // May 1987, month 3
+    EXPECT_EQ(loaded.rate_table(1987 - 1980, 2 * 12 + 4), table.value(1987, 5, 2)); // May 1987, month 3
     EXPECT_EQ(loaded.rate_table(1991 - 1980, 0), 0.0f) << "no records for 1991";
 }
 
