@@ -2,18 +2,17 @@
 
 #include "grids/projection_chart.h"
 #include "platform/grid.h"
+#include "platform/qt_controls.h"
 #include "reports/report_window.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -42,11 +41,11 @@ QString q(const std::string &s)
 } // namespace
 
 GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), report_(grids::build_grid_report(program))
+    : FormWindow(
+          "GRIDFRM", QString(), [this] { services_.help.show(grids::help_topic_of(report_.kind)); }, parent),
+      program_(program), services_(services), report_(grids::build_grid_report(program))
 {
-    setObjectName("GRIDFRM");
     setWindowTitle(q(report_.caption));
-    setModal(true);
     setSizeGripEnabled(true);
 
     grid_ = new platform::Grid(this);
@@ -91,12 +90,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
     exit_->setObjectName("exitbutton");
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(px(360), px(360)));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
-    f1_->installEventFilter(this);
+    f1_ = help_picture(px(360));
 
     if (report_.kind == grids::kFutureReport) {
         // The chart is drawn once the window shows, so opening the window does not wait for it.
@@ -136,7 +130,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
         const int y = avail.top() + std::max(0, (avail.height() - design_size_.height()) / 2);
         move(x, y);
     }
-    apply_label_colour();
+    activated();
 }
 
 int GridWindow::px(int twips) const
@@ -194,13 +188,12 @@ void GridWindow::apply_controls()
     }
 }
 
-void GridWindow::apply_label_colour()
+void GridWindow::activated()
 {
-    QPalette pal;
-    pal.setColor(QPalette::WindowText, platform::colour_of(program_.settings.label_color));
-    for (Control c : {Control::Label1, Control::bondcntcap, Control::purchcap, Control::totalbox,
+    const QColor c = platform::qt_colour(program_.settings.label_color);
+    for (Control k : {Control::Label1, Control::bondcntcap, Control::purchcap, Control::totalbox,
                       Control::monthlabel, Control::yearlabel, Control::amountlabel, Control::totcap})
-        label(c)->setPalette(pal);
+        platform::set_text_colour(label(k), c, platform::TextLooks::All);
 }
 
 void GridWindow::layout_controls()
@@ -329,7 +322,7 @@ void GridWindow::place_totals()
 
 void GridWindow::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
+    FormWindow::resizeEvent(e);
     if (design_size_.height() > 0)
         layout_controls();
 }
@@ -348,37 +341,17 @@ void GridWindow::build_chart()
 
 bool GridWindow::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
     if (e->type() == QEvent::Show && chart_pending_)
         QTimer::singleShot(0, this, &GridWindow::build_chart);
-    return QDialog::event(e);
+    return FormWindow::event(e);
 }
 
 bool GridWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        show_help();
-        return true;
-    }
     if (grid_ && watched == grid_->view()->viewport() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
         place_totals();
-    return QDialog::eventFilter(watched, event);
-}
-
-void GridWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        show_help();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void GridWindow::show_help()
-{
-    services_.help.show(grids::help_topic_of(report_.kind));
+    return FormWindow::eventFilter(watched, event);
 }
 
 void GridWindow::calc()

@@ -1,16 +1,15 @@
 #include "tables/rates_window.h"
 
+#include "platform/qt_controls.h"
+
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,11 +37,9 @@ std::string text_of(const QLineEdit *e)
 } // namespace
 
 RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), edit_(program.dir, program.last_offered_year)
+    : FormWindow("fixedrates", "EEVAULT FIXED RATES", services.help, kFixedRatesHelpTopic, parent),
+      program_(program), services_(services), edit_(program.dir, program.last_offered_year)
 {
-    setObjectName("fixedrates");
-    setWindowTitle("EEVAULT FIXED RATES");
-    setModal(true);
 
     auto *label1 = new QLabel("Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to "
                               "October earn the rate announced that May, bonds issued from November to April "
@@ -51,16 +48,10 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     label1->setObjectName("Label1");
     label1->setWordWrap(true);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    const int icon = fontMetrics().height() * 2;
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(icon, icon));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
-    f1_->installEventFilter(this);
+    QLabel *f1 = help_picture(fontMetrics().height() * 2);
     auto *top = new QHBoxLayout;
     top->addWidget(label1, 1);
-    top->addWidget(f1_, 0, Qt::AlignTop);
+    top->addWidget(f1, 0, Qt::AlignTop);
 
     list_ = new QTableWidget(0, 4, this);
     list_->setObjectName("rates_list");
@@ -275,21 +266,11 @@ void RatesWindow::on_save()
     emit rates_saved();
 }
 
-void RatesWindow::apply_label_colour()
+void RatesWindow::activated()
 {
-    const std::uint32_t c = program_.settings.label_color;
-    QPalette pal;
-    pal.setColor(QPalette::WindowText, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                              static_cast<int>((c >> 16) & 0xFF)));
     for (QLabel *l : labels_)
-        l->setPalette(pal);
-}
-
-bool RatesWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
-    return QDialog::event(e);
+        platform::set_text_colour(l, platform::qt_colour(program_.settings.label_color),
+                                  platform::TextLooks::All);
 }
 
 void RatesWindow::on_exit()
@@ -297,30 +278,12 @@ void RatesWindow::on_exit()
     if (edit_.dirty() && services_.dialogs.message("UPDATES NOT SAVED", "   Exit without saving?",
                                                    Icon::Question, Buttons::YesNo) != Answer::Yes)
         return;
-    QDialog::reject();
+    FormWindow::reject();
 }
 
 void RatesWindow::reject()
 {
     on_exit();
-}
-
-bool RatesWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        services_.help.show(kFixedRatesHelpTopic);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void RatesWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        services_.help.show(kFixedRatesHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace ee

@@ -2,8 +2,9 @@
 
 #include "core/shared.h"
 #include "core/text.h"
+#include "platform/qt_controls.h"
 #include "platform/qt_file_chooser.h"
-#include "reports/report_window.h"
+#include "platform/qt_form_units.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 
@@ -26,12 +26,6 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A control's place on the form, in twips, scaled with the desktop font as every window's are.
-QRect form_rect(const QFont &f, int left, int top, int width, int height)
-{
-    return QRect(form_pixels(f, left), form_pixels(f, top), form_pixels(f, width), form_pixels(f, height));
-}
-
 constexpr int kCellLeft = 1080;
 constexpr int kColumnStep = 960;
 constexpr int kCellBottomTop = 4680; // JAN
@@ -42,13 +36,6 @@ constexpr int kCellHeight = 285;
 // The row captions, JAN at the bottom to DEC at the top.
 constexpr std::array<int, 12> kMonthLabelTop{4720, 4480, 4240, 4000, 3760, 3520,
                                              3280, 3040, 2800, 2560, 2320, 2070};
-
-// A settings colour is 0x00BBGGRR.
-QColor colour_of(std::uint32_t v)
-{
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
-}
 
 QColor blend(const QColor &a, const QColor &b, double t)
 {
@@ -78,13 +65,11 @@ bool is_shift_alt(const QKeyEvent *k)
 } // namespace
 
 TableWindow::TableWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), editor_(program, services.dialogs)
+    : FormWindow("ee2", "EeVault Tables", services.help, tables::kHelpTopic, parent), program_(program),
+      services_(services), editor_(program, services.dialogs)
 {
     own_chooser_ = std::make_unique<platform::QtFileChooser>(this);
     chooser_ = own_chooser_.get();
-    setObjectName("ee2");
-    setWindowTitle("EeVault Tables");
-    setModal(true);
     build();
 
     // Load: colours, the headings, year 1980 in view mode and the year list.
@@ -105,11 +90,11 @@ TableWindow::~TableWindow() = default;
 
 void TableWindow::build()
 {
-    const QFont f = font();
-    const auto rect = [&f](int left, int top, int width, int height) {
-        return form_rect(f, left, top, width, height);
+    const platform::FormUnits t(font());
+    const auto rect = [&t](int left, int top, int width, int height) {
+        return t.rect(left, top, width, height);
     };
-    setFixedSize(form_pixels(f, 8445), form_pixels(f, 5610));
+    setFixedSize(t.px(8445), t.px(5610));
 
     QFont title_font = font();
     title_font.setBold(true);
@@ -136,14 +121,7 @@ void TableWindow::build()
     label("Label13", "Series EE", rect(120, 60, 3000, 420))->setFont(title_font);
     label("Label14", "Redemption Tables", rect(120, 480, 3600, 420))->setFont(title_font);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    f1_->setPixmap(style()
-                       ->standardIcon(QStyle::SP_MessageBoxQuestion)
-                       .pixmap(form_pixels(f, 480), form_pixels(f, 480)));
-    f1_->setGeometry(rect(7560, 240, 480, 480));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
+    help_picture(t.px(480))->setGeometry(rect(7560, 240, 480, 480));
 
     auto *text5 = label("Text5", "Issue Year", rect(4200, 240, 1200, 285));
     text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -246,8 +224,8 @@ void TableWindow::build()
 
 void TableWindow::apply_cell_colours()
 {
-    const QColor back = colour_of(program_.settings.grid_back_color);
-    const QColor fore = colour_of(program_.settings.grid_fore_color);
+    const QColor back = platform::qt_colour(program_.settings.grid_back_color);
+    const QColor fore = platform::qt_colour(program_.settings.grid_fore_color);
     QPalette pal = cells_[0]->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(g, QPalette::Base, back);
@@ -261,20 +239,13 @@ void TableWindow::apply_cell_colours()
 
 void TableWindow::apply_label_colour()
 {
-    const QColor c = colour_of(program_.settings.label_color);
-    auto recolour = [&c](QWidget *w) {
-        QPalette pal = w->palette();
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(g, QPalette::WindowText, c);
-            pal.setColor(g, QPalette::Text, c);
-        }
-        w->setPalette(pal);
-    };
+    // The year list keeps the colour while it is locked.
+    const QColor c = platform::qt_colour(program_.settings.label_color);
     for (QLabel *l : caption_boxes_)
-        recolour(l);
+        platform::set_text_colour(l, c, platform::TextLooks::All);
     for (QLabel *l : month_labels_)
-        recolour(l);
-    recolour(list1_);
+        platform::set_text_colour(l, c, platform::TextLooks::All);
+    platform::set_text_colour(list1_, c, platform::TextLooks::All);
 }
 
 void TableWindow::apply_controls()
@@ -473,11 +444,6 @@ void TableWindow::print_year()
     editor_.print(services_.printer);
 }
 
-void TableWindow::show_help()
-{
-    services_.help.show(tables::kHelpTopic);
-}
-
 bool TableWindow::close_approved()
 {
     return editor_.close(cell_texts());
@@ -490,7 +456,7 @@ void TableWindow::closeEvent(QCloseEvent *e)
         return;
     }
     close_approved_ = true;
-    QDialog::closeEvent(e);
+    FormWindow::closeEvent(e);
     close_approved_ = false;
 }
 
@@ -499,14 +465,7 @@ void TableWindow::reject()
     // Escape and the window's close button end here as well as Exit.
     if (!close_approved_ && !close_approved())
         return;
-    QDialog::reject();
-}
-
-bool TableWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        apply_label_colour();
-    return QDialog::event(e);
+    FormWindow::reject();
 }
 
 bool TableWindow::cell_key(QKeyEvent *k)
@@ -580,14 +539,10 @@ bool TableWindow::eventFilter(QObject *watched, QEvent *event)
             print_year();
             return true;
         }
-        if (k->key() == Qt::Key_F1) {
-            show_help();
-            return true;
-        }
         for (QLineEdit *cell : cells_)
             if (watched == cell)
                 return cell_key(k);
-        return QDialog::eventFilter(watched, event);
+        return FormWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusOut && !setting_cells_) {
         auto *f = static_cast<QFocusEvent *>(event);
@@ -597,13 +552,9 @@ bool TableWindow::eventFilter(QObject *watched, QEvent *event)
         for (std::size_t i = 0; leaves && i < cells_.size(); ++i)
             if (watched == cells_[i] && cells_[i]->isEnabled())
                 cell_left(static_cast<int>(i));
-        return QDialog::eventFilter(watched, event);
+        return FormWindow::eventFilter(watched, event);
     }
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        show_help();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return FormWindow::eventFilter(watched, event);
 }
 
 } // namespace ee

@@ -7,10 +7,9 @@
 
 #include "core/program.h"
 #include "platform/file_chooser.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
 #include "tables/table_editor.h"
-
-#include <QDialog>
 
 #include <array>
 #include <filesystem>
@@ -23,7 +22,7 @@ class QPushButton;
 
 namespace ee {
 
-class TableWindow : public QDialog {
+class TableWindow : public platform::FormWindow {
     Q_OBJECT
 
 public:
@@ -47,7 +46,7 @@ signals:
     void period_changed();
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override { apply_label_colour(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
@@ -80,7 +79,6 @@ private:
     void on_change_period();
     void on_exit();
     void print_year();
-    void show_help();
 
     Program &program_;
     platform::Services &services_;
@@ -107,7 +105,6 @@ private:
     QPushButton *update_file_ = nullptr;
     QPushButton *cancel_update_ = nullptr;
     QPushButton *auditbutton_ = nullptr;
-    QLabel *f1_ = nullptr;
 };
 
 } // namespace ee

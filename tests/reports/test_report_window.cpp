@@ -1,3 +1,4 @@
+#include "platform/qt_form_units.h"
 #include "platform/testing/test_services.h"
 #include "report_fixture.h"
 #include "reports/report_go.h"
@@ -95,7 +96,8 @@ private slots:
         QCOMPARE(w->objectName(), QString("EE4"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT REPORTS"));
         // Positions as the form gives them, in twips.
-        const auto px = [&w](int twips) { return form_pixels(w->font(), twips); };
+        const platform::FormUnits units(w->font());
+        const auto px = [&units](int twips) { return units.px(twips); };
         const auto rect = [&px](int l, int t, int wd, int h) { return QRect(px(l), px(t), px(wd), px(h)); };
         struct C {
             const char *name;

@@ -1,8 +1,8 @@
 #include "tables/table_window.h"
 
+#include "platform/qt_form_units.h"
 #include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/test_services.h"
-#include "reports/report_window.h"
 #include "table_fixture.h"
 
 #include <QApplication>
@@ -107,7 +107,8 @@ private slots:
     {
         QCOMPARE(w->objectName(), QString("ee2"));
         QCOMPARE(w->windowTitle(), QString("EeVault Tables"));
-        const auto px = [this](int twips) { return form_pixels(w->font(), twips); };
+        const platform::FormUnits units(w->font());
+        const auto px = [&units](int twips) { return units.px(twips); };
         const auto rect = [&px](int l, int top, int wd, int h) {
             return QRect(px(l), px(top), px(wd), px(h));
         };
