@@ -6,10 +6,9 @@
 #include "core/program.h"
 #include "exchange/backup.h"
 #include "platform/file_chooser.h"
+#include "platform/qt_form_window.h"
 #include "platform/removable_media.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -19,7 +18,7 @@ class QRadioButton;
 
 namespace ee {
 
-class BackupWindow : public QDialog {
+class BackupWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // Offers the removable media the system reports; Browse uses the desktop's chooser.
@@ -40,7 +39,7 @@ signals:
     void end_program();
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override; // the destination in the label colour
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

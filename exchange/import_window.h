@@ -6,10 +6,9 @@
 #include "core/program.h"
 #include "exchange/file_choice.h"
 #include "exchange/import_run.h"
+#include "platform/qt_form_window.h"
 #include "platform/removable_media.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +25,7 @@ class QTimer;
 
 namespace ee {
 
-class ImportWindow : public QDialog {
+class ImportWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // The drive list offers the mounted removable media the system reports.
@@ -54,7 +53,7 @@ public slots:
     void reject() override; // closing the window any way clicks Cancel_update
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override { apply_label_colour(); }
 
 private:
     void start(); // the window's load
