@@ -23,6 +23,7 @@ namespace ee {
 namespace {
 
 using grids::Control;
+using platform::to_qt;
 
 constexpr const char *kTitle = "EEVAULT";
 // The heading sits above the grid; the grid starts at this top.
@@ -33,11 +34,6 @@ constexpr int kTableGridHeight = 4260;
 constexpr int kChartGap = 120;
 constexpr int kChartWidth = 5400;
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 } // namespace
 
 GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *parent)
@@ -45,7 +41,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
           "GRIDFRM", QString(), [this] { services_.help.show(grids::help_topic_of(report_.kind)); }, parent),
       program_(program), services_(services), report_(grids::build_grid_report(program))
 {
-    setWindowTitle(q(report_.caption));
+    setWindowTitle(to_qt(report_.caption));
     setSizeGripEnabled(true);
 
     grid_ = new platform::Grid(this);
@@ -53,8 +49,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
 
     for (int i = 0; i < grids::kControlCount; ++i) {
         const auto c = static_cast<Control>(i);
-        const QString name = QString::fromUtf8(grids::control_name(c).data(),
-                                               static_cast<qsizetype>(grids::control_name(c).size()));
+        const QString name = to_qt(grids::control_name(c));
         QWidget *w = nullptr;
         if (c == Control::monthenter || c == Control::yearenter || c == Control::amountenter) {
             w = new QLineEdit(this);
@@ -169,7 +164,7 @@ void GridWindow::fill_grid()
     for (int r = 0; r < g.rows(); ++r)
         for (int c = 0; c < g.cols(); ++c)
             if (const std::string &t = g.cell(r, c); !t.empty())
-                grid_->set_text(r, c, q(t));
+                grid_->set_text(r, c, to_qt(t));
 }
 
 void GridWindow::apply_controls()
@@ -179,11 +174,11 @@ void GridWindow::apply_controls()
         const grids::ControlState &s = report_.control(c);
         QWidget *w = controls_[static_cast<std::size_t>(i)];
         if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(q(s.text));
+            l->setText(to_qt(s.text));
         else if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->setText(q(s.text));
+            e->setText(to_qt(s.text));
         else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(q(s.text));
+            b->setText(to_qt(s.text));
         w->setVisible(s.visible);
     }
 }
@@ -370,7 +365,7 @@ void GridWindow::calc()
     }
     for (int row = 1; row < report_.grid.rows(); ++row)
         for (int col = 1; col < report_.grid.cols(); ++col)
-            grid_->set_text(row, col, q(report_.grid.cell(row, col)));
+            grid_->set_text(row, col, to_qt(report_.grid.cell(row, col)));
     if (chart_)
         chart_->set_projection(report_.projection);
 }

@@ -17,12 +17,8 @@ namespace ee {
 namespace {
 
 using platform::Icon;
+using platform::to_qt;
 using namespace reports;
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 
@@ -103,12 +99,12 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
                 findChild<QRadioButton *>(k.control)->hide();
     }
     build_report_lists(program_.bonds, program_.settings, program_.reports);
-    filenamebox->setText(q(program_.bond_file_name));
+    filenamebox->setText(to_qt(program_.bond_file_name));
     const ReportKindInfo &first = report_kind_info(ReportKind::ViewValue);
     findChild<QRadioButton *>(first.control)->setChecked(true);
     program_.reports.report_kind = stored_kind(first.kind);
     for (const MonthEntry &e : period_month_list(program_.period, program_.today)) {
-        auto *item = new QListWidgetItem(q(e.caption), list1_);
+        auto *item = new QListWidgetItem(to_qt(e.caption), list1_);
         item->setSelected(e.selected);
     }
     activated();

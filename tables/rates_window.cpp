@@ -20,14 +20,10 @@ namespace {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
+using platform::to_qt;
 
 constexpr const char *kTitle = "EEVAULT";
 constexpr const char *kSaveErrorLead = "An error was encountered trying to save the fixed rates:";
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string text_of(const QLineEdit *e)
 {
@@ -162,7 +158,7 @@ void RatesWindow::fill_list()
     list_->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const RateRow &r = rows[static_cast<std::size_t>(i)];
-        const QString cells[] = {q(r.issue_months), q(r.rate), q(r.extension), q(r.origin)};
+        const QString cells[] = {to_qt(r.issue_months), to_qt(r.rate), to_qt(r.extension), to_qt(r.origin)};
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c == 1 || c == 2)
@@ -191,7 +187,7 @@ void RatesWindow::apply_state()
 
 void RatesWindow::message(const std::string &text, bool beep)
 {
-    auditmsg_->setText(q(text));
+    auditmsg_->setText(to_qt(text));
     if (beep)
         services_.dialogs.beep();
 }

@@ -19,12 +19,9 @@
 
 namespace ee {
 
-namespace {
+using platform::to_qt;
 
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 constexpr int kCellLeft = 1080;
 constexpr int kColumnStep = 960;
@@ -167,7 +164,7 @@ void TableWindow::build()
     }
     for (int m = 0; m < 12; ++m) {
         // Label1 is DEC at the top, Label12 JAN at the bottom.
-        auto *l = label(qPrintable(QString("Label%1").arg(12 - m)), qs(month_abbrev(m + 1)),
+        auto *l = label(qPrintable(QString("Label%1").arg(12 - m)), to_qt(month_abbrev(m + 1)),
                         rect(480, kMonthLabelTop[static_cast<std::size_t>(m)], 600, 240));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         month_labels_[static_cast<std::size_t>(m)] = l;
@@ -186,7 +183,7 @@ void TableWindow::build()
             cell->setGeometry(
                 rect(kCellLeft + kColumnStep * c, kCellBottomTop - kRowStep * m, kCellWidth, kCellHeight));
             cell->setAccessibleName(
-                QString("%1 issue, period month %2").arg(qs(month_abbrev(m + 1))).arg(c + 1));
+                QString("%1 issue, period month %2").arg(to_qt(month_abbrev(m + 1))).arg(c + 1));
             connect(cell, &QLineEdit::inputRejected, this, [this] { services_.dialogs.beep(); });
             connect(cell, &QLineEdit::textEdited, this, [this] { editor_.mark_dirty(); });
             cells_[static_cast<std::size_t>(i)] = cell;
@@ -267,7 +264,7 @@ void TableWindow::show_cells(const tables::CellTexts &cells)
 {
     setting_cells_ = true;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        cells_[i]->setText(qs(cells[i]));
+        cells_[i]->setText(to_qt(cells[i]));
     setting_cells_ = false;
 }
 
@@ -283,7 +280,7 @@ void TableWindow::show_year_side()
 {
     const auto digits = tables::year_digits(editor_.shown_year());
     for (std::size_t i = 0; i < digits.size(); ++i)
-        year_side_[i]->setText(qs(digits[i]));
+        year_side_[i]->setText(to_qt(digits[i]));
 }
 
 void TableWindow::fill_year_list()
@@ -291,7 +288,7 @@ void TableWindow::fill_year_list()
     list_filling_ = true;
     list1_->clear();
     for (const std::string &entry : tables::year_list(program_.rate))
-        list1_->addItem(qs(entry));
+        list1_->addItem(to_qt(entry));
     list_filling_ = false;
     select_shown_year();
 }
@@ -308,7 +305,7 @@ void TableWindow::show_headings()
 {
     const auto heads = tables::column_headings(program_.period);
     for (std::size_t k = 0; k < heads.size(); ++k)
-        headings_[k]->setText(qs(heads[k]));
+        headings_[k]->setText(to_qt(heads[k]));
 }
 
 void TableWindow::focus_first_cell()
@@ -391,7 +388,7 @@ void TableWindow::on_save()
         for (std::size_t i = 0; i < cells_.size(); ++i)
             if (cells_[i] == f && f->isEnabled()) {
                 setting_cells_ = true;
-                cells_[i]->setText(qs(editor_.leave_cell(cells_[i]->text().toStdString())));
+                cells_[i]->setText(to_qt(editor_.leave_cell(cells_[i]->text().toStdString())));
                 setting_cells_ = false;
             }
     }
@@ -513,7 +510,7 @@ void TableWindow::cell_left(int cell)
 {
     QLineEdit *e = cells_[static_cast<std::size_t>(cell)];
     setting_cells_ = true;
-    e->setText(qs(editor_.leave_cell(e->text().toStdString())));
+    e->setText(to_qt(editor_.leave_cell(e->text().toStdString())));
     setting_cells_ = false;
     if (cell < tables::kCellCount - 1) {
         cells_[static_cast<std::size_t>(cell) + 1]->selectAll();
