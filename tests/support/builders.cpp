@@ -1,5 +1,6 @@
 #include "tests/support/builders.h"
 
+#include "core/program.h"
 #include "core/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,6 +129,18 @@ RateTable rate_table_of(const TableSpec &t)
     }
     table.rate_last_issue_year = t.last_year >= t.first_year ? t.last_year : 0;
     return table;
+}
+
+void write_rate_table(const std::filesystem::path &dir, int start_year, int start_month)
+{
+    TableSpec t;
+    t.start_year = start_year;
+    t.start_month = start_month;
+    t.header_fill = ' ';
+    t.value = [](int y, int m, int k) {
+        return static_cast<float>(25.0 + (1995 - y) + m / 100.0 + k / 10.0);
+    };
+    write_rate_file(dir / kRateFileName, t);
 }
 
 void write_settings_file(const std::filesystem::path &file, const Settings &s)

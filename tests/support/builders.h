@@ -55,6 +55,10 @@ Bytes rate_file_bytes(const TableSpec &t);
 void write_rate_file(const std::filesystem::path &file, const TableSpec &t);
 // The same values in memory, as loading the file would give them.
 RateTable rate_table_of(const TableSpec &t);
+// The table of a program directory for the window and exchange tests: issue years 1980 to
+// 1995, the period from (start_year, start_month), the header's unused bytes blank, and the
+// $50 value of issue month m of year y in period month k 25 + (1995 - y) + m / 100 + k / 10.
+void write_rate_table(const std::filesystem::path &dir, int start_year = 1995, int start_month = 5);
 
 // The settings file holding s, written afresh (not through save_settings).
 void write_settings_file(const std::filesystem::path &file, const Settings &s);
