@@ -13,9 +13,9 @@
 
 using namespace ee;
 using ee::test::Bytes;
+using ee::test::ByteWriter;
 using ee::test::full_owner;
 using ee::test::sold;
-using ee::test::Spelled;
 using platform::Icon;
 
 class TestUserOptionsWindow : public QObject {
@@ -197,14 +197,17 @@ private slots:
         QCOMPARE(h->find<QCheckBox>("user_auto_adv")->text(), QString("Auto Advance OFF"));
         click("savebutton");
 
-        Bytes expected = Spelled{}
+        Bytes expected = ByteWriter{}
                              .i16(3) // 1: spare option word, as read
                              .i16(1) // 2: totals do not include the price
                              .i16(1) // 3: descending
                              .i16(2) // 4: by denomination
-                             .counted("/srv/Bonds/FAMILY.ASC")
-                             .counted("SOLD.SLD")
-                             .counted("Arial")
+                             .i16(21)
+                             .text("/srv/Bonds/FAMILY.ASC")
+                             .i16(8)
+                             .text("SOLD.SLD")
+                             .i16(5)
+                             .text("Arial")
                              .i16(10)
                              .u32(0x01020304) // 9: as read
                              .i16(1)          // 10: owner information on
@@ -218,7 +221,7 @@ private slots:
                              .u32(0x00FF00) // 18: Lt Green
                              .u32(0)
                              .u32(0)
-                             .bytes("FAMILY.BND")
+                             .text("FAMILY.BND")
                              .out;
         QVERIFY(expected.size() < before.size());
         expected.insert(expected.end(), before.begin() + static_cast<std::ptrdiff_t>(expected.size()),
