@@ -93,6 +93,9 @@ Bytes rate_file_bytes(const TableSpec &t)
 {
     RateHeader h;
     h.bytes.fill(t.header_fill);
+    if (t.header_byte)
+        for (std::size_t i = 0; i < h.bytes.size(); ++i)
+            h.bytes[i] = t.header_byte(i);
     h.set_start(t.start_year, t.start_month);
     h.set_year_count(t.year_count);
     Bytes out(h.bytes.begin(), h.bytes.end());

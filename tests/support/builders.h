@@ -48,6 +48,9 @@ struct TableSpec {
     int first_year = 1980;
     int last_year = 1995;
     std::uint8_t header_fill = 0; // the header's bytes the program does not use
+    // When set, byte i of the header before the period and year count are written, in place
+    // of header_fill: a pattern shows that a rewrite leaves the unused bytes alone.
+    std::function<std::uint8_t(std::size_t i)> header_byte;
     // The value of a $50 bond of (issue_year, issue_month) in month k (0 to 5) of the period.
     std::function<float(int issue_year, int issue_month, int k)> value;
 };
