@@ -1,6 +1,7 @@
 #include "tests/support/builders.h"
 
 #include "core/program.h"
+#include "core/shared.h"
 #include "core/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,6 +90,21 @@ Bond sold(Bond b, int month, int year, float price, float interest)
     return b;
 }
 
+std::vector<Bond> scattered_bonds(int issue_years)
+{
+    std::vector<Bond> out;
+    out.reserve(kMaxBondRecords);
+    unsigned x = 12345;
+    for (int r = 1; r <= kMaxBondRecords; ++r) {
+        x = x * 1103515245u + 12345u;
+        Bond b =
+            make_bond("Q" + std::to_string(100000000 + (x >> 8) % 30000) + "EE",
+                      kDenominations[static_cast<std::size_t>(r % 8)], 1 + r % 12, 1980 + r % issue_years);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 Bytes rate_file_bytes(const TableSpec &t)
 {
     RateHeader h;
@@ -132,6 +148,17 @@ RateTable rate_table_of(const TableSpec &t)
     }
     table.rate_last_issue_year = t.last_year >= t.first_year ? t.last_year : 0;
     return table;
+}
+
+RateTable cent_step_table()
+{
+    RateTable t;
+    t.resize(16);
+    t.rate_last_issue_year = 1995;
+    for (int y = 0; y < 16; ++y)
+        for (int c = 0; c < kTableColumns; ++c)
+            t.set(y, c, 25.0f + static_cast<float>(y * 72 + c) * 0.01f);
+    return t;
 }
 
 void write_rate_table(const std::filesystem::path &dir, int start_year, int start_month)
