@@ -63,7 +63,7 @@ private slots:
         h->open();
         QCOMPARE(text("bond_report_filename"), dir + "/Kids.ASC");
         QCOMPARE(text("sold_bond_report_filename"), dir + "/Kids.SLD");
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void whiteRefusedBrightWhiteAccepted()
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(h->t.dialogs.asked.size(), std::size_t(1));
         QCOMPARE(label_colour("Label1"), QColor(255, 255, 255));
         QCOMPARE(label_colour("auditmsg"), QColor(255, 255, 255));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void ownerSortRefusedWithOwnerInformationOff()
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(auditmsg(), QString());
         QCOMPARE(settings_file(), before);
         QCOMPARE(h->d.program.settings.sort_sequence, std::int16_t(0));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void ownerInformationNeedsAnOwner()
@@ -139,7 +139,7 @@ private slots:
         click("exitbutton");
         QVERIFY(!h->window->isVisible());
         QCOMPARE(h->d.program.settings.owner_info, std::int16_t(1)); // kept after EXIT
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void fontSizeZeroAndEmptyFontRefused()
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(combo("Combo1")->hasFocus() || combo("Combo1")->lineEdit()->hasFocus());
         QCOMPARE(h->t.dialogs.beeps, 2);
         QCOMPARE(settings_file(), before);
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void savedBytesAfterAChangeOfEveryKind()
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(h->d.program.settings.sort_sequence, std::int16_t(2));
         QCOMPARE(h->d.program.settings.label_color, 0x00FF00u);
         QCOMPARE(h->d.program.settings.default_bond_file, std::string("FAMILY.BND"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFontThePrinterLacksIsSavedUnchanged()
@@ -250,7 +250,7 @@ private slots:
         Settings back;
         QVERIFY(load_settings(h->d.path(kSettingsFileName), back));
         QCOMPARE(back.printer_font_name, std::string("Lucida Console"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void withoutPrinterTheFontIsLockedAndKept()
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(back.printer_font_name, std::string("Courier"));
         QCOMPARE(back.printer_font_size, std::int16_t(8));
         QCOMPARE(back.sort_sequence, std::int16_t(1));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFailedWriteSavesNothing()
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(h->d.program.settings.sold_report_file, std::string());
         QCOMPARE(text("sold_bond_report_filename"), QString("/tmp/mine.sld"));
         QVERIFY(h->find<QRadioButton>("report_serial")->isChecked());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void sampleAndHelp()
@@ -307,7 +307,7 @@ private slots:
         h->find<QToolButton>("F1")->click();
         QTest::keyClick(h->window.get(), Qt::Key_F1);
         QCOMPARE(h->t.help.topics, (std::vector<int>{90, 90}));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/test_services.h"
 #include "table_fixture.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,13 +81,10 @@ private:
     }
     void expect_no_surprises()
     {
-        for (const std::string &u : doubles->dialogs.unexpected())
-            QFAIL(u.c_str());
+        EXPECT_NO_SURPRISES(*doubles);
         for (const std::string &u : chooser().unexpected())
             QFAIL(u.c_str());
-        QVERIFY(doubles->dialogs.all_answered());
         QVERIFY(chooser().all_answered());
-        QCOMPARE(doubles->dialogs.busy_depth, 0);
     }
 
 private slots:
