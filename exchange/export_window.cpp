@@ -65,10 +65,10 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     } else if (stored->has_value()) {
         apply_export_settings(form_, **stored, ctx_);
     } else {
+        // Opening the window creates the settings file, empty, when there is none.
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
-            (void)open_random_file(file,
-                                   OpenMode::ReadWriteCreate); // created empty, as the window always did
+            (void)open_random_file(file, OpenMode::ReadWriteCreate);
     }
     refresh();
     apply_label_colour();
