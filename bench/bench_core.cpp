@@ -3,6 +3,7 @@
 
 #include "core/bond_file.h"
 #include "core/rate_table.h"
+#include "core/shared.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -24,13 +25,12 @@ public:
         auto f = ee::BondFile::open(dir_ / "BIG.BND");
         if (!f)
             throw std::runtime_error(f.message());
-        static constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
         std::vector<std::uint8_t> all;
         all.reserve(static_cast<std::size_t>(ee::kMaxBondRecords) * ee::kBondRecordSize);
         for (int r = 1; r <= ee::kMaxBondRecords; ++r) {
             ee::BondRecord rec;
             rec.serial_number = "Q" + std::to_string(100000000 + r) + "EE";
-            rec.denomination = static_cast<std::int16_t>(kDenoms[r % 8]);
+            rec.denomination = static_cast<std::int16_t>(ee::kDenominations[static_cast<std::size_t>(r % 8)]);
             rec.issue_month = static_cast<std::int16_t>(1 + r % 12);
             rec.issue_year = static_cast<std::int16_t>(1980 + r % 16);
             rec.owner_code = "0" + std::to_string(r % 10);

@@ -4,9 +4,11 @@
 // can address (goal: under 100 ms).
 
 #include "core/program.h"
+#include "core/shared.h"
 #include "exchange/export_form.h"
 #include "exchange/export_writer.h"
 #include "exchange/import_run.h"
+#include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -17,14 +19,13 @@
 
 namespace {
 
-constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
-
 std::string import_text()
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(ee::kMaxBondRecords) * 40);
     for (int i = 0; i < ee::kMaxBondRecords; ++i)
-        text += "C" + std::to_string(100000000 + i) + "EE " + std::to_string(kDenoms[i % 8]) + " " +
+        text += "C" + std::to_string(100000000 + i) + "EE " +
+                std::to_string(ee::kDenominations[static_cast<std::size_t>(i % 8)]) + " " +
                 std::string(ee::month_abbrev(1 + i % 12)) + " " + std::to_string(1980 + i % 40) + "\r\n";
     return text;
 }
@@ -58,22 +59,10 @@ void fill(ee::Program &p)
 {
     p.set_today(ee::Date{1995, 12, 4});
     p.period = ee::Period::starting(1995, 11);
-    p.rate.resize(16);
-    p.rate.rate_last_issue_year = 1995;
-    for (int y = 0; y < 16; ++y)
-        for (int c = 0; c < ee::kTableColumns; ++c)
-            p.rate.set(y, c, 25.0f + static_cast<float>(y * 72 + c) * 0.01f);
-    unsigned x = 12345;
-    for (int r = 1; r <= ee::kMaxBondRecords; ++r) {
-        x = x * 1103515245u + 12345u;
-        ee::Bond b;
-        std::string serial = "Q" + std::to_string(100000000 + (x >> 8) % 30000) + "EE";
-        serial.resize(ee::kSerialWidth, ' ');
-        b.serial = serial;
-        b.denom = kDenoms[r % 8];
-        b.issue_month = 1 + r % 12;
-        b.issue_year = 1980 + r % 17;
-        b.record_no = r;
+    p.rate = ee::test::cent_step_table();
+    int r = 0;
+    for (ee::Bond &b : ee::test::scattered_bonds(17)) {
+        b.record_no = ++r;
         p.bonds.append(b);
     }
 }

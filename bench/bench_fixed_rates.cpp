@@ -5,6 +5,7 @@
 #include "core/accrual_value.h"
 #include "core/bond_file.h"
 #include "core/fixed_rates.h"
+#include "core/shared.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,6 @@ namespace {
 
 std::vector<ee::Bond> fixed_rate_bonds()
 {
-    static constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
     // May 2005 to April 2019: every month with a shipped rate or the one after (which the
     // rates file adds below).
     constexpr int kIssueMonths = 14 * 12;
@@ -23,7 +23,7 @@ std::vector<ee::Bond> fixed_rate_bonds()
     for (int r = 0; r < ee::kMaxBondRecords; ++r) {
         ee::Bond b;
         b.serial = "Q" + std::to_string(100000000 + r) + "EE";
-        b.denom = kDenoms[r % 8];
+        b.denom = ee::kDenominations[static_cast<std::size_t>(r % 8)];
         const int i = 2005 * 12 + 4 + (r * 7) % kIssueMonths; // May 2005 onward
         b.issue_year = i / 12;
         b.issue_month = i % 12 + 1;

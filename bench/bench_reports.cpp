@@ -5,6 +5,7 @@
 #include "core/program.h"
 #include "reports/ascii_reports.h"
 #include "reports/report_lists.h"
+#include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -17,25 +18,11 @@ void fill(ee::Program &p)
 {
     p.today = ee::Date{1995, 12, 4};
     p.period = ee::Period::starting(1995, 11);
-    p.rate.resize(16);
-    p.rate.rate_last_issue_year = 1995;
-    for (int y = 0; y < 16; ++y)
-        for (int c = 0; c < ee::kTableColumns; ++c)
-            p.rate.set(y, c, 25.0f + static_cast<float>(y * 72 + c) * 0.01f);
-    static constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
+    p.rate = ee::test::cent_step_table();
     p.bonds.clear();
-    unsigned x = 12345;
-    for (int r = 1; r <= ee::kMaxBondRecords; ++r) {
-        x = x * 1103515245u + 12345u;
-        ee::Bond b;
-        // Scattered serials, a few of them shared, so the sort has real work and equal keys.
-        std::string serial = "Q" + std::to_string(100000000 + (x >> 8) % 30000) + "EE";
-        serial.resize(ee::kSerialWidth, ' ');
-        b.serial = serial;
-        b.denom = kDenoms[r % 8];
-        b.issue_month = 1 + r % 12;
-        b.issue_year = 1980 + r % 16;
-        b.owner = "0" + std::to_string(r % 10);
+    int r = 0;
+    for (ee::Bond &b : ee::test::scattered_bonds(16)) {
+        b.owner = "0" + std::to_string(++r % 10);
         p.bonds.append(b);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/report_kind.h"
+#include "core/shared.h"
 #include "reports/report_lists.h"
 
 #include <string>
@@ -29,14 +30,13 @@ inline void fill_grid_program(Program &p, ReportKind kind)
         owner.name = "Owner number " + std::to_string(o);
         p.owners.owner.insert(p.owners.owner.end() - 1, owner);
     }
-    static constexpr int kDenoms[] = {50, 75, 100, 200, 500, 1000, 5000, 10000};
     p.bonds.clear();
     for (int r = 1; r <= kMaxBondRecords; ++r) {
         Bond b;
         std::string serial = "Q" + std::to_string(100000000 + r) + "EE";
         serial.resize(kSerialWidth, ' ');
         b.serial = serial;
-        b.denom = kDenoms[r % 8];
+        b.denom = kDenominations[static_cast<std::size_t>(r % 8)];
         b.issue_month = 1 + r % 12;
         b.issue_year = 1981 + r % 16;
         b.owner = owner_code(r % 10);

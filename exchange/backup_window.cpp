@@ -1,7 +1,7 @@
 #include "exchange/backup_window.h"
 
 #include "exchange/help_topics.h"
-#include "exchange/window_common.h"
+#include "platform/qt_controls.h"
 #include "platform/qt_help.h"
 
 #include <QApplication>
@@ -19,10 +19,11 @@
 namespace ee {
 
 using namespace exchange;
-using exchange_ui::q;
+using platform::to_qt;
 
 BackupWindow::BackupWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services)
+    : FormWindow("backup", "BACKUP", services.help, help_topic::backup, parent), program_(program),
+      services_(services)
 {
     start();
 }
@@ -31,10 +32,6 @@ BackupWindow::~BackupWindow() = default;
 
 void BackupWindow::start()
 {
-    setObjectName("backup");
-    setWindowTitle("BACKUP");
-    setModal(true);
-
     auto label = [this](const char *name, const char *text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
@@ -76,7 +73,7 @@ void BackupWindow::start()
     cancelbutton->setAutoDefault(false);
     connect(okbutton, &QPushButton::clicked, this, &BackupWindow::backup);
     connect(cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-    f1_ = exchange_ui::help_for(this, services_.help, help_topic::backup);
+    f1_ = help_picture(fontMetrics().height() * 2);
 
     auto *grid = new QGridLayout(this);
     auto *head = new QHBoxLayout;
@@ -105,10 +102,10 @@ void BackupWindow::start()
     // Loading the window.
     data_only_->setChecked(true);
     for (const std::string &m : services_.media.mounted())
-        combo1_->addItem(q(m));
+        combo1_->addItem(to_qt(m));
     if (combo1_->count() > 0)
         combo1_->setCurrentIndex(0);
-    label6_->setText(q(last_backup_text(program_.settings.last_backup_date)));
+    label6_->setText(to_qt(last_backup_text(program_.settings.last_backup_date)));
     const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
     program_files_ = find_program_files(exe, platform::default_help_search_path());
 }
@@ -119,7 +116,7 @@ void BackupWindow::browse()
     if (start.empty())
         start = program_.dir.string();
     if (auto dir = services_.files.choose_directory("Back up to", start))
-        combo1_->setEditText(q(dir->string()));
+        combo1_->setEditText(to_qt(dir->string()));
 }
 
 void BackupWindow::backup()
@@ -145,7 +142,7 @@ void BackupWindow::backup()
     case BackupOutcome::Kind::Done:
         break;
     }
-    label6_->setText(q(last_backup_text(program_.settings.last_backup_date)));
+    label6_->setText(to_qt(last_backup_text(program_.settings.last_backup_date)));
     auto answer = services_.dialogs.message(backup_msg::title, backup_msg::success,
                                             platform::Icon::Information, platform::Buttons::OkCancel);
     if (answer == platform::Answer::Ok) {
@@ -155,11 +152,10 @@ void BackupWindow::backup()
     accept();
 }
 
-bool BackupWindow::event(QEvent *e)
+void BackupWindow::activated()
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        exchange_ui::set_text_colour(combo1_, program_.settings.label_color);
-    return QDialog::event(e);
+    platform::set_text_colour(combo1_, platform::qt_colour(program_.settings.label_color),
+                              platform::TextLooks::All);
 }
 
 bool BackupWindow::eventFilter(QObject *watched, QEvent *event)
@@ -171,7 +167,7 @@ bool BackupWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return FormWindow::eventFilter(watched, event);
 }
 
 } // namespace ee

@@ -5,9 +5,8 @@
 
 #include "core/program.h"
 #include "exchange/backup.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <utility>
 
@@ -17,7 +16,7 @@ class QRadioButton;
 
 namespace ee {
 
-class BackupWindow : public QDialog {
+class BackupWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // Offers the removable media of services.media; Browse asks services.files.
@@ -36,7 +35,7 @@ signals:
     void end_program();
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override; // the destination in the label colour
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "exchange/export_settings.h"
 #include "exchange/export_writer.h"
 #include "exchange/help_topics.h"
-#include "exchange/window_common.h"
+#include "platform/qt_controls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,7 +23,7 @@
 namespace ee {
 
 using namespace exchange;
-using exchange_ui::q;
+using platform::to_qt;
 
 namespace {
 
@@ -50,11 +50,9 @@ void show_options(QButtonGroup *group, const std::vector<std::pair<QRadioButton 
 } // namespace
 
 ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services)
+    : FormWindow("export", "EEVAULT EXPORT", services.help, help_topic::export_bonds, parent),
+      program_(program), services_(services)
 {
-    setObjectName("export");
-    setWindowTitle("EEVAULT EXPORT");
-    setModal(true);
     ctx_ = ExportContext{program_.bond_file_open() == 1, program_.today, program_.period, program_.dir};
     build();
 
@@ -67,10 +65,10 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     } else if (stored->has_value()) {
         apply_export_settings(form_, **stored, ctx_);
     } else {
+        // Opening the window creates the settings file, empty, when there is none.
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
-            (void)open_random_file(file,
-                                   OpenMode::ReadWriteCreate); // created empty, as the window always did
+            (void)open_random_file(file, OpenMode::ReadWriteCreate);
     }
     refresh();
     apply_label_colour();
@@ -183,7 +181,7 @@ void ExportWindow::build()
     auto *month_box = new QGroupBox(this);
     auto *month_grid = new QGridLayout(month_box);
     for (int k = 0; k < 6; ++k) {
-        auto *m = new QCheckBox(q(month_caption(program_.period, k)), month_box);
+        auto *m = new QCheckBox(to_qt(month_caption(program_.period, k)), month_box);
         m->setObjectName(QString("check_month%1").arg(k + 1));
         months_[static_cast<std::size_t>(k)] = m;
         month_grid->addWidget(m, k % 3, k / 3);
@@ -224,7 +222,7 @@ void ExportWindow::build()
 
     label13_ = label("Label13", "");
     label13_->setWordWrap(true);
-    f1_ = exchange_ui::help_for(this, services_.help, help_topic::export_bonds);
+    f1_ = help_picture(fontMetrics().height() * 2);
 
     connect(interfaces_, &QComboBox::activated, this, [this](int index) {
         choose_interface(form_, index, ctx_);
@@ -273,7 +271,7 @@ void ExportWindow::refresh()
         return;
     refreshing_ = true;
     interfaces_->setCurrentIndex(form_.interface_index);
-    intercaption_->setText(q(form_.intercaption));
+    intercaption_->setText(to_qt(form_.intercaption));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields_[i]->setChecked(form_.field[i]);
         seq_[i]->setText(form_.seq[i] == 0 ? QString() : QString::number(form_.seq[i]));
@@ -287,23 +285,23 @@ void ExportWindow::refresh()
                                     {del2_, form_.delimiter == Delimiter::Tabs},
                                     {del3_, form_.delimiter == Delimiter::Commas}});
     symbolbox_->setChecked(form_.symbol);
-    symbolbox_->setText(q(symbol_caption(form_.symbol)));
+    symbolbox_->setText(to_qt(symbol_caption(form_.symbol)));
     spec1_->setChecked(form_.share);
     for (std::size_t k = 0; k < 6; ++k)
         months_[k]->setChecked(form_.month[k]);
     if (date_box_->text().toStdString() != form_.date_text)
-        date_box_->setText(q(form_.date_text));
+        date_box_->setText(to_qt(form_.date_text));
     if (file_box_->text().toStdString() != form_.file_name)
-        file_box_->setText(q(form_.file_name));
+        file_box_->setText(to_qt(form_.file_name));
     exportbutton_->setEnabled(form_.export_enabled);
-    label13_->setText(q(form_.status));
+    label13_->setText(to_qt(form_.status));
     refreshing_ = false;
 }
 
 void ExportWindow::set_status(const std::string &text)
 {
     form_.status = text;
-    label13_->setText(q(text));
+    label13_->setText(to_qt(text));
     label13_->repaint();
 }
 
@@ -331,7 +329,7 @@ void ExportWindow::export_file()
             if (!answer || answer->empty())
                 break;
             form_.file_name = *answer;
-            file_box_->setText(q(form_.file_name));
+            file_box_->setText(to_qt(form_.file_name));
         }
     }
     if (!written) {
@@ -356,14 +354,8 @@ void ExportWindow::save_settings()
 void ExportWindow::apply_label_colour()
 {
     for (QLabel *l : coloured_)
-        exchange_ui::set_text_colour(l, program_.settings.label_color);
-}
-
-bool ExportWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
-    return QDialog::event(e);
+        platform::set_text_colour(l, platform::qt_colour(program_.settings.label_color),
+                                  platform::TextLooks::All);
 }
 
 } // namespace ee

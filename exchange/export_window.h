@@ -5,9 +5,8 @@
 
 #include "core/program.h"
 #include "exchange/export_form.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -21,7 +20,7 @@ class QRadioButton;
 
 namespace ee {
 
-class ExportWindow : public QDialog {
+class ExportWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // Reads eevault.us1 of the program directory (creating it empty when absent).
@@ -33,7 +32,7 @@ public:
     void save_settings(); // savebutton
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override { apply_label_colour(); }
 
 private:
     void build();

@@ -1,7 +1,7 @@
 #include "exchange/import_window.h"
 
 #include "exchange/help_topics.h"
-#include "exchange/window_common.h"
+#include "platform/qt_controls.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@
 namespace ee {
 
 using exchange::ImportRun;
-using exchange_ui::q;
+using platform::to_qt;
 namespace msg = exchange::import_msg;
 
 namespace {
@@ -55,16 +55,14 @@ QPushButton *button(const char *name, const char *text, QWidget *parent)
 } // namespace
 
 ImportWindow::ImportWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), run_(std::make_unique<ImportRun>(program))
+    : FormWindow("ee3", "EEVAULT Import", services.help, help_topic::import_bonds, parent), program_(program),
+      services_(services), run_(std::make_unique<ImportRun>(program))
 {
     start();
 }
 
 void ImportWindow::start()
 {
-    setObjectName("ee3");
-    setWindowTitle("EEVAULT Import");
-    setModal(true);
     build();
 
     // Loading the window.
@@ -74,7 +72,7 @@ void ImportWindow::start()
     std::vector<std::string> removable = services_.media.mounted();
     places_ = exchange::import_places(program_.dir, home ? home : "", removable);
     for (const auto &p : places_)
-        drive1_->addItem(q(p.string()));
+        drive1_->addItem(to_qt(p.string()));
     drive_index_ = 0;
     if (!places_.empty())
         show_directory(places_.front());
@@ -86,7 +84,7 @@ void ImportWindow::start()
         set_message(msg::choose_file);
         lock_choice(false);
     }
-    import_to_->setText(q(program_.bond_file_name));
+    import_to_->setText(to_qt(program_.bond_file_name));
     import_->setEnabled(false);
     cancel_update_->setText("&CANCEL");
     apply_label_colour();
@@ -131,7 +129,7 @@ void ImportWindow::build()
     non_stop_->hide();
     continue_->hide();
     close1_->hide();
-    f1_ = exchange_ui::help_for(this, services_.help, help_topic::import_bonds);
+    f1_ = help_picture(fontMetrics().height() * 2);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName("import_progress");
@@ -201,7 +199,8 @@ void ImportWindow::build()
 void ImportWindow::apply_label_colour()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{text12_, text13_, msg2_})
-        exchange_ui::set_text_colour(w, program_.settings.label_color);
+        platform::set_text_colour(w, platform::qt_colour(program_.settings.label_color),
+                                  platform::TextLooks::All);
 }
 
 void ImportWindow::set_message(const QString &text)
@@ -228,18 +227,18 @@ bool ImportWindow::show_directory(const std::filesystem::path &dir)
     int depth = 0;
     for (const auto &a : listing_.ancestors) {
         const std::string name = depth == 0 ? a.string() : a.filename().string();
-        auto *item = new QListWidgetItem(QString(depth * 2, ' ') + q(name), dir1_);
-        item->setData(kPathRole, q(a.string()));
+        auto *item = new QListWidgetItem(QString(depth * 2, ' ') + to_qt(name), dir1_);
+        item->setData(kPathRole, to_qt(a.string()));
         ++depth;
     }
     dir1_->setCurrentRow(depth - 1);
     for (const auto &s : listing_.subdirs) {
-        auto *item = new QListWidgetItem(QString(depth * 2, ' ') + q(s), dir1_);
-        item->setData(kPathRole, q((listing_.dir / s).string()));
+        auto *item = new QListWidgetItem(QString(depth * 2, ' ') + to_qt(s), dir1_);
+        item->setData(kPathRole, to_qt((listing_.dir / s).string()));
     }
     file1_->clear();
     for (const auto &f : listing_.files)
-        file1_->addItem(q(f));
+        file1_->addItem(to_qt(f));
     return true;
 }
 
@@ -272,12 +271,12 @@ void ImportWindow::on_file(int row)
     const std::string &name = listing_.files[static_cast<std::size_t>(row)];
     const std::filesystem::path full = exchange::chosen_file(listing_.dir, name);
     if (auto st = run_->open(full); !st) {
-        set_message(q(st.message()));
+        set_message(to_qt(st.message()));
         services_.dialogs.beep();
         return;
     }
     // Names on this system tell letter case apart, so the name is shown as it is.
-    import_from_->setText(q(name));
+    import_from_->setText(to_qt(name));
     set_message(run_->qif_mode() ? msg::qif_selected : msg::file_selected);
     no_input_file_ = false;
     lock_choice(true);
@@ -349,8 +348,8 @@ void ImportWindow::run_slice()
     } while (stop == ImportRun::Stop::Budget && clock.elapsed() < 40);
     if (run_->records_added > 0)
         bonds_added_ = true;
-    line_in_->setText(q(run_->line_in()));
-    set_message(q(run_->message()));
+    line_in_->setText(to_qt(run_->line_in()));
+    set_message(to_qt(run_->message()));
     show_progress();
     switch (stop) {
     case ImportRun::Stop::Budget:
@@ -390,19 +389,12 @@ void ImportWindow::on_cancel()
     program_.bonds.bond_current = program_.bonds.size() > 0 ? 0 : -1;
     if (bonds_added_)
         emit bonds_changed();
-    QDialog::reject();
+    FormWindow::reject();
 }
 
 void ImportWindow::reject()
 {
     on_cancel();
-}
-
-bool ImportWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
-    return QDialog::event(e);
 }
 
 } // namespace ee

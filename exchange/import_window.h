@@ -6,9 +6,8 @@
 #include "core/program.h"
 #include "exchange/file_choice.h"
 #include "exchange/import_run.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +24,7 @@ class QTimer;
 
 namespace ee {
 
-class ImportWindow : public QDialog {
+class ImportWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // The drive list offers the mounted removable media of services.media.
@@ -51,7 +50,7 @@ public slots:
     void reject() override; // closing the window any way clicks Cancel_update
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override { apply_label_colour(); }
 
 private:
     void start(); // the window's load

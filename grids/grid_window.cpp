@@ -2,18 +2,17 @@
 
 #include "grids/projection_chart.h"
 #include "platform/grid.h"
+#include "platform/qt_controls.h"
 #include "reports/report_window.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -24,6 +23,7 @@ namespace ee {
 namespace {
 
 using grids::Control;
+using platform::to_qt;
 
 constexpr const char *kTitle = "EEVAULT";
 // The heading sits above the grid; the grid starts at this top.
@@ -34,19 +34,14 @@ constexpr int kTableGridHeight = 4260;
 constexpr int kChartGap = 120;
 constexpr int kChartWidth = 5400;
 
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
-
 } // namespace
 
 GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), report_(grids::build_grid_report(program))
+    : FormWindow(
+          "GRIDFRM", QString(), [this] { services_.help.show(grids::help_topic_of(report_.kind)); }, parent),
+      program_(program), services_(services), report_(grids::build_grid_report(program))
 {
-    setObjectName("GRIDFRM");
-    setWindowTitle(q(report_.caption));
-    setModal(true);
+    setWindowTitle(to_qt(report_.caption));
     setSizeGripEnabled(true);
 
     grid_ = new platform::Grid(this);
@@ -54,8 +49,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
 
     for (int i = 0; i < grids::kControlCount; ++i) {
         const auto c = static_cast<Control>(i);
-        const QString name = QString::fromUtf8(grids::control_name(c).data(),
-                                               static_cast<qsizetype>(grids::control_name(c).size()));
+        const QString name = to_qt(grids::control_name(c));
         QWidget *w = nullptr;
         if (c == Control::monthenter || c == Control::yearenter || c == Control::amountenter) {
             w = new QLineEdit(this);
@@ -91,12 +85,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
     exit_->setObjectName("exitbutton");
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(px(360), px(360)));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
-    f1_->installEventFilter(this);
+    f1_ = help_picture(px(360));
 
     if (report_.kind == ReportKind::ViewFuture) {
         // The chart is drawn once the window shows, so opening the window does not wait for it.
@@ -136,7 +125,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
         const int y = avail.top() + std::max(0, (avail.height() - design_size_.height()) / 2);
         move(x, y);
     }
-    apply_label_colour();
+    activated();
 }
 
 int GridWindow::px(int twips) const
@@ -175,7 +164,7 @@ void GridWindow::fill_grid()
     for (int r = 0; r < g.rows(); ++r)
         for (int c = 0; c < g.cols(); ++c)
             if (const std::string &t = g.cell(r, c); !t.empty())
-                grid_->set_text(r, c, q(t));
+                grid_->set_text(r, c, to_qt(t));
 }
 
 void GridWindow::apply_controls()
@@ -185,22 +174,21 @@ void GridWindow::apply_controls()
         const grids::ControlState &s = report_.control(c);
         QWidget *w = controls_[static_cast<std::size_t>(i)];
         if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(q(s.text));
+            l->setText(to_qt(s.text));
         else if (auto *e = qobject_cast<QLineEdit *>(w))
-            e->setText(q(s.text));
+            e->setText(to_qt(s.text));
         else if (auto *b = qobject_cast<QPushButton *>(w))
-            b->setText(q(s.text));
+            b->setText(to_qt(s.text));
         w->setVisible(s.visible);
     }
 }
 
-void GridWindow::apply_label_colour()
+void GridWindow::activated()
 {
-    QPalette pal;
-    pal.setColor(QPalette::WindowText, platform::colour_of(program_.settings.label_color));
-    for (Control c : {Control::Label1, Control::bondcntcap, Control::purchcap, Control::totalbox,
+    const QColor c = platform::qt_colour(program_.settings.label_color);
+    for (Control k : {Control::Label1, Control::bondcntcap, Control::purchcap, Control::totalbox,
                       Control::monthlabel, Control::yearlabel, Control::amountlabel, Control::totcap})
-        label(c)->setPalette(pal);
+        platform::set_text_colour(label(k), c, platform::TextLooks::All);
 }
 
 void GridWindow::layout_controls()
@@ -329,7 +317,7 @@ void GridWindow::place_totals()
 
 void GridWindow::resizeEvent(QResizeEvent *e)
 {
-    QDialog::resizeEvent(e);
+    FormWindow::resizeEvent(e);
     if (design_size_.height() > 0)
         layout_controls();
 }
@@ -348,37 +336,17 @@ void GridWindow::build_chart()
 
 bool GridWindow::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
     if (e->type() == QEvent::Show && chart_pending_)
         QTimer::singleShot(0, this, &GridWindow::build_chart);
-    return QDialog::event(e);
+    return FormWindow::event(e);
 }
 
 bool GridWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        show_help();
-        return true;
-    }
     if (grid_ && watched == grid_->view()->viewport() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
         place_totals();
-    return QDialog::eventFilter(watched, event);
-}
-
-void GridWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        show_help();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void GridWindow::show_help()
-{
-    services_.help.show(grids::help_topic_of(report_.kind));
+    return FormWindow::eventFilter(watched, event);
 }
 
 void GridWindow::calc()
@@ -397,7 +365,7 @@ void GridWindow::calc()
     }
     for (int row = 1; row < report_.grid.rows(); ++row)
         for (int col = 1; col < report_.grid.cols(); ++col)
-            grid_->set_text(row, col, q(report_.grid.cell(row, col)));
+            grid_->set_text(row, col, to_qt(report_.grid.cell(row, col)));
     if (chart_)
         chart_->set_projection(report_.projection);
 }

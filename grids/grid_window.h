@@ -6,9 +6,8 @@
 
 #include "core/program.h"
 #include "grids/grid_report.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -28,7 +27,7 @@ namespace grids {
 class ProjectionChart;
 }
 
-class GridWindow : public QDialog {
+class GridWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // Builds the report of program.reports.report_kind from the report lists as they are.
@@ -43,19 +42,17 @@ public:
     void print(); // printbutton
 
 protected:
+    void activated() override; // the captions in the label colour
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     void fill_grid();
     void apply_controls();
-    void apply_label_colour();
     void layout_controls();
     void place_totals();
     void build_chart();
-    void show_help();
     int px(int twips) const;
     QWidget *widget(grids::Control c) const;
     QLabel *label(grids::Control c) const;

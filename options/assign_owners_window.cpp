@@ -2,6 +2,7 @@
 
 #include "options/window_support.h"
 #include "platform/grid.h"
+#include "platform/qt_form_units.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -49,7 +50,7 @@ AssignOwnersWindow::AssignOwnersWindow(Program &program, platform::Services &ser
 
 void AssignOwnersWindow::build()
 {
-    const FormUnits t(font());
+    const platform::FormUnits t(font());
     auto *label1 = new QLabel("Click on name to change owner name.", this);
     label1->setObjectName("Label1");
     label1->setGeometry(t.rect(120, 60, 6600, 330));
@@ -116,7 +117,7 @@ void AssignOwnersWindow::fill()
     grid1_->set_back_colour(p_.settings.grid_back_color);
     grid1_->set_fore_colour(p_.settings.grid_fore_color);
     for (const std::string &name : owner_names(p_.owners))
-        combo1_->addItem(qs(name));
+        combo1_->addItem(to_qt(name));
 
     const std::vector<AssignmentRow> rows = assignment_rows(p_.bonds, p_.owners);
     grid1_->set_cols(6);
@@ -134,12 +135,12 @@ void AssignOwnersWindow::fill()
     row_map_.clear();
     int r = 1;
     for (const AssignmentRow &row : rows) {
-        grid1_->set_text(r, 0, qs(row.serial));
-        grid1_->set_text(r, 1, qs(row.issue_month));
-        grid1_->set_text(r, 2, qs(row.issue_year));
-        grid1_->set_text(r, 3, qs(row.denomination));
-        grid1_->set_text(r, kOwnerColumn, qs(row.owner));
-        grid1_->set_text(r, 5, qs(row.sold));
+        grid1_->set_text(r, 0, to_qt(row.serial));
+        grid1_->set_text(r, 1, to_qt(row.issue_month));
+        grid1_->set_text(r, 2, to_qt(row.issue_year));
+        grid1_->set_text(r, 3, to_qt(row.denomination));
+        grid1_->set_text(r, kOwnerColumn, to_qt(row.owner));
+        grid1_->set_text(r, 5, to_qt(row.sold));
         row_map_.push_back(row.bond_index);
         ++r;
     }
@@ -161,7 +162,7 @@ void AssignOwnersWindow::open_list(int row)
     list_row_ = row;
     grid1_->set_row(row);
     selecting_ = 1;
-    combo1_->setCurrentIndex(owner_position(p_.owners, ss(grid1_->text(row, kOwnerColumn))));
+    combo1_->setCurrentIndex(owner_position(p_.owners, from_qt(grid1_->text(row, kOwnerColumn))));
     selecting_ = 0;
     savebutton_->setEnabled(false);
     exitbutton_->setEnabled(false);
@@ -202,7 +203,7 @@ void AssignOwnersWindow::save()
     std::vector<AssignedRow> rows;
     rows.reserve(row_map_.size());
     for (std::size_t i = 0; i < row_map_.size(); ++i)
-        rows.push_back({row_map_[i], ss(grid1_->text(static_cast<int>(i) + 1, kOwnerColumn))});
+        rows.push_back({row_map_[i], from_qt(grid1_->text(static_cast<int>(i) + 1, kOwnerColumn))});
     AssignmentSave out;
     {
         platform::BusyCursor busy(s_.dialogs);
@@ -236,14 +237,14 @@ void AssignOwnersWindow::reject()
 void AssignOwnersWindow::apply_label_colour()
 {
     const std::uint32_t c = p_.settings.label_color;
-    set_label_colour(label3_, c);
+    platform::set_text_colour(label3_, platform::qt_colour(c));
     QPalette pal = combo1_->palette();
-    pal.setColor(QPalette::Text, platform::colour_of(c));
-    pal.setColor(QPalette::ButtonText, platform::colour_of(c));
+    pal.setColor(QPalette::Text, platform::qt_colour(c));
+    pal.setColor(QPalette::ButtonText, platform::qt_colour(c));
     // Blue text needs a white ground to be read.
     if (c == kBlue || c == kLtBlue) {
-        pal.setColor(QPalette::Base, platform::colour_of(kBrightWhite));
-        pal.setColor(QPalette::Button, platform::colour_of(kBrightWhite));
+        pal.setColor(QPalette::Base, platform::qt_colour(kBrightWhite));
+        pal.setColor(QPalette::Button, platform::qt_colour(kBrightWhite));
     }
     combo1_->setPalette(pal);
 }

@@ -2,6 +2,7 @@
 
 #include "options/maturity_text.h"
 #include "options/window_support.h"
+#include "platform/qt_form_units.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -41,7 +42,7 @@ QLabel *plain_label(QWidget *parent, const QString &name, const QString &text)
 MaturityWindow::MaturityWindow(Program &program, platform::Services &services, QWidget *parent)
     : FormDialog("maturity", "Eevault Tables", services.help, parent), p_(program), s_(services)
 {
-    const FormUnits t(font());
+    const platform::FormUnits t(font());
 
     label1_ = plain_label(this, "Label1", kMaturityTitle);
     QFont bold = label1_->font();
@@ -88,7 +89,7 @@ MaturityWindow::MaturityWindow(Program &program, platform::Services &services, Q
     label2_ = plain_label(this, "Label2", kMaturityNote);
     label2_->setGeometry(t.rect(120, below, 4600, 300));
 
-    auto *explain = plain_label(this, "Label3", qs(maturity_paragraph()));
+    auto *explain = plain_label(this, "Label3", to_qt(maturity_paragraph()));
     explain->setWordWrap(true);
     explain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QRect er = t.rect(120, below + 360, 4560, 2200);
@@ -106,7 +107,7 @@ MaturityWindow::MaturityWindow(Program &program, platform::Services &services, Q
     picture2->setGeometry(t.rect(4900, below + 300, 1000, 760));
     connect(picture2, &QToolButton::clicked, this, &MaturityWindow::show_example);
 
-    example_ = plain_label(this, "example_label", qs(maturity_example()));
+    example_ = plain_label(this, "example_label", to_qt(maturity_example()));
     example_->setWordWrap(true);
     example_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     example_->setFrameShape(QFrame::Box);
@@ -125,7 +126,7 @@ MaturityWindow::MaturityWindow(Program &program, platform::Services &services, Q
 
 void MaturityWindow::show_example()
 {
-    const FormUnits t(font());
+    const platform::FormUnits t(font());
     const QRect r = t.rect(4900, 4050, 3200, 1000);
     // The example's place; taller when the desktop font needs more lines.
     example_->setGeometry(r.x(), r.y(), r.width(), std::max(r.height(), example_->heightForWidth(r.width())));
@@ -147,7 +148,7 @@ void MaturityWindow::exit_clicked()
 void MaturityWindow::activated()
 {
     for (QLabel *l : {label1_, label2_})
-        set_label_colour(l, p_.settings.label_color);
+        platform::set_text_colour(l, platform::qt_colour(p_.settings.label_color));
 }
 
 } // namespace ee

@@ -57,7 +57,7 @@ void OwnerWindow::build()
             e->setMinimumWidth(char_px * chars + 16);
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, [this, f](const QString &text) {
-            FieldReply r = editor_.changed(f, ss(text));
+            FieldReply r = editor_.changed(f, from_qt(text));
             apply();
             answer(r, false);
         });
@@ -178,7 +178,7 @@ void OwnerWindow::apply()
     const OwnerScreen &sc = editor_.screen();
     for (int i = 0; i < kOwnerFields; ++i) {
         QLineEdit *e = fields_[static_cast<std::size_t>(i)];
-        const QString text = qs(sc.text[static_cast<std::size_t>(i)]);
+        const QString text = to_qt(sc.text[static_cast<std::size_t>(i)]);
         if (e->text() != text)
             e->setText(text);
         e->setEnabled(sc.fields_enabled);
@@ -193,14 +193,14 @@ void OwnerWindow::apply()
     }
     owner_co_owner1_->setEnabled(sc.fields_enabled);
     owner_ben1_->setEnabled(sc.fields_enabled);
-    owner_totrecs_->setText(qs(sc.totrecs));
-    owner_viewing_->setText(qs(sc.viewing));
+    owner_totrecs_->setText(to_qt(sc.totrecs));
+    owner_viewing_->setText(to_qt(sc.viewing));
     next_->setEnabled(sc.next_enabled);
     back_->setEnabled(sc.back_enabled);
     add_->setEnabled(sc.add_enabled);
     save_->setEnabled(sc.save_enabled);
     cancel_->setEnabled(sc.cancel_enabled);
-    auditmsg_->setText(qs(sc.auditmsg));
+    auditmsg_->setText(to_qt(sc.auditmsg));
     auditmsg_->setVisible(sc.auditmsg_visible);
     applying_ = false;
 }
@@ -283,7 +283,7 @@ bool OwnerWindow::eventFilter(QObject *watched, QEvent *event)
         // leaves the field.
         if (i >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             auto f = static_cast<OwnerField>(i);
-            FieldReply r = editor_.left(f, ss(fields_[static_cast<std::size_t>(i)]->text()));
+            FieldReply r = editor_.left(f, from_qt(fields_[static_cast<std::size_t>(i)]->text()));
             apply();
             answer(r, true);
         }
@@ -294,7 +294,7 @@ bool OwnerWindow::eventFilter(QObject *watched, QEvent *event)
 void OwnerWindow::activated()
 {
     for (QWidget *w : captions_)
-        set_label_colour(w, p_.settings.label_color);
+        platform::set_text_colour(w, platform::qt_colour(p_.settings.label_color));
 }
 
 } // namespace ee

@@ -1,7 +1,6 @@
 #include "options/user_options_window.h"
 
 #include "options/window_support.h"
-#include "platform/grid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -146,7 +145,7 @@ void UserOptionsWindow::build()
         auto *c = new QComboBox(this);
         c->setObjectName(name);
         for (const std::string &n : colours_.colour_name)
-            c->addItem(qs(n));
+            c->addItem(to_qt(n));
         return c;
     };
     combo2_ = colour_combo("Combo2");
@@ -208,7 +207,7 @@ void UserOptionsWindow::build()
     connect(exitbutton, &QPushButton::clicked, this, &QDialog::reject);
     connect(user_owner_opt_, &QCheckBox::clicked, this, &UserOptionsWindow::on_owner_box);
     connect(user_auto_adv_, &QCheckBox::clicked, this,
-            [this](bool ticked) { user_auto_adv_->setText(qs(auto_advance_caption(ticked))); });
+            [this](bool ticked) { user_auto_adv_->setText(to_qt(auto_advance_caption(ticked))); });
     connect(combo2_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::show_sample);
     connect(combo3_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::show_sample);
     connect(combo4_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::on_label_colour);
@@ -221,32 +220,32 @@ void UserOptionsWindow::fill(const OptionsForm &f)
     (f.descending ? report_des_ : report_asc_)->setChecked(true);
     (f.totals_include ? report_include_ : report_include_no_)->setChecked(true);
     (f.price_column ? price_include_ : price_include_no_)->setChecked(true);
-    bond_report_filename_->setText(qs(f.bond_report_filename));
-    sold_bond_report_filename_->setText(qs(f.sold_bond_report_filename));
+    bond_report_filename_->setText(to_qt(f.bond_report_filename));
+    sold_bond_report_filename_->setText(to_qt(f.sold_bond_report_filename));
 
     combo1_->clear();
     for (const std::string &font : f.fonts)
-        combo1_->addItem(qs(font));
-    const int at = combo1_->findText(qs(f.font));
+        combo1_->addItem(to_qt(font));
+    const int at = combo1_->findText(to_qt(f.font));
     if (at >= 0)
         combo1_->setCurrentIndex(at);
-    combo1_->setEditText(at >= 0 ? combo1_->itemText(at) : qs(f.font));
+    combo1_->setEditText(at >= 0 ? combo1_->itemText(at) : to_qt(f.font));
     combo1_->setEnabled(f.font_enabled);
-    fontsizebox_->setText(qs(f.font_size));
+    fontsizebox_->setText(to_qt(f.font_size));
     // With no printer there is no size to choose: the box is locked as the font list is.
     fontsizebox_->setEnabled(f.font_enabled);
 
     user_owner_opt_->setChecked(f.owner_info);
-    user_owner_opt_->setText(qs(owner_info_caption(f.owner_info)));
+    user_owner_opt_->setText(to_qt(owner_info_caption(f.owner_info)));
     combo2_->setCurrentIndex(f.back_colour);
     combo3_->setCurrentIndex(f.fore_colour);
     combo4_->setCurrentIndex(f.label_colour);
     combo5_->clear();
     for (const std::string &name : f.bond_files)
-        combo5_->addItem(qs(name));
+        combo5_->addItem(to_qt(name));
     combo5_->setCurrentIndex(f.default_file);
     user_auto_adv_->setChecked(f.auto_advance_off);
-    user_auto_adv_->setText(qs(auto_advance_caption(f.auto_advance_off)));
+    user_auto_adv_->setText(to_qt(auto_advance_caption(f.auto_advance_off)));
     filling_ = false;
     show_sample();
 }
@@ -258,13 +257,13 @@ OptionsForm UserOptionsWindow::form() const
     f.descending = report_des_->isChecked();
     f.totals_include = !report_include_no_->isChecked();
     f.price_column = price_include_->isChecked();
-    f.bond_report_filename = ss(bond_report_filename_->text());
-    f.sold_bond_report_filename = ss(sold_bond_report_filename_->text());
+    f.bond_report_filename = from_qt(bond_report_filename_->text());
+    f.sold_bond_report_filename = from_qt(sold_bond_report_filename_->text());
     for (int i = 0; i < combo1_->count(); ++i)
-        f.fonts.push_back(ss(combo1_->itemText(i)));
-    f.font = ss(combo1_->currentText());
+        f.fonts.push_back(from_qt(combo1_->itemText(i)));
+    f.font = from_qt(combo1_->currentText());
     f.font_enabled = combo1_->isEnabled();
-    f.font_size = ss(fontsizebox_->text());
+    f.font_size = from_qt(fontsizebox_->text());
     f.owner_info = user_owner_opt_->isChecked();
     f.back_colour = combo2_->currentIndex();
     f.fore_colour = combo3_->currentIndex();
@@ -280,7 +279,7 @@ void UserOptionsWindow::on_owner_box()
 {
     const OwnerTick t = tick_owner_info(user_owner_opt_->isChecked(), p_.owners.owner_count());
     user_owner_opt_->setChecked(t.ticked);
-    user_owner_opt_->setText(qs(owner_info_caption(t.ticked)));
+    user_owner_opt_->setText(to_qt(owner_info_caption(t.ticked)));
     const std::int16_t before = p_.settings.owner_info;
     // The switch holds in memory at once, whether or not the options are saved.
     p_.settings.owner_info = t.ticked ? 1 : 0;
@@ -299,9 +298,9 @@ void UserOptionsWindow::show_sample()
     };
     QPalette pal = colorbox_->palette();
     pal.setColor(QPalette::Window,
-                 platform::colour_of(value(combo2_->currentIndex(), p_.settings.grid_back_color)));
+                 platform::qt_colour(value(combo2_->currentIndex(), p_.settings.grid_back_color)));
     pal.setColor(QPalette::WindowText,
-                 platform::colour_of(value(combo3_->currentIndex(), p_.settings.grid_fore_color)));
+                 platform::qt_colour(value(combo3_->currentIndex(), p_.settings.grid_fore_color)));
     colorbox_->setPalette(pal);
 }
 
@@ -330,14 +329,14 @@ void UserOptionsWindow::on_label_colour(int index)
 void UserOptionsWindow::apply_label_colour(std::uint32_t bgr)
 {
     for (QWidget *w : labels_)
-        set_label_colour(w, bgr);
+        platform::set_text_colour(w, platform::qt_colour(bgr));
 }
 
 void UserOptionsWindow::refuse(const std::string &message, const std::string &focus)
 {
     s_.dialogs.beep();
     s_.dialogs.message(kTitle, message, Icon::Stop);
-    if (auto *w = findChild<QWidget *>(qs(focus)))
+    if (auto *w = findChild<QWidget *>(to_qt(focus)))
         w->setFocus();
 }
 
@@ -357,8 +356,8 @@ void UserOptionsWindow::save()
         s_.dialogs.message(kTitle, "The options were not saved.\n\n" + st.message(), Icon::Stop);
         return;
     }
-    bond_report_filename_->setText(qs(p_.settings.bond_report_file));
-    sold_bond_report_filename_->setText(qs(p_.settings.sold_report_file));
+    bond_report_filename_->setText(to_qt(p_.settings.bond_report_file));
+    sold_bond_report_filename_->setText(to_qt(p_.settings.sold_report_file));
     auditmsg_->setText(kOptionsSaved);
     emit settings_changed();
     emit settings_saved();

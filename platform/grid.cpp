@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/qt_controls.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
@@ -54,11 +56,6 @@ Qt::Alignment qt_alignment(int code)
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
-}
-
-QColor colour_of(std::uint32_t bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
 // The header of the fixed row or column: sized by the grid, not by its contents.
@@ -468,9 +465,9 @@ void Grid::set_fore_colour(std::uint32_t bgr)
 void Grid::apply_colours()
 {
     QPalette p = view_->palette();
-    p.setColor(QPalette::Base, colour_of(back_));
-    p.setColor(QPalette::AlternateBase, colour_of(back_));
-    p.setColor(QPalette::Text, colour_of(fore_));
+    p.setColor(QPalette::Base, qt_colour(back_));
+    p.setColor(QPalette::AlternateBase, qt_colour(back_));
+    p.setColor(QPalette::Text, qt_colour(fore_));
     view_->setPalette(p);
 }
 

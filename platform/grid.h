@@ -11,7 +11,6 @@
 // any other, at row 0 or column 0.
 
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,8 +25,6 @@ class GridHeader;
 // Alignment codes of the grid's columns.
 enum GridAlignment { kAlignLeft = 0, kAlignRight = 1, kAlignCentre = 2 };
 Qt::Alignment qt_alignment(int code);
-// A colour value as the settings keep it, 0x00BBGGRR.
-QColor colour_of(std::uint32_t bgr);
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT

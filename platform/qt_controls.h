@@ -39,14 +39,20 @@ inline QColor qt_colour(std::uint32_t bgr)
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// The text of w in colour c. The disabled look is left to the style, so a locked control
-// still reads as locked.
-inline void set_text_colour(QWidget *w, const QColor &c)
+// Which looks of a control take a text colour: only the enabled ones, so that a locked
+// control keeps the style's disabled look and still reads as locked, or the disabled look too.
+enum class TextLooks { Enabled, All };
+
+// The text of w in colour c.
+inline void set_text_colour(QWidget *w, const QColor &c, TextLooks looks = TextLooks::Enabled)
 {
     QPalette pal = w->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (g == QPalette::Disabled && looks == TextLooks::Enabled)
+            continue;
         for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             pal.setColor(g, r, c);
+    }
     w->setPalette(pal);
 }
 

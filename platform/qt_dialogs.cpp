@@ -1,5 +1,7 @@
 #include "platform/qt_dialogs.h"
 
+#include "platform/qt_controls.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -8,11 +10,6 @@
 namespace ee::platform {
 
 namespace {
-
-QString qs(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 // A box asked while the hourglass shows must still get the arrow, or the user would
 // think the program is busy and wait; the hourglass comes back when the box closes.
@@ -95,7 +92,8 @@ Answer answer_of(QMessageBox::StandardButton button, Buttons buttons)
 std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
                                               Buttons buttons, QWidget *parent)
 {
-    auto box = std::make_unique<QMessageBox>(qt_icon(icon), qs(title), qs(text), qt_buttons(buttons), parent);
+    auto box =
+        std::make_unique<QMessageBox>(qt_icon(icon), to_qt(title), to_qt(text), qt_buttons(buttons), parent);
     box->setObjectName("message_box");
     // The messages are plain text with blank runs and line breaks that must show as typed.
     box->setTextFormat(Qt::PlainText);
@@ -122,12 +120,12 @@ std::unique_ptr<QInputDialog> make_input_dialog(const std::string &prompt, const
     auto dlg = std::make_unique<QInputDialog>(parent);
     dlg->setObjectName("input_box");
     dlg->setInputMode(QInputDialog::TextInput);
-    dlg->setWindowTitle(qs(title));
-    dlg->setLabelText(qs(prompt));
+    dlg->setWindowTitle(to_qt(title));
+    dlg->setLabelText(to_qt(prompt));
     // Prompts are plain text: blank lines stay, and a file name is never read as markup.
     for (QLabel *label : dlg->findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
-    dlg->setTextValue(qs(default_answer));
+    dlg->setTextValue(to_qt(default_answer));
     return dlg;
 }
 

@@ -1,62 +1,32 @@
 #include "reports/report_window.h"
 
 #include "core/shared.h"
+#include "platform/qt_controls.h"
+#include "platform/qt_form_units.h"
 #include "reports/report_go.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-
-#include <algorithm>
 
 namespace ee {
 
 namespace {
 
 using platform::Icon;
+using platform::to_qt;
 using namespace reports;
-
-class Twips {
-public:
-    explicit Twips(const QFont &font) : font_(font) {}
-    int px(int twips) const { return form_pixels(font_, twips); }
-    QRect rect(int left, int top, int width, int height) const
-    {
-        return QRect(px(left), px(top), px(width), px(height));
-    }
-
-private:
-    QFont font_;
-};
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 
-int form_pixels(const QFont &font, int twips)
-{
-    const double scale = std::max(1.0, QFontMetricsF(font).height() / 13.0);
-    return qRound(twips * scale / 15.0);
-}
-
 ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services)
+    : FormWindow("EE4", "EEVAULT REPORTS", services.help, help_topic::reports, parent), program_(program),
+      services_(services)
 {
-    setObjectName("EE4");
-    setWindowTitle("EEVAULT REPORTS");
-    setModal(true);
-    const Twips t(font());
+    const platform::FormUnits t(font());
     setFixedSize(t.px(4800), t.px(4800));
 
     auto *label1 = new QLabel("Report Type", this);
@@ -120,13 +90,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     filenamebox->setGeometry(t.rect(1320, 4320, 3360, 300));
     labels_ = {label1, label2, label3, filenamebox};
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(t.px(480), t.px(480)));
-    f1_->setGeometry(t.rect(1920, 0, 480, 480));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
-    f1_->installEventFilter(this);
+    help_picture(t.px(480))->setGeometry(t.rect(1920, 0, 480, 480));
 
     // Opening: the lists are built once and do not follow later changes of the bond file.
     if (program_.printer_available == 0) {
@@ -135,15 +99,15 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
                 findChild<QRadioButton *>(k.control)->hide();
     }
     build_report_lists(program_.bonds, program_.settings, program_.reports);
-    filenamebox->setText(q(program_.bond_file_name));
+    filenamebox->setText(to_qt(program_.bond_file_name));
     const ReportKindInfo &first = report_kind_info(ReportKind::ViewValue);
     findChild<QRadioButton *>(first.control)->setChecked(true);
     program_.reports.report_kind = stored_kind(first.kind);
     for (const MonthEntry &e : period_month_list(program_.period, program_.today)) {
-        auto *item = new QListWidgetItem(q(e.caption), list1_);
+        auto *item = new QListWidgetItem(to_qt(e.caption), list1_);
         item->setSelected(e.selected);
     }
-    apply_label_colour();
+    activated();
 }
 
 MonthSelection ReportWindow::month_selection() const
@@ -154,44 +118,11 @@ MonthSelection ReportWindow::month_selection() const
     return sel;
 }
 
-void ReportWindow::apply_label_colour()
+void ReportWindow::activated()
 {
-    const std::uint32_t c = program_.settings.label_color;
-    QPalette pal;
-    pal.setColor(QPalette::WindowText, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                              static_cast<int>((c >> 16) & 0xFF)));
     for (QLabel *l : labels_)
-        l->setPalette(pal);
-}
-
-bool ReportWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
-    return QDialog::event(e);
-}
-
-bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        show_help();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ReportWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        show_help();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void ReportWindow::show_help()
-{
-    services_.help.show(help_topic::reports);
+        platform::set_text_colour(l, platform::qt_colour(program_.settings.label_color),
+                                  platform::TextLooks::All);
 }
 
 void ReportWindow::go()

@@ -4,12 +4,11 @@
 // file, offers the months of the period, runs the chosen report and confirms it.
 
 #include "core/program.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
 #include "reports/ascii_reports.h"
 #include "reports/report_kinds.h"
 #include "reports/report_lists.h"
-
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -17,18 +16,10 @@
 
 class QLabel;
 class QListWidget;
-class QPushButton;
-class QRadioButton;
-
-class QFont;
 
 namespace ee {
 
-// The form was laid out in twips, 15 to a pixel at 96 dots per inch, for a system font 13
-// pixels high. Today's desktop fonts are larger, so every position grows with the font.
-int form_pixels(const QFont &font, int twips);
-
-class ReportWindow : public QDialog {
+class ReportWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     // Builds the report lists and the month list of the program as they are now.
@@ -48,25 +39,20 @@ public:
     void go(); // Reportbutton
 
 protected:
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void activated() override; // the captions in the label colour
 
 private:
-    void apply_label_colour();
     // GO for each output of a kind, once its checks pass.
     reports::ReportRun make_run(const reports::ReportKindInfo &k) const;
     void run_on_screen(const reports::ReportKindInfo &k);
     void run_to_file(const reports::ReportKindInfo &k);
     void run_to_printer(const reports::ReportKindInfo &k);
     void confirm(const reports::ReportKindInfo &k, const std::string &file_name);
-    void show_help();
 
     Program &program_;
     platform::Services &services_;
     std::string output_file_name_;
     QListWidget *list1_ = nullptr;
-    QLabel *f1_ = nullptr;
     std::array<QLabel *, 4> labels_{};
 };
 

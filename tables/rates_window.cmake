@@ -4,5 +4,5 @@ if(EEVAULT_BUILD_GUI)
     rates_window.cpp
     rates_window.h
   )
-  target_link_libraries(eevault_rates_window PUBLIC eevault_tables_logic Qt6::Widgets eevault_options)
+  target_link_libraries(eevault_rates_window PUBLIC eevault_tables_logic eevault_platform Qt6::Widgets eevault_options)
 endif()

@@ -1,16 +1,15 @@
 #include "tables/rates_window.h"
 
+#include "platform/qt_controls.h"
+
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,14 +20,10 @@ namespace {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
+using platform::to_qt;
 
 constexpr const char *kTitle = "EEVAULT";
 constexpr const char *kSaveErrorLead = "An error was encountered trying to save the fixed rates:";
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string text_of(const QLineEdit *e)
 {
@@ -38,11 +33,9 @@ std::string text_of(const QLineEdit *e)
 } // namespace
 
 RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), edit_(program.dir, program.last_offered_year)
+    : FormWindow("fixedrates", "EEVAULT FIXED RATES", services.help, kFixedRatesHelpTopic, parent),
+      program_(program), services_(services), edit_(program.dir, program.last_offered_year)
 {
-    setObjectName("fixedrates");
-    setWindowTitle("EEVAULT FIXED RATES");
-    setModal(true);
 
     auto *label1 = new QLabel("Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to "
                               "October earn the rate announced that May, bonds issued from November to April "
@@ -51,16 +44,10 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     label1->setObjectName("Label1");
     label1->setWordWrap(true);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    const int icon = fontMetrics().height() * 2;
-    f1_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(icon, icon));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
-    f1_->installEventFilter(this);
+    QLabel *f1 = help_picture(fontMetrics().height() * 2);
     auto *top = new QHBoxLayout;
     top->addWidget(label1, 1);
-    top->addWidget(f1_, 0, Qt::AlignTop);
+    top->addWidget(f1, 0, Qt::AlignTop);
 
     list_ = new QTableWidget(0, 4, this);
     list_->setObjectName("rates_list");
@@ -171,7 +158,7 @@ void RatesWindow::fill_list()
     list_->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const RateRow &r = rows[static_cast<std::size_t>(i)];
-        const QString cells[] = {q(r.issue_months), q(r.rate), q(r.extension), q(r.origin)};
+        const QString cells[] = {to_qt(r.issue_months), to_qt(r.rate), to_qt(r.extension), to_qt(r.origin)};
         for (int c = 0; c < 4; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c == 1 || c == 2)
@@ -200,7 +187,7 @@ void RatesWindow::apply_state()
 
 void RatesWindow::message(const std::string &text, bool beep)
 {
-    auditmsg_->setText(q(text));
+    auditmsg_->setText(to_qt(text));
     if (beep)
         services_.dialogs.beep();
 }
@@ -275,21 +262,11 @@ void RatesWindow::on_save()
     emit rates_saved();
 }
 
-void RatesWindow::apply_label_colour()
+void RatesWindow::activated()
 {
-    const std::uint32_t c = program_.settings.label_color;
-    QPalette pal;
-    pal.setColor(QPalette::WindowText, QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                              static_cast<int>((c >> 16) & 0xFF)));
     for (QLabel *l : labels_)
-        l->setPalette(pal);
-}
-
-bool RatesWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
-        apply_label_colour();
-    return QDialog::event(e);
+        platform::set_text_colour(l, platform::qt_colour(program_.settings.label_color),
+                                  platform::TextLooks::All);
 }
 
 void RatesWindow::on_exit()
@@ -297,30 +274,12 @@ void RatesWindow::on_exit()
     if (edit_.dirty() && services_.dialogs.message("UPDATES NOT SAVED", "   Exit without saving?",
                                                    Icon::Question, Buttons::YesNo) != Answer::Yes)
         return;
-    QDialog::reject();
+    FormWindow::reject();
 }
 
 void RatesWindow::reject()
 {
     on_exit();
-}
-
-bool RatesWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        services_.help.show(kFixedRatesHelpTopic);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void RatesWindow::keyPressEvent(QKeyEvent *e)
-{
-    if (e->key() == Qt::Key_F1) {
-        services_.help.show(kFixedRatesHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace ee

@@ -4,10 +4,9 @@
 // period, where each came from, and the user's own rates, saved to eevault.rts.
 
 #include "core/program.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
 #include "tables/fixed_rates_edit.h"
-
-#include <QDialog>
 
 #include <vector>
 
@@ -19,7 +18,7 @@ class QTableWidget;
 
 namespace ee {
 
-class RatesWindow : public QDialog {
+class RatesWindow : public platform::FormWindow {
     Q_OBJECT
 public:
     RatesWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
@@ -31,10 +30,8 @@ signals:
     void rates_saved();
 
 protected:
-    void reject() override; // Esc and the window's close box ask as Exit does
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    void reject() override;    // Esc and the window's close box ask as Exit does
+    void activated() override; // the captions in the label colour
 
 private:
     void fill_list();
@@ -44,7 +41,6 @@ private:
     void on_save();
     void on_exit();
     void message(const std::string &text, bool beep = false);
-    void apply_label_colour();
 
     Program &program_;
     platform::Services &services_;
@@ -58,7 +54,6 @@ private:
     QPushButton *remove_ = nullptr;
     QPushButton *save_ = nullptr;
     QLabel *auditmsg_ = nullptr;
-    QLabel *f1_ = nullptr;
     std::vector<QLabel *> labels_;
 };
 

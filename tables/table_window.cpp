@@ -2,7 +2,8 @@
 
 #include "core/shared.h"
 #include "core/text.h"
-#include "reports/report_window.h"
+#include "platform/qt_controls.h"
+#include "platform/qt_form_units.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -12,24 +13,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 
 namespace ee {
 
+using platform::to_qt;
+
 namespace {
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// A control's place on the form, in twips, scaled with the desktop font as every window's are.
-QRect form_rect(const QFont &f, int left, int top, int width, int height)
-{
-    return QRect(form_pixels(f, left), form_pixels(f, top), form_pixels(f, width), form_pixels(f, height));
-}
 
 constexpr int kCellLeft = 1080;
 constexpr int kColumnStep = 960;
@@ -41,13 +32,6 @@ constexpr int kCellHeight = 285;
 // The row captions, JAN at the bottom to DEC at the top.
 constexpr std::array<int, 12> kMonthLabelTop{4720, 4480, 4240, 4000, 3760, 3520,
                                              3280, 3040, 2800, 2560, 2320, 2070};
-
-// A settings colour is 0x00BBGGRR.
-QColor colour_of(std::uint32_t v)
-{
-    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                  static_cast<int>((v >> 16) & 0xFF));
-}
 
 QColor blend(const QColor &a, const QColor &b, double t)
 {
@@ -77,11 +61,9 @@ bool is_shift_alt(const QKeyEvent *k)
 } // namespace
 
 TableWindow::TableWindow(Program &program, platform::Services &services, QWidget *parent)
-    : QDialog(parent), program_(program), services_(services), editor_(program, services.dialogs)
+    : FormWindow("ee2", "EeVault Tables", services.help, tables::kHelpTopic, parent), program_(program),
+      services_(services), editor_(program, services.dialogs)
 {
-    setObjectName("ee2");
-    setWindowTitle("EeVault Tables");
-    setModal(true);
     build();
 
     // Load: colours, the headings, year 1980 in view mode and the year list.
@@ -102,11 +84,11 @@ TableWindow::~TableWindow() = default;
 
 void TableWindow::build()
 {
-    const QFont f = font();
-    const auto rect = [&f](int left, int top, int width, int height) {
-        return form_rect(f, left, top, width, height);
+    const platform::FormUnits t(font());
+    const auto rect = [&t](int left, int top, int width, int height) {
+        return t.rect(left, top, width, height);
     };
-    setFixedSize(form_pixels(f, 8445), form_pixels(f, 5610));
+    setFixedSize(t.px(8445), t.px(5610));
 
     QFont title_font = font();
     title_font.setBold(true);
@@ -133,14 +115,7 @@ void TableWindow::build()
     label("Label13", "Series EE", rect(120, 60, 3000, 420))->setFont(title_font);
     label("Label14", "Redemption Tables", rect(120, 480, 3600, 420))->setFont(title_font);
 
-    f1_ = new QLabel(this);
-    f1_->setObjectName("F1");
-    f1_->setPixmap(style()
-                       ->standardIcon(QStyle::SP_MessageBoxQuestion)
-                       .pixmap(form_pixels(f, 480), form_pixels(f, 480)));
-    f1_->setGeometry(rect(7560, 240, 480, 480));
-    f1_->setToolTip("Help");
-    f1_->setCursor(Qt::PointingHandCursor);
+    help_picture(t.px(480))->setGeometry(rect(7560, 240, 480, 480));
 
     auto *text5 = label("Text5", "Issue Year", rect(4200, 240, 1200, 285));
     text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -186,7 +161,7 @@ void TableWindow::build()
     }
     for (int m = 0; m < 12; ++m) {
         // Label1 is DEC at the top, Label12 JAN at the bottom.
-        auto *l = label(qPrintable(QString("Label%1").arg(12 - m)), qs(month_abbrev(m + 1)),
+        auto *l = label(qPrintable(QString("Label%1").arg(12 - m)), to_qt(month_abbrev(m + 1)),
                         rect(480, kMonthLabelTop[static_cast<std::size_t>(m)], 600, 240));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         month_labels_[static_cast<std::size_t>(m)] = l;
@@ -205,7 +180,7 @@ void TableWindow::build()
             cell->setGeometry(
                 rect(kCellLeft + kColumnStep * c, kCellBottomTop - kRowStep * m, kCellWidth, kCellHeight));
             cell->setAccessibleName(
-                QString("%1 issue, period month %2").arg(qs(month_abbrev(m + 1))).arg(c + 1));
+                QString("%1 issue, period month %2").arg(to_qt(month_abbrev(m + 1))).arg(c + 1));
             connect(cell, &QLineEdit::inputRejected, this, [this] { services_.dialogs.beep(); });
             connect(cell, &QLineEdit::textEdited, this, [this] { editor_.mark_dirty(); });
             cells_[static_cast<std::size_t>(i)] = cell;
@@ -243,8 +218,8 @@ void TableWindow::build()
 
 void TableWindow::apply_cell_colours()
 {
-    const QColor back = colour_of(program_.settings.grid_back_color);
-    const QColor fore = colour_of(program_.settings.grid_fore_color);
+    const QColor back = platform::qt_colour(program_.settings.grid_back_color);
+    const QColor fore = platform::qt_colour(program_.settings.grid_fore_color);
     QPalette pal = cells_[0]->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(g, QPalette::Base, back);
@@ -258,20 +233,13 @@ void TableWindow::apply_cell_colours()
 
 void TableWindow::apply_label_colour()
 {
-    const QColor c = colour_of(program_.settings.label_color);
-    auto recolour = [&c](QWidget *w) {
-        QPalette pal = w->palette();
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            pal.setColor(g, QPalette::WindowText, c);
-            pal.setColor(g, QPalette::Text, c);
-        }
-        w->setPalette(pal);
-    };
+    // The year list keeps the colour while it is locked.
+    const QColor c = platform::qt_colour(program_.settings.label_color);
     for (QLabel *l : caption_boxes_)
-        recolour(l);
+        platform::set_text_colour(l, c, platform::TextLooks::All);
     for (QLabel *l : month_labels_)
-        recolour(l);
-    recolour(list1_);
+        platform::set_text_colour(l, c, platform::TextLooks::All);
+    platform::set_text_colour(list1_, c, platform::TextLooks::All);
 }
 
 void TableWindow::apply_controls()
@@ -293,7 +261,7 @@ void TableWindow::show_cells(const tables::CellTexts &cells)
 {
     setting_cells_ = true;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        cells_[i]->setText(qs(cells[i]));
+        cells_[i]->setText(to_qt(cells[i]));
     setting_cells_ = false;
 }
 
@@ -309,7 +277,7 @@ void TableWindow::show_year_side()
 {
     const auto digits = tables::year_digits(editor_.shown_year());
     for (std::size_t i = 0; i < digits.size(); ++i)
-        year_side_[i]->setText(qs(digits[i]));
+        year_side_[i]->setText(to_qt(digits[i]));
 }
 
 void TableWindow::fill_year_list()
@@ -317,7 +285,7 @@ void TableWindow::fill_year_list()
     list_filling_ = true;
     list1_->clear();
     for (const std::string &entry : tables::year_list(program_.rate))
-        list1_->addItem(qs(entry));
+        list1_->addItem(to_qt(entry));
     list_filling_ = false;
     select_shown_year();
 }
@@ -334,7 +302,7 @@ void TableWindow::show_headings()
 {
     const auto heads = tables::column_headings(program_.period);
     for (std::size_t k = 0; k < heads.size(); ++k)
-        headings_[k]->setText(qs(heads[k]));
+        headings_[k]->setText(to_qt(heads[k]));
 }
 
 void TableWindow::focus_first_cell()
@@ -417,7 +385,7 @@ void TableWindow::on_save()
         for (std::size_t i = 0; i < cells_.size(); ++i)
             if (cells_[i] == f && f->isEnabled()) {
                 setting_cells_ = true;
-                cells_[i]->setText(qs(editor_.leave_cell(cells_[i]->text().toStdString())));
+                cells_[i]->setText(to_qt(editor_.leave_cell(cells_[i]->text().toStdString())));
                 setting_cells_ = false;
             }
     }
@@ -470,11 +438,6 @@ void TableWindow::print_year()
     editor_.print(services_.printer);
 }
 
-void TableWindow::show_help()
-{
-    services_.help.show(tables::kHelpTopic);
-}
-
 bool TableWindow::close_approved()
 {
     return editor_.close(cell_texts());
@@ -487,7 +450,7 @@ void TableWindow::closeEvent(QCloseEvent *e)
         return;
     }
     close_approved_ = true;
-    QDialog::closeEvent(e);
+    FormWindow::closeEvent(e);
     close_approved_ = false;
 }
 
@@ -496,14 +459,7 @@ void TableWindow::reject()
     // Escape and the window's close button end here as well as Exit.
     if (!close_approved_ && !close_approved())
         return;
-    QDialog::reject();
-}
-
-bool TableWindow::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        apply_label_colour();
-    return QDialog::event(e);
+    FormWindow::reject();
 }
 
 bool TableWindow::cell_key(QKeyEvent *k)
@@ -551,7 +507,7 @@ void TableWindow::cell_left(int cell)
 {
     QLineEdit *e = cells_[static_cast<std::size_t>(cell)];
     setting_cells_ = true;
-    e->setText(qs(editor_.leave_cell(e->text().toStdString())));
+    e->setText(to_qt(editor_.leave_cell(e->text().toStdString())));
     setting_cells_ = false;
     if (cell < tables::kCellCount - 1) {
         cells_[static_cast<std::size_t>(cell) + 1]->selectAll();
@@ -577,14 +533,10 @@ bool TableWindow::eventFilter(QObject *watched, QEvent *event)
             print_year();
             return true;
         }
-        if (k->key() == Qt::Key_F1) {
-            show_help();
-            return true;
-        }
         for (QLineEdit *cell : cells_)
             if (watched == cell)
                 return cell_key(k);
-        return QDialog::eventFilter(watched, event);
+        return FormWindow::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusOut && !setting_cells_) {
         auto *f = static_cast<QFocusEvent *>(event);
@@ -594,13 +546,9 @@ bool TableWindow::eventFilter(QObject *watched, QEvent *event)
         for (std::size_t i = 0; leaves && i < cells_.size(); ++i)
             if (watched == cells_[i] && cells_[i]->isEnabled())
                 cell_left(static_cast<int>(i));
-        return QDialog::eventFilter(watched, event);
+        return FormWindow::eventFilter(watched, event);
     }
-    if (watched == f1_ && event->type() == QEvent::MouseButtonRelease) {
-        show_help();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return FormWindow::eventFilter(watched, event);
 }
 
 } // namespace ee

@@ -6,10 +6,9 @@
 // tables::TableEditor, and the import of a Treasury value file.
 
 #include "core/program.h"
+#include "platform/qt_form_window.h"
 #include "platform/services.h"
 #include "tables/table_editor.h"
-
-#include <QDialog>
 
 #include <array>
 #include <filesystem>
@@ -21,7 +20,7 @@ class QPushButton;
 
 namespace ee {
 
-class TableWindow : public QDialog {
+class TableWindow : public platform::FormWindow {
     Q_OBJECT
 
 public:
@@ -41,7 +40,7 @@ signals:
     void period_changed();
 
 protected:
-    bool event(QEvent *e) override;
+    void activated() override { apply_label_colour(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *e) override;
     void reject() override;
@@ -74,7 +73,6 @@ private:
     void on_change_period();
     void on_exit();
     void print_year();
-    void show_help();
 
     Program &program_;
     platform::Services &services_;
@@ -99,7 +97,6 @@ private:
     QPushButton *update_file_ = nullptr;
     QPushButton *cancel_update_ = nullptr;
     QPushButton *auditbutton_ = nullptr;
-    QLabel *f1_ = nullptr;
 };
 
 } // namespace ee

@@ -41,17 +41,6 @@ std::string value_file_1995()
     return text;
 }
 
-BondRecord bond(const char *serial, int denom, int month, int year, const char *owner)
-{
-    BondRecord r;
-    r.serial_number = serial;
-    r.denomination = static_cast<std::int16_t>(denom);
-    r.issue_month = static_cast<std::int16_t>(month);
-    r.issue_year = static_cast<std::int16_t>(year);
-    r.owner_code = owner;
-    return r;
-}
-
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,10 +49,10 @@ protected:
         ASSERT_TRUE(table) << table.message();
         write(kRateFileName, encode_rate_file(*table));
 
-        BondRecord a = bond("C100000001EE", 100, 3, 1994, "01");
-        BondRecord d = bond("l100000002ee", 200, 4, 1994, "00");
+        BondRecord a = test::bond_record("C100000001EE", 100, 3, 1994, "01");
+        BondRecord d = test::bond_record("l100000002ee", 200, 4, 1994, "00");
         d.status_flag = 'D';
-        BondRecord s = bond("L100000003EE", 50, 1, 1990, "00");
+        BondRecord s = test::bond_record("L100000003EE", 50, 1, 1990, "00");
         s.sell_month = 5;
         s.sell_year = 1995;
         s.sell_price = 33.60f;

@@ -3,7 +3,7 @@
 #include "core/settings.h"
 #include "exchange_fixture.h"
 #include "platform/testing/test_services.h"
-#include "window_test_support.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,7 +16,7 @@
 #include <optional>
 
 using namespace ee;
-using ee::test::get;
+using ee::test::control;
 using platform::Answer;
 using platform::Icon;
 
@@ -40,7 +40,7 @@ private:
     }
     static void set_destination(QWidget &w, const std::string &dir)
     {
-        get<QComboBox>(w, "Combo1")->setEditText(QString::fromStdString(dir));
+        control<QComboBox>(w, "Combo1")->setEditText(QString::fromStdString(dir));
     }
 
 private slots:
@@ -55,7 +55,7 @@ private slots:
     }
     void cleanup()
     {
-        test::expect_no_surprises(*t);
+        EXPECT_NO_SURPRISES(*t);
         QVERIFY(chooser().unexpected().empty());
         services.reset();
         dest.reset();
@@ -67,18 +67,18 @@ private slots:
         auto w = open_window();
         QCOMPARE(w->objectName(), QString("backup"));
         QCOMPARE(w->windowTitle(), QString("BACKUP"));
-        auto *combo = get<QComboBox>(*w, "Combo1");
+        auto *combo = control<QComboBox>(*w, "Combo1");
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->currentText(), QString("/media/ann/STICK"));
-        QVERIFY(get<QRadioButton>(*w, "data_only")->isChecked());
-        QCOMPARE(get<QLabel>(*w, "Label2")->text(), QString("Backup data files only"));
-        QCOMPARE(get<QLabel>(*w, "Label3")->text(), QString("Backup data and program files"));
-        QCOMPARE(get<QLabel>(*w, "Label5")->text(), QString("Last Backup:"));
-        QCOMPARE(get<QLabel>(*w, "Label6")->text(), QString("None"));
-        QCOMPARE(get<QPushButton>(*w, "okbutton")->text(), QString("&BACKUP"));
-        QCOMPARE(get<QPushButton>(*w, "cancelbutton")->text(), QString("&CANCEL"));
-        QTest::mouseClick(get<QLabel>(*w, "Label3"), Qt::LeftButton);
-        QVERIFY(get<QRadioButton>(*w, "all_data")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "data_only")->isChecked());
+        QCOMPARE(control<QLabel>(*w, "Label2")->text(), QString("Backup data files only"));
+        QCOMPARE(control<QLabel>(*w, "Label3")->text(), QString("Backup data and program files"));
+        QCOMPARE(control<QLabel>(*w, "Label5")->text(), QString("Last Backup:"));
+        QCOMPARE(control<QLabel>(*w, "Label6")->text(), QString("None"));
+        QCOMPARE(control<QPushButton>(*w, "okbutton")->text(), QString("&BACKUP"));
+        QCOMPARE(control<QPushButton>(*w, "cancelbutton")->text(), QString("&CANCEL"));
+        QTest::mouseClick(control<QLabel>(*w, "Label3"), Qt::LeftButton);
+        QVERIFY(control<QRadioButton>(*w, "all_data")->isChecked());
     }
 
     void a_backup_that_succeeds_may_end_the_program()
@@ -87,7 +87,7 @@ private slots:
         set_destination(*w, dest->path().string());
         QSignalSpy end(w.get(), &BackupWindow::end_program);
         t->dialogs.expect_message(Answer::Ok);
-        QTest::mouseClick(get<QPushButton>(*w, "okbutton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "okbutton"), Qt::LeftButton);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(1));
         const auto &q = t->dialogs.asked[0];
         QCOMPARE(q.title, std::string("BACKUP"));
@@ -99,16 +99,16 @@ private slots:
         QCOMPARE(end.count(), 1);
         QVERIFY(w->end_program_requested());
         QVERIFY(!w->isVisible());
-        QCOMPARE(get<QLabel>(*w, "Label6")->text(), QString("06/15/2025"));
+        QCOMPARE(control<QLabel>(*w, "Label6")->text(), QString("06/15/2025"));
         QVERIFY(std::filesystem::exists(dest->path() / "eevault.rat"));
         QVERIFY(t->dialogs.max_busy_depth >= 1);
 
         // Reopened, the window shows the new date; Cancel goes back to the program.
         auto again = open_window();
-        QCOMPARE(get<QLabel>(*again, "Label6")->text(), QString("06/15/2025"));
+        QCOMPARE(control<QLabel>(*again, "Label6")->text(), QString("06/15/2025"));
         set_destination(*again, dest->path().string());
         t->dialogs.expect_message(Answer::Cancel);
-        QTest::mouseClick(get<QPushButton>(*again, "okbutton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*again, "okbutton"), Qt::LeftButton);
         QVERIFY(!again->end_program_requested());
         QVERIFY(!again->isVisible());
     }
@@ -118,13 +118,13 @@ private slots:
         auto w = open_window();
         set_destination(*w, "/proc");
         t->dialogs.expect_message(Answer::Ok);
-        QTest::mouseClick(get<QPushButton>(*w, "okbutton"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "okbutton"), Qt::LeftButton);
         const auto &q = t->dialogs.asked.at(0);
         QCOMPARE(q.title, std::string("ERROR"));
         QCOMPARE(q.icon, Icon::Stop);
         QVERIFY(q.text.rfind("Open failed\n\nCannot copy ", 0) == 0);
         QVERIFY(w->isVisible());
-        QCOMPARE(get<QLabel>(*w, "Label6")->text(), QString("None"));
+        QCOMPARE(control<QLabel>(*w, "Label6")->text(), QString("None"));
         Settings s;
         QVERIFY(load_settings(d->dir / "eevault.usr", s));
         QCOMPARE(s.last_backup_date, 0);
@@ -134,19 +134,19 @@ private slots:
     {
         auto w = open_window();
         chooser().expect(dest->path());
-        QTest::mouseClick(get<QPushButton>(*w, "browse"), Qt::LeftButton);
-        QCOMPARE(get<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
+        QTest::mouseClick(control<QPushButton>(*w, "browse"), Qt::LeftButton);
+        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
         QCOMPARE(chooser().requests.at(0).start_dir, std::filesystem::path("/media/ann/STICK"));
         chooser().expect(std::nullopt);
-        QTest::mouseClick(get<QPushButton>(*w, "browse"), Qt::LeftButton);
-        QCOMPARE(get<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
+        QTest::mouseClick(control<QPushButton>(*w, "browse"), Qt::LeftButton);
+        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
     }
 
     void opens_with_an_editable_destination()
     {
         services = std::make_unique<platform::Services>(t->services());
         BackupWindow w(*d->p, *services);
-        QVERIFY(get<QComboBox>(w, "Combo1")->isEditable());
+        QVERIFY(control<QComboBox>(w, "Combo1")->isEditable());
         QVERIFY(!w.end_program_requested());
     }
 
@@ -154,7 +154,7 @@ private slots:
     {
         auto w = open_window();
         QTest::keyClick(w.get(), Qt::Key_F1);
-        QTest::mouseClick(get<QLabel>(*w, "F1"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(*w, "F1"), Qt::LeftButton);
         QCOMPARE(t->help.topics, (std::vector<int>{80, 80}));
     }
 };

@@ -24,8 +24,8 @@ class ExchangeCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::write_exchange_rate_table(dir.path());
-        test::write_bonds(dir / "FAMILY.BND", {test::record("C100000001EE", 100, 3, 1990)});
+        test::write_rate_table(dir.path());
+        test::write_bond_file(dir / "FAMILY.BND", {test::record("C100000001EE", 100, 3, 1990)});
     }
     Outcome cli(std::vector<std::string> args, const std::string &today = "2025-06-15")
     {

@@ -3,7 +3,7 @@
 #include "exchange/export_settings.h"
 #include "exchange_fixture.h"
 #include "platform/testing/test_services.h"
-#include "window_test_support.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include <optional>
 
 using namespace ee;
-using ee::test::get;
+using ee::test::control;
 using namespace ee::exchange;
 using platform::Answer;
 
@@ -46,14 +46,14 @@ private:
     {
         QString s;
         for (int i = 1; i <= 6; ++i) {
-            QString t = get<QLabel>(w, qPrintable(QString("seq%1").arg(i)))->text();
+            QString t = control<QLabel>(w, qPrintable(QString("seq%1").arg(i)))->text();
             s += (t.isEmpty() ? "-" : t);
         }
         return s;
     }
     static void choose_interface(QWidget &w, int index)
     {
-        auto *c = get<QComboBox>(w, "interfaces");
+        auto *c = control<QComboBox>(w, "interfaces");
         c->setCurrentIndex(index);
         emit c->activated(index);
     }
@@ -67,7 +67,7 @@ private slots:
     }
     void cleanup()
     {
-        test::expect_no_surprises(*t);
+        EXPECT_NO_SURPRISES(*t);
         services.reset();
         d.reset();
     }
@@ -77,18 +77,18 @@ private slots:
         auto w = open_window();
         QCOMPARE(w->objectName(), QString("export"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT EXPORT"));
-        auto *interfaces = get<QComboBox>(*w, "interfaces");
+        auto *interfaces = control<QComboBox>(*w, "interfaces");
         QCOMPARE(interfaces->count(), 5);
         QCOMPARE(interfaces->itemText(3), QString("QIF Prices"));
         QCOMPARE(interfaces->currentText(), QString("Custom"));
-        QVERIFY(get<QLabel>(*w, "intercaption")->text().startsWith("Custom setting"));
-        QVERIFY(!get<QPushButton>(*w, "exportbutton")->isEnabled()); // no bond file open
-        QVERIFY(get<QRadioButton>(*w, "sort_asc")->isChecked());
-        QVERIFY(get<QRadioButton>(*w, "del1")->isChecked());
-        QCOMPARE(get<QCheckBox>(*w, "check_month1")->text(), QString("MAY,  1995"));
-        QCOMPARE(get<QCheckBox>(*w, "symbolbox")->text(), QString("Use serial number"));
-        QCOMPARE(get<QLineEdit>(*w, "date_box")->text(), QString("06/01/25"));
-        QCOMPARE(get<QLineEdit>(*w, "file_box")->text(),
+        QVERIFY(control<QLabel>(*w, "intercaption")->text().startsWith("Custom setting"));
+        QVERIFY(!control<QPushButton>(*w, "exportbutton")->isEnabled()); // no bond file open
+        QVERIFY(control<QRadioButton>(*w, "sort_asc")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "del1")->isChecked());
+        QCOMPARE(control<QCheckBox>(*w, "check_month1")->text(), QString("MAY,  1995"));
+        QCOMPARE(control<QCheckBox>(*w, "symbolbox")->text(), QString("Use serial number"));
+        QCOMPARE(control<QLineEdit>(*w, "date_box")->text(), QString("06/01/25"));
+        QCOMPARE(control<QLineEdit>(*w, "file_box")->text(),
                  QString::fromStdString((d->dir / "EEVAULT.EXP").string()));
         QVERIFY(std::filesystem::exists(d->dir / "eevault.us1"));
         QCOMPARE(std::filesystem::file_size(d->dir / "eevault.us1"), std::uintmax_t(0));
@@ -102,14 +102,14 @@ private slots:
         click(*w, "check_serial");
         click(*w, "check_value");
         QCOMPARE(seqs(*w), QString("2-13--"));
-        QVERIFY(get<QRadioButton>(*w, "sort_denom")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "sort_denom")->isChecked());
         click(*w, "check_serial");
         QCOMPARE(seqs(*w), QString("--12--"));
         click(*w, "clearbutton");
         QCOMPARE(seqs(*w), QString("------"));
-        QVERIFY(!get<QRadioButton>(*w, "sort_denom")->isChecked());
+        QVERIFY(!control<QRadioButton>(*w, "sort_denom")->isChecked());
         click(*w, "exportbutton");
-        QCOMPARE(get<QLabel>(*w, "Label13")->text(), QString("No fields selected"));
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString("No fields selected"));
         QCOMPARE(t->dialogs.beeps, 1);
         QVERIFY(!std::filesystem::exists(d->dir / "EEVAULT.EXP"));
     }
@@ -121,14 +121,14 @@ private slots:
         auto w = open_window();
         choose_interface(*w, 1);
         QCOMPARE(seqs(*w), QString("1--2-3"));
-        QVERIFY(get<QCheckBox>(*w, "spec1")->isChecked());
-        QCOMPARE(get<QCheckBox>(*w, "symbolbox")->text(), QString("EEyyyymm format"));
-        QVERIFY(get<QCheckBox>(*w, "check_month2")->isChecked()); // JUN
+        QVERIFY(control<QCheckBox>(*w, "spec1")->isChecked());
+        QCOMPARE(control<QCheckBox>(*w, "symbolbox")->text(), QString("EEyyyymm format"));
+        QVERIFY(control<QCheckBox>(*w, "check_month2")->isChecked()); // JUN
         click(*w, "check_month3");
-        QVERIFY(!get<QCheckBox>(*w, "check_month2")->isChecked());
-        QCOMPARE(get<QLineEdit>(*w, "date_box")->text(), QString("07/01/95"));
+        QVERIFY(!control<QCheckBox>(*w, "check_month2")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w, "date_box")->text(), QString("07/01/95"));
         click(*w, "exportbutton");
-        QCOMPARE(get<QLabel>(*w, "Label13")->text(), QString("File Created"));
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString("File Created"));
         QCOMPARE(t->dialogs.busy_calls, 1);
         // Sorted by serial; a $50 share of each bond in July (period month 3).
         QCOMPARE(test::read_text(d->dir / "EEVAULT.EXP"), std::string("EE198506  35.26  07/01/95\r\n"
@@ -139,7 +139,7 @@ private slots:
     {
         auto w = open_window();
         choose_interface(*w, 2); // Quicken Special: no bond file needed
-        auto *file_box = get<QLineEdit>(*w, "file_box");
+        auto *file_box = control<QLineEdit>(*w, "file_box");
         file_box->clear();
         QTest::keyClicks(file_box, QString::fromStdString((d->dir / "no" / "such.exp").string()));
         const std::string good = (d->dir / "good.exp").string();
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(q.prompt().rfind(
                     "An error was encountered trying to open the following file:\n\n\nError was ", 0) == 0);
         QCOMPARE(q.default_answer, (d->dir / "no" / "such.exp").string());
-        QCOMPARE(get<QLabel>(*w, "Label13")->text(), QString("File Created"));
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString("File Created"));
         QCOMPARE(file_box->text(), QString::fromStdString(good));
         QVERIFY(test::read_text(d->dir / "good.exp").rfind("EE198001  40.11  06/01/25\r\n", 0) == 0);
 
@@ -159,7 +159,7 @@ private slots:
         emit file_box->textEdited(file_box->text());
         t->dialogs.expect_input(std::nullopt);
         click(*w, "exportbutton");
-        QCOMPARE(get<QLabel>(*w, "Label13")->text(), QString(""));
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString(""));
     }
 
     void saved_settings_come_back()
@@ -173,7 +173,7 @@ private slots:
             click(*w, "del2");
             click(*w, "check_month4");
             click(*w, "symbolbox");
-            auto *file_box = get<QLineEdit>(*w, "file_box");
+            auto *file_box = control<QLineEdit>(*w, "file_box");
             file_box->clear();
             QTest::keyClicks(file_box, "My Bonds.txt");
             click(*w, "savebutton");
@@ -181,12 +181,12 @@ private slots:
         QCOMPARE(test::read_bytes(d->dir / "eevault.us1").size(), std::size_t(79 + 12));
         auto w = open_window();
         QCOMPARE(seqs(*w), QString("-1---2"));
-        QVERIFY(get<QRadioButton>(*w, "sort_month")->isChecked());
-        QVERIFY(get<QRadioButton>(*w, "sort_des")->isChecked());
-        QVERIFY(get<QRadioButton>(*w, "del2")->isChecked());
-        QVERIFY(get<QCheckBox>(*w, "check_month4")->isChecked());
-        QVERIFY(get<QCheckBox>(*w, "symbolbox")->isChecked());
-        QCOMPARE(get<QLineEdit>(*w, "file_box")->text(), QString("My Bonds.txt"));
+        QVERIFY(control<QRadioButton>(*w, "sort_month")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "sort_des")->isChecked());
+        QVERIFY(control<QRadioButton>(*w, "del2")->isChecked());
+        QVERIFY(control<QCheckBox>(*w, "check_month4")->isChecked());
+        QVERIFY(control<QCheckBox>(*w, "symbolbox")->isChecked());
+        QCOMPARE(control<QLineEdit>(*w, "file_box")->text(), QString("My Bonds.txt"));
         click(*w, "exportbutton");
         QCOMPARE(test::read_text(d->dir / "My Bonds.txt"), std::string("JAN1990\t06/01/25\r\n"));
     }
@@ -195,8 +195,8 @@ private slots:
     {
         test::write_text(d->dir / "eevault.us1", "short");
         auto w = open_window();
-        QVERIFY(get<QLabel>(*w, "Label13")->text().contains("eevault.us1"));
-        QCOMPARE(get<QComboBox>(*w, "interfaces")->currentText(), QString("Custom"));
+        QVERIFY(control<QLabel>(*w, "Label13")->text().contains("eevault.us1"));
+        QCOMPARE(control<QComboBox>(*w, "interfaces")->currentText(), QString("Custom"));
         QCOMPARE(test::read_text(d->dir / "eevault.us1"), std::string("short"));
     }
 
@@ -204,7 +204,7 @@ private slots:
     {
         auto w = open_window();
         QTest::keyClick(w.get(), Qt::Key_F1);
-        QTest::mouseClick(get<QLabel>(*w, "F1"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(*w, "F1"), Qt::LeftButton);
         QCOMPARE(t->help.topics, (std::vector<int>{70, 70}));
     }
 };

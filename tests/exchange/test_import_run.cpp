@@ -169,7 +169,7 @@ TEST(ImportRun, CapacityReloadDropsTheBondsDeletedSinceTheLoad)
     BondRecord gone = record("GONE00000001", 100, 1, 1990);
     gone.status_flag = 'D'; // deleted in the file, and in the list until the next load
     d.open("FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), record("GONE00000001", 100, 1, 1990)});
-    test::write_bonds(d.dir / "FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), gone});
+    test::write_bond_file(d.dir / "FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), gone});
     d.p->bonds.mark_deleted(1);
     d.p->bonds.bond_capacity = 2; // the next add reaches it
 

@@ -2,7 +2,7 @@
 
 #include "exchange_fixture.h"
 #include "platform/testing/test_services.h"
-#include "window_test_support.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +18,7 @@
 #include <optional>
 
 using namespace ee;
-using ee::test::get;
+using ee::test::control;
 namespace msg = exchange::import_msg;
 
 class TestImportWindow : public QObject {
@@ -36,10 +36,10 @@ private:
         w->show();
         return w;
     }
-    static QString message(QWidget &w) { return get<QPlainTextEdit>(w, "msg2")->toPlainText(); }
+    static QString message(QWidget &w) { return control<QPlainTextEdit>(w, "msg2")->toPlainText(); }
     static void choose(QWidget &w, const char *file)
     {
-        auto *list = get<QListWidget>(w, "File1");
+        auto *list = control<QListWidget>(w, "File1");
         auto items = list->findItems(file, Qt::MatchExactly);
         QVERIFY2(!items.empty(), file);
         const QRect r = list->visualItemRect(items.front());
@@ -47,7 +47,7 @@ private:
     }
     static void click(QWidget &w, const char *button)
     {
-        auto *b = get<QPushButton>(w, button);
+        auto *b = control<QPushButton>(w, button);
         QVERIFY2(b->isVisible() && b->isEnabled(), button);
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -61,7 +61,7 @@ private slots:
     }
     void cleanup()
     {
-        test::expect_no_surprises(*t);
+        EXPECT_NO_SURPRISES(*t);
         services.reset();
         d.reset();
     }
@@ -72,14 +72,14 @@ private slots:
         QCOMPARE(w->objectName(), QString("ee3"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT Import"));
         QCOMPARE(message(*w), QString(msg::no_target));
-        QVERIFY(!get<QComboBox>(*w, "Drive1")->isEnabled());
-        QVERIFY(!get<QListWidget>(*w, "File1")->isEnabled());
-        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
-        QVERIFY(get<QPlainTextEdit>(*w, "Text1")->toPlainText().startsWith("This option will allow you"));
-        QCOMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("&CANCEL"));
+        QVERIFY(!control<QComboBox>(*w, "Drive1")->isEnabled());
+        QVERIFY(!control<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!control<QPushButton>(*w, "import")->isEnabled());
+        QVERIFY(control<QPlainTextEdit>(*w, "Text1")->toPlainText().startsWith("This option will allow you"));
+        QCOMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("&CANCEL"));
         for (const char *hidden : {"non_stop", "Continue", "close1"})
-            QVERIFY2(!get<QPushButton>(*w, hidden)->isVisible(), hidden);
-        QCOMPARE(get<QLabel>(*w, "Text12")->text(), QString("Import from"));
+            QVERIFY2(!control<QPushButton>(*w, hidden)->isVisible(), hidden);
+        QCOMPARE(control<QLabel>(*w, "Text12")->text(), QString("Import from"));
         click(*w, "Cancel_update");
         QVERIFY(!w->isVisible());
     }
@@ -96,33 +96,33 @@ private slots:
                                                "C100000005EE 50 MAY 1994\r\n");
         auto w = open_window();
         QCOMPARE(message(*w), QString(msg::choose_file));
-        QCOMPARE(get<QLineEdit>(*w, "import_to")->text(), QString("FAMILY.BND"));
+        QCOMPARE(control<QLineEdit>(*w, "import_to")->text(), QString("FAMILY.BND"));
         QCOMPARE(w->current_dir(), d->dir.path());
         choose(*w, "bonds.txt");
-        QCOMPARE(get<QLineEdit>(*w, "import_from")->text(), QString("bonds.txt"));
+        QCOMPARE(control<QLineEdit>(*w, "import_from")->text(), QString("bonds.txt"));
         QCOMPARE(message(*w), QString(msg::file_selected));
-        QVERIFY(!get<QListWidget>(*w, "File1")->isEnabled());
-        QVERIFY(get<QPushButton>(*w, "close1")->isVisible());
+        QVERIFY(!control<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(control<QPushButton>(*w, "close1")->isVisible());
 
         QSignalSpy changed(w.get(), &ImportWindow::bonds_changed);
         click(*w, "import");
-        QTRY_VERIFY(get<QPushButton>(*w, "Continue")->isVisible());
+        QTRY_VERIFY(control<QPushButton>(*w, "Continue")->isVisible());
         QCOMPARE(message(*w), QString(msg::duplicate));
-        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(), QString("C100000001EE 50 FEB 1991"));
-        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+        QCOMPARE(control<QLineEdit>(*w, "line_in")->text(), QString("C100000001EE 50 FEB 1991"));
+        QVERIFY(!control<QPushButton>(*w, "import")->isEnabled());
         QCOMPARE(t->dialogs.beeps, 1);
 
         click(*w, "Continue");
         QTRY_COMPARE(message(*w), QString(msg::missing_fields));
-        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(), QString("AB"));
-        QVERIFY(get<QPushButton>(*w, "non_stop")->isVisible());
+        QCOMPARE(control<QLineEdit>(*w, "line_in")->text(), QString("AB"));
+        QVERIFY(control<QPushButton>(*w, "non_stop")->isVisible());
 
         click(*w, "non_stop");
-        QTRY_COMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
         QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  4"
                                       "                   Records rejected =  3"));
-        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
-        QCOMPARE(get<QProgressBar>(*w, "import_progress")->value(), 7);
+        QVERIFY(!control<QPushButton>(*w, "import")->isEnabled());
+        QCOMPARE(control<QProgressBar>(*w, "import_progress")->value(), 7);
         QCOMPARE(d->p->bonds.size(), 5);
         QCOMPARE(d->file_bytes("FAMILY.BND").size(), std::size_t(5 * kBondRecordSize));
 
@@ -140,20 +140,20 @@ private slots:
         auto w = open_window();
         choose(*w, "a.txt");
         click(*w, "import");
-        QTRY_VERIFY(get<QPushButton>(*w, "Continue")->isVisible());
+        QTRY_VERIFY(control<QPushButton>(*w, "Continue")->isVisible());
         QCOMPARE(w->run().records_rejected, 1);
         click(*w, "close1");
         QCOMPARE(message(*w), QString(msg::select_from));
-        QVERIFY(get<QListWidget>(*w, "File1")->isEnabled());
-        QVERIFY(!get<QPushButton>(*w, "Continue")->isVisible());
-        QVERIFY(get<QLineEdit>(*w, "import_from")->text().isEmpty());
+        QVERIFY(control<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!control<QPushButton>(*w, "Continue")->isVisible());
+        QVERIFY(control<QLineEdit>(*w, "import_from")->text().isEmpty());
         QCOMPARE(w->run().records_rejected, 0);
 
         choose(*w, "Bonds.QIF");
         QCOMPARE(message(*w), QString(msg::qif_selected));
         click(*w, "import");
-        QTRY_COMPARE(get<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
-        QCOMPARE(get<QLineEdit>(*w, "line_in")->text(),
+        QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QCOMPARE(control<QLineEdit>(*w, "line_in")->text(),
                  QString("Serial=C1EE            Denom=100 Month=1 Year=2005"));
         QCOMPARE(d->p->bonds[0].issue_year, 2005);
     }
@@ -164,17 +164,17 @@ private slots:
         std::filesystem::create_directory(d->dir / "sub");
         test::write_text(d->dir / "sub" / "inner.txt", "x\n");
         auto w = open_window();
-        auto *dir1 = get<QListWidget>(*w, "Dir1");
+        auto *dir1 = control<QListWidget>(*w, "Dir1");
         auto items = dir1->findItems("sub", Qt::MatchEndsWith);
         QVERIFY(!items.empty());
         dir1->setCurrentItem(items.front());
         QTest::keyClick(dir1, Qt::Key_Return);
         QCOMPARE(w->current_dir(), d->dir / "sub");
-        QCOMPARE(get<QListWidget>(*w, "File1")->count(), 1);
-        QCOMPARE(get<QListWidget>(*w, "File1")->item(0)->text(), QString("inner.txt"));
+        QCOMPARE(control<QListWidget>(*w, "File1")->count(), 1);
+        QCOMPARE(control<QListWidget>(*w, "File1")->item(0)->text(), QString("inner.txt"));
 
         // The stick the system reports is gone: its directory cannot be read.
-        auto *drive = get<QComboBox>(*w, "Drive1");
+        auto *drive = control<QComboBox>(*w, "Drive1");
         const int before = drive->currentIndex();
         const int stick = drive->findText("/nonexistent-stick");
         QVERIFY(stick > 0);
@@ -194,8 +194,8 @@ private slots:
         choose(*w, "gone.txt");
         QVERIFY(message(*w).contains("gone.txt"));
         QCOMPARE(t->dialogs.beeps, 1);
-        QVERIFY(get<QListWidget>(*w, "File1")->isEnabled());
-        QVERIFY(!get<QPushButton>(*w, "import")->isEnabled());
+        QVERIFY(control<QListWidget>(*w, "File1")->isEnabled());
+        QVERIFY(!control<QPushButton>(*w, "import")->isEnabled());
     }
 
     void the_drive_list_starts_at_the_program_directory()
@@ -203,7 +203,7 @@ private slots:
         services = std::make_unique<platform::Services>(t->services());
         t->media.set({});
         ImportWindow w(*d->p, *services); // no removable media mounted
-        auto *drive = get<QComboBox>(w, "Drive1");
+        auto *drive = control<QComboBox>(w, "Drive1");
         QVERIFY(drive->count() >= 3);
         QCOMPARE(drive->itemText(0), QString::fromStdString(d->dir.path().string()));
         QVERIFY(drive->findText("/") > 0);
@@ -214,10 +214,10 @@ private slots:
         d->p->settings.label_color = 0x00FF00; // Lt Green
         auto w = open_window();
         QTest::keyClick(w.get(), Qt::Key_F1);
-        QTest::mouseClick(get<QLabel>(*w, "F1"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(*w, "F1"), Qt::LeftButton);
         QCOMPARE(t->help.topics, (std::vector<int>{60, 60}));
-        QCOMPARE(get<QLabel>(*w, "Text13")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-        QCOMPARE(get<QPlainTextEdit>(*w, "msg2")->palette().color(QPalette::Text), QColor(0, 255, 0));
+        QCOMPARE(control<QLabel>(*w, "Text13")->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+        QCOMPARE(control<QPlainTextEdit>(*w, "msg2")->palette().color(QPalette::Text), QColor(0, 255, 0));
     }
 };
 

@@ -28,6 +28,8 @@ const std::vector<FolderRule> &source_folders()
         {"cli", Role::Logic, {}, {"*"}, false},
         {"app", Role::Window, {}, {"*"}, false},
         {"tests/support", Role::Logic, {}, {"*"}, false},
+        // The window suites' own support is Qt.
+        {"tests/support/qt", Role::Window, {}, {"*"}, false},
     };
     return rows;
 }

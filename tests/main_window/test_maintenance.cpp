@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/text.h"
 
+#include "tests/support/builders.h"
 #include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,53 +30,29 @@ float table_value(int month, int k)
     return 30.0f + static_cast<float>(k) + static_cast<float>(month) / 100.0f;
 }
 
-void write_rate_file(const fs::path &path, int start_year, int start_month)
+// Issue years 1990 to 1999 of a table of twenty years (1980 to 1999), the header's other
+// bytes zero.
+test::TableSpec table_from(int start_year, int start_month)
 {
-    RateHeader h;
-    h.set_start(start_year, start_month);
-    h.set_year_count(20); // 1980..1999
-    std::string bytes(reinterpret_cast<const char *>(h.bytes.data()), h.bytes.size());
-    for (int year = 1990; year <= 1999; ++year)
-        for (int pm = 1; pm <= 6; ++pm) {
-            RateYearRecord r;
-            r.table_issue_year = static_cast<std::int16_t>(year);
-            r.table_period_month = static_cast<std::int16_t>(pm);
-            for (int m = 1; m <= 12; ++m)
-                r.table_values[static_cast<std::size_t>(m - 1)] = table_value(m, pm - 1);
-            auto rec = encode_rate_record(r);
-            bytes.append(reinterpret_cast<const char *>(rec.data()), rec.size());
-        }
-    ASSERT_TRUE(replace_file(path, bytes));
+    test::TableSpec t;
+    t.start_year = start_year;
+    t.start_month = start_month;
+    t.year_count = 20;
+    t.first_year = 1990;
+    t.last_year = 1999;
+    t.value = [](int, int month, int k) { return table_value(month, k); };
+    return t;
 }
 
 BondRecord rec(std::string serial, int denom, int month, int year, char flag = 'N')
 {
-    BondRecord r;
-    r.serial_number = std::move(serial);
-    r.denomination = static_cast<std::int16_t>(denom);
-    r.issue_month = static_cast<std::int16_t>(month);
-    r.issue_year = static_cast<std::int16_t>(year);
-    r.status_flag = flag;
-    return r;
-}
-
-BondRecord sold(BondRecord r, int month, int year, Cents price)
-{
-    r.sell_month = static_cast<std::int16_t>(month);
-    r.sell_year = static_cast<std::int16_t>(year);
-    r.sell_price = to_stored(price);
-    r.sell_interest = to_stored(price - purchase_price_cents(r.denomination));
-    return r;
+    return test::flagged(test::bond_record(std::move(serial), denom, month, year), flag);
 }
 
 std::string encode_all(const std::vector<BondRecord> &records)
 {
-    std::string bytes;
-    for (const auto &r : records) {
-        auto b = encode_bond_record(r);
-        bytes.append(reinterpret_cast<const char *>(b.data()), b.size());
-    }
-    return bytes;
+    const test::Bytes b = test::bond_file_bytes(records);
+    return std::string(b.begin(), b.end());
 }
 
 // Everything of the list a refusal must leave alone.
@@ -108,7 +85,7 @@ protected:
 
     void use_period(int year, int month)
     {
-        write_rate_file(dir / kRateFileName, year, month);
+        test::write_rate_file(dir / kRateFileName, table_from(year, month));
         ASSERT_TRUE(p->open_rate_table());
     }
 
@@ -499,7 +476,8 @@ TEST_F(Maintenance, RecordLimitRefusesTheAddThatWouldMakeRecord32768)
 
 TEST_F(Maintenance, AutoAdvanceFromDecemberToJanuary)
 {
-    open({rec("A1", 100, 3, 1994), sold(rec("Z", 50, 6, 1998), 1, 1999, 6000), rec("A2", 1000, 12, 1995)});
+    open({rec("A1", 100, 3, 1994), test::sold_for(rec("Z", 50, 6, 1998), 1, 1999, 6000),
+          rec("A2", 1000, 12, 1995)});
     AddPreset a = add_preset(*p);
     EXPECT_TRUE(a.advance);
     EXPECT_EQ(a.issue_month, 1);
@@ -555,7 +533,7 @@ TEST_F(Maintenance, ChangeToAnotherBondsSerialIsRefused)
 
 TEST_F(Maintenance, ChangeOfASoldBondRunsTheSellChecks)
 {
-    open({sold(rec("S1", 100, 3, 1994), 10, 1995, 6000), rec("B2", 100, 4, 1994)});
+    open({test::sold_for(rec("S1", 100, 3, 1994), 10, 1995, 6000), rec("B2", 100, 4, 1994)});
     select("S1");
     const std::string before = bytes(), list = dump(p->bonds);
     struct {
@@ -593,7 +571,7 @@ TEST_F(Maintenance, ChangeOfASoldBondRunsTheSellChecks)
 
 TEST_F(Maintenance, ChangeWithSellMonthAndYearZeroClearsTheSale)
 {
-    open({sold(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
+    open({test::sold_for(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
     select("S1");
     Outcome o = change_bond(*p, as_is("0", "", "$60.00"));
     ASSERT_TRUE(o.done) << o.message;
@@ -733,7 +711,7 @@ TEST_F(Maintenance, SellRefusalsLeaveFileAndList)
 TEST_F(Maintenance, FailedWritesLeaveTheListAsTheFileIs)
 {
     test::FaultyFile *f =
-        open_faulty({rec("A1", 100, 3, 1994), sold(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
+        open_faulty({rec("A1", 100, 3, 1994), test::sold_for(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
     f->fail_write_from(1);
     select("A1");
     const std::string before = bytes(), list = dump(p->bonds);

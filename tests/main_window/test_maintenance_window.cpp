@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(h->line("sell_buy_price")->isVisible(), false);
         sell(sell_month, sell_year, "60.00");
         if (accepted) {
-            BondRecord r = record_at(file(), 1);
+            BondRecord r = record_at(file(), 1).value();
             QCOMPARE(int(r.sell_month), sell_month.toInt());
             QCOMPARE(int(r.sell_year), sell_year.toInt());
             QCOMPARE(r.sell_price, 60.0f);
@@ -169,7 +169,7 @@ private slots:
     {
         open({bond("E1", 100, 1, 1990)});
         sell("6", "1995", "50");
-        BondRecord r = record_at(file(), 1);
+        BondRecord r = record_at(file(), 1).value();
         QCOMPARE(r.sell_price, 50.0f);
         QCOMPARE(r.sell_interest, 0.0f);
         QCOMPARE(h->window->mode(), QString("   "));
@@ -213,7 +213,7 @@ private slots:
         add(serial);
         if (accepted) {
             QCOMPARE(read_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
-            BondRecord r = record_at(file(), 2);
+            BondRecord r = record_at(file(), 2).value();
             QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), serial);
             QCOMPARE(h->window->mode(), QString("   "));
             QVERIFY(h->list_entries().contains(serial));
@@ -271,7 +271,7 @@ private slots:
         QTest::mouseClick(h->radio("ee1_issue_year_12"), Qt::LeftButton);
         QVERIFY(h->line("enter_serial")->hasFocus());
         h->click("update_file");
-        BondRecord r = record_at(file(), 2);
+        BondRecord r = record_at(file(), 2).value();
         QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), QString("N2"));
         QCOMPARE(int(r.denomination), 200);
         QCOMPARE(int(r.issue_month), 5);
@@ -304,7 +304,7 @@ private slots:
         box->setCurrentIndex(1);
         QTest::keyClicks(h->line("enter_serial"), "N2");
         h->click("update_file");
-        QCOMPARE(record_at(file(), 2).owner_code, std::string("01"));
+        QCOMPARE(record_at(file(), 2).value().owner_code, std::string("01"));
         QCOMPARE(h->window->last_owner_index(), 1);
         h->click("add_bond");
         QCOMPARE(box->currentIndex(), 1);
@@ -336,7 +336,7 @@ private slots:
         h->type_into("enter_serial", "E9");
         QTest::mouseClick(h->radio("ee1_denom_5"), Qt::LeftButton);
         h->click("update_file");
-        BondRecord r = record_at(file(), 1);
+        BondRecord r = record_at(file(), 1).value();
         QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), QString("E9"));
         QCOMPARE(int(r.denomination), 1000);
         QCOMPARE(h->list_entries(), (QStringList{"E9", "E2"}));
@@ -365,7 +365,7 @@ private slots:
         h->tab_out("sell_year");
         h->click("update_file");
         QCOMPARE(h->window->mode(), QString("   "));
-        BondRecord r = record_at(file(), 1);
+        BondRecord r = record_at(file(), 1).value();
         QCOMPARE(int(r.sell_month), 0);
         QCOMPARE(int(r.sell_year), 0);
         QCOMPARE(r.sell_price, 0.0f);
@@ -398,7 +398,7 @@ private slots:
         h->click("update_file");
         Bytes after = read_bytes(file());
         QCOMPARE(after.size(), before.size());
-        BondRecord r = record_at(file(), 1);
+        BondRecord r = record_at(file(), 1).value();
         QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), QString("e1"));
         QCOMPARE(r.status_flag, 'D');
         // Only the first record changed: its serial and its flag.
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
         QCOMPARE(h->list()->currentItem()->text(), QString("E2"));
         add("E3");
-        QCOMPARE(QString::fromStdString(record_at(file(), 3).serial_number).trimmed(), QString("E3"));
+        QCOMPARE(QString::fromStdString(record_at(file(), 3).value().serial_number).trimmed(), QString("E3"));
     }
 
     void adding_to_an_empty_file()

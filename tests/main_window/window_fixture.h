@@ -3,13 +3,10 @@
 // A program directory in a temporary folder and the main window on it, driven through
 // its controls the way a user would, with the platform doubles answering for the desktop.
 
-#include "core/bond_file.h"
-#include "core/le.h"
 #include "core/program.h"
-#include "core/rate_table.h"
-#include "core/settings.h"
 #include "main_window/main_window.h"
 #include "platform/testing/test_services.h"
+#include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <QAction>
@@ -23,68 +20,17 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ee::test {
 
-// A table for the period May to October 1995 covering issue years 1980 to 1995: the $50
-// value of issue month m of year y in period month k is 25 + (1995 - y) + m / 100 + k / 10.
-inline void write_rate_table(const std::filesystem::path &dir, int start_year = 1995, int start_month = 5)
-{
-    std::ofstream f(dir / "eevault.rat", std::ios::binary | std::ios::trunc);
-    RateHeader h;
-    h.bytes.fill(' ');
-    h.set_start(start_year, start_month);
-    h.set_year_count(16);
-    f.write(reinterpret_cast<const char *>(h.bytes.data()), kRateRecordSize);
-    for (int y = 1980; y <= 1995; ++y) {
-        for (int k = 1; k <= 6; ++k) {
-            RateYearRecord r;
-            r.table_issue_year = static_cast<std::int16_t>(y);
-            r.table_period_month = static_cast<std::int16_t>(k);
-            for (int m = 0; m < 12; ++m)
-                r.table_values[static_cast<std::size_t>(m)] =
-                    static_cast<float>(25.0 + (1995 - y) + (m + 1) / 100.0 + (k - 1) / 10.0);
-            auto b = encode_rate_record(r);
-            f.write(reinterpret_cast<const char *>(b.data()), kRateRecordSize);
-        }
-    }
-}
-
+// A record for the window tests: unsold unless a sale is given.
 inline BondRecord bond(std::string serial, int denom, int month, int year, int sell_month = 0,
                        int sell_year = 0, float price = 0, float interest = 0)
 {
-    BondRecord r;
-    r.serial_number = std::move(serial);
-    r.denomination = static_cast<std::int16_t>(denom);
-    r.issue_month = static_cast<std::int16_t>(month);
-    r.issue_year = static_cast<std::int16_t>(year);
-    r.sell_month = static_cast<std::int16_t>(sell_month);
-    r.sell_year = static_cast<std::int16_t>(sell_year);
-    r.sell_price = price;
-    r.sell_interest = interest;
-    return r;
-}
-
-inline void write_bond_file(const std::filesystem::path &path, const std::vector<BondRecord> &records)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    for (const BondRecord &r : records) {
-        auto b = encode_bond_record(r);
-        f.write(reinterpret_cast<const char *>(b.data()), kBondRecordSize);
-    }
-}
-
-inline BondRecord record_at(const std::filesystem::path &path, int record_no)
-{
-    Bytes b = read_bytes(path);
-    std::size_t off = static_cast<std::size_t>(record_no - 1) * kBondRecordSize;
-    if (b.size() < off + kBondRecordSize)
-        return {};
-    return decode_bond_record(b.data() + off);
+    return sold(bond_record(std::move(serial), denom, month, year), sell_month, sell_year, price, interest);
 }
 
 class Harness {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A program directory in a temporary folder with the files the options, owner and owner
-// assignment windows work on, and bytes spelled out by hand to compare the files with.
-// Qt-free, so the logic suite uses it as well as the window suites.
+// assignment windows work on. Qt-free, so the logic suite uses it as well as the window
+// suites; bytes spelled out by hand to compare the files with come from ByteWriter.
 
 #include "core/bond_file.h"
 #include "core/file_io.h"
@@ -20,29 +20,6 @@
 #include <vector>
 
 namespace ee::test {
-
-// Little-endian fields appended one by one.
-struct Spelled {
-    Spelled &i16(int v)
-    {
-        out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-        return *this;
-    }
-    Spelled &u32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    Spelled &bytes(std::string_view s)
-    {
-        out.insert(out.end(), s.begin(), s.end());
-        return *this;
-    }
-    Spelled &counted(std::string_view s) { return i16(static_cast<int>(s.size())).bytes(s); }
-    Bytes out;
-};
 
 // The records as the file holds them; the reserved bytes of each record are made to differ
 // from blanks, so a test sees that a rewrite leaves them alone.
@@ -74,14 +51,13 @@ public:
 
     void write_settings(const Settings &s)
     {
-        write_bytes(path(kSettingsFileName), encode_settings(s));
+        write_settings_file(path(kSettingsFileName), s);
         program.settings = s;
     }
     void write_owners(const std::vector<Owner> &owners)
     {
-        OwnerTable t = owner_table(owners);
-        write_bytes(path(kOwnerFileName), encode_owner_file(t));
-        program.owners = t;
+        write_owner_file(path(kOwnerFileName), owners);
+        program.owners = owner_table(owners);
     }
     // Writes the bond file and opens it in the program.
     bool open_bonds(const std::vector<BondRecord> &records, const std::string &name = "FAMILY.BND")

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(h->window->row_map(), (std::vector<int>{0, 1, 2}));
         QCOMPARE(list()->count(), 2);
         QCOMPARE(grid()->back_colour(), 0xFFFF00u);
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void choosingAnOwnerFromTheList()
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(owner_cell(3), QString("Ann"));
         QVERIFY(grid()->view()->hasFocus());
         QCOMPARE(grid()->col(), 4);
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void saveWritesOnlyTheOwnerCodes()
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(h->d.program.bonds[0].owner, std::string("02"));
         QCOMPARE(h->d.program.bonds[1].owner, std::string("01"));
         QCOMPARE(h->d.program.bonds[2].owner, std::string("03"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFailedWriteKeepsTheChoicesPending()
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(owner_cell(2), QString("Bob"));
         QCOMPARE(h->d.program.bonds[1].owner, std::string("00"));
         QCOMPARE(h->d.program.bonds[0].owner, std::string("01")); // already held 01: nothing to write
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void exitQuestion()
@@ -192,7 +192,7 @@ private slots:
         QTest::mouseClick(button("exitbutton"), Qt::LeftButton);
         QVERIFY(!h->window->isVisible());
         QCOMPARE(h->d.program.bonds[0].owner, std::string("01"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void listTakesTheLabelColour()
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(p.color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));
         QCOMPARE(h->find<QLabel>("Label3")->palette().color(QPalette::Active, QPalette::WindowText),
                  QColor(0, 0, 255));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 };
 

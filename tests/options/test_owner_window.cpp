@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!button("cancelbutton")->isEnabled());
         QVERIFY(!button("nextbutton")->isEnabled());
         QVERIFY(!button("backbutton")->isEnabled());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void addingAnOwner()
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(label("owner_viewing"), QString("1"));
         QVERIFY(!button("savebutton")->isEnabled());
         QVERIFY(button("addbutton")->isEnabled());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void stateTypedInLowerCaseIsStoredUpper()
@@ -134,7 +134,7 @@ private slots:
         click("savebutton");
         QCOMPARE(file_owners().owner[0].state, std::string("CA"));
         QVERIFY(!button("savebutton")->isEnabled());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void ssnCheckedOnLeaving()
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!h->find<QLabel>("auditmsg")->isVisible());
         click("savebutton");
         QCOMPARE(file_owners().owner[0].ssn, std::string("987654321  "));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void refusedNameKeepsSaveFromWriting()
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(owner_file(), before);
         QVERIFY(line("owner_name1")->hasFocus());
         QVERIFY(button("savebutton")->isEnabled());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void theHundredthOwnerLeavesAddDisabled()
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!button("addbutton")->isEnabled());
         QVERIFY(!button("nextbutton")->isEnabled());
         QVERIFY(button("backbutton")->isEnabled());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void cancelRestoresTheFile()
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(h->find<QRadioButton>("owner_co_owner1")->isChecked());
         QCOMPARE(owner_file(), before);
         QCOMPARE(h->d.program.owners.owner[1].city, std::string("Albany"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void exitQuestion()
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!h->window->isVisible());
         QCOMPARE(h->d.program.owners.owner[0].zip, std::string("12207"));
         QCOMPARE(file_owners().owner[0].zip, std::string("12207     "));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFailedWriteKeepsTheWindowPending()
@@ -263,7 +263,7 @@ private slots:
         h->t.dialogs.expect_message(Answer::No);
         click("exitbutton"); // still pending: asks
         QVERIFY(h->window->isVisible());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 };
 

@@ -13,9 +13,9 @@
 
 using namespace ee;
 using ee::test::Bytes;
+using ee::test::ByteWriter;
 using ee::test::full_owner;
 using ee::test::sold;
-using ee::test::Spelled;
 using platform::Icon;
 
 class TestUserOptionsWindow : public QObject {
@@ -63,7 +63,7 @@ private slots:
         h->open();
         QCOMPARE(text("bond_report_filename"), dir + "/Kids.ASC");
         QCOMPARE(text("sold_bond_report_filename"), dir + "/Kids.SLD");
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void whiteRefusedBrightWhiteAccepted()
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(h->t.dialogs.asked.size(), std::size_t(1));
         QCOMPARE(label_colour("Label1"), QColor(255, 255, 255));
         QCOMPARE(label_colour("auditmsg"), QColor(255, 255, 255));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void ownerSortRefusedWithOwnerInformationOff()
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(auditmsg(), QString());
         QCOMPARE(settings_file(), before);
         QCOMPARE(h->d.program.settings.sort_sequence, std::int16_t(0));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void ownerInformationNeedsAnOwner()
@@ -139,7 +139,7 @@ private slots:
         click("exitbutton");
         QVERIFY(!h->window->isVisible());
         QCOMPARE(h->d.program.settings.owner_info, std::int16_t(1)); // kept after EXIT
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void fontSizeZeroAndEmptyFontRefused()
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(combo("Combo1")->hasFocus() || combo("Combo1")->lineEdit()->hasFocus());
         QCOMPARE(h->t.dialogs.beeps, 2);
         QCOMPARE(settings_file(), before);
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void savedBytesAfterAChangeOfEveryKind()
@@ -197,14 +197,17 @@ private slots:
         QCOMPARE(h->find<QCheckBox>("user_auto_adv")->text(), QString("Auto Advance OFF"));
         click("savebutton");
 
-        Bytes expected = Spelled{}
+        Bytes expected = ByteWriter{}
                              .i16(3) // 1: spare option word, as read
                              .i16(1) // 2: totals do not include the price
                              .i16(1) // 3: descending
                              .i16(2) // 4: by denomination
-                             .counted("/srv/Bonds/FAMILY.ASC")
-                             .counted("SOLD.SLD")
-                             .counted("Arial")
+                             .i16(21)
+                             .text("/srv/Bonds/FAMILY.ASC")
+                             .i16(8)
+                             .text("SOLD.SLD")
+                             .i16(5)
+                             .text("Arial")
                              .i16(10)
                              .u32(0x01020304) // 9: as read
                              .i16(1)          // 10: owner information on
@@ -218,7 +221,7 @@ private slots:
                              .u32(0x00FF00) // 18: Lt Green
                              .u32(0)
                              .u32(0)
-                             .bytes("FAMILY.BND")
+                             .text("FAMILY.BND")
                              .out;
         QVERIFY(expected.size() < before.size());
         expected.insert(expected.end(), before.begin() + static_cast<std::ptrdiff_t>(expected.size()),
@@ -232,7 +235,7 @@ private slots:
         QCOMPARE(h->d.program.settings.sort_sequence, std::int16_t(2));
         QCOMPARE(h->d.program.settings.label_color, 0x00FF00u);
         QCOMPARE(h->d.program.settings.default_bond_file, std::string("FAMILY.BND"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFontThePrinterLacksIsSavedUnchanged()
@@ -247,7 +250,7 @@ private slots:
         Settings back;
         QVERIFY(load_settings(h->d.path(kSettingsFileName), back));
         QCOMPARE(back.printer_font_name, std::string("Lucida Console"));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void withoutPrinterTheFontIsLockedAndKept()
@@ -267,7 +270,7 @@ private slots:
         QCOMPARE(back.printer_font_name, std::string("Courier"));
         QCOMPARE(back.printer_font_size, std::int16_t(8));
         QCOMPARE(back.sort_sequence, std::int16_t(1));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void aFailedWriteSavesNothing()
@@ -290,7 +293,7 @@ private slots:
         QCOMPARE(h->d.program.settings.sold_report_file, std::string());
         QCOMPARE(text("sold_bond_report_filename"), QString("/tmp/mine.sld"));
         QVERIFY(h->find<QRadioButton>("report_serial")->isChecked());
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 
     void sampleAndHelp()
@@ -304,7 +307,7 @@ private slots:
         h->find<QToolButton>("F1")->click();
         QTest::keyClick(h->window.get(), Qt::Key_F1);
         QCOMPARE(h->t.help.topics, (std::vector<int>{90, 90}));
-        EXPECT_NO_SURPRISES(*h);
+        EXPECT_NO_SURPRISES(h->t);
     }
 };
 

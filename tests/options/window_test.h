@@ -5,6 +5,7 @@
 
 #include "options_fixture.h"
 #include "platform/testing/test_services.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,26 +42,7 @@ public:
         return *window;
     }
 
-    template <class T = QWidget> T *find(const char *name) const
-    {
-        T *w = window->template findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
-    }
-
-    // Every question the window asked was scripted and every scripted answer used.
-    std::string surprises() const
-    {
-        std::string out;
-        for (const std::string &u : t.dialogs.unexpected())
-            out += u + "\n";
-        if (!t.dialogs.all_answered())
-            out += "scripted answers left over\n";
-        if (t.dialogs.busy_depth != 0)
-            out += "the hourglass is still showing\n";
-        return out;
-    }
+    template <class T = QWidget> T *find(const char *name) const { return control<T>(*window, name); }
 
     ProgramDir d;
     platform::TestServices t;
@@ -71,10 +53,3 @@ private:
 };
 
 } // namespace ee::test
-
-// QVERIFY2 with the harness's surprises.
-#define EXPECT_NO_SURPRISES(h)                                                                               \
-    do {                                                                                                     \
-        const std::string s_ = (h).surprises();                                                              \
-        QVERIFY2(s_.empty(), s_.c_str());                                                                    \
-    } while (0)

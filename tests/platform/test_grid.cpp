@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "platform/qt_controls.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -258,9 +259,9 @@ void TestGrid::tall_heading_row_sets_the_header_height()
 
 void TestGrid::colours_come_from_bgr_values()
 {
-    QCOMPARE(colour_of(0xFFFF00), QColor(0, 255, 255)); // Lt Cyan
-    QCOMPARE(colour_of(0x0000FF), QColor(255, 0, 0));   // Lt Red
-    QCOMPARE(colour_of(0x800000), QColor(0, 0, 128));   // Blue
+    QCOMPARE(qt_colour(0xFFFF00), QColor(0, 255, 255)); // Lt Cyan
+    QCOMPARE(qt_colour(0x0000FF), QColor(255, 0, 0));   // Lt Red
+    QCOMPARE(qt_colour(0x800000), QColor(0, 0, 128));   // Blue
     grid->set_back_colour(0xFFFF00);
     grid->set_fore_colour(0x000080);
     QCOMPARE(grid->view()->palette().color(QPalette::Base), QColor(0, 255, 255));

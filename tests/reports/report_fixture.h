@@ -13,27 +13,13 @@
 
 namespace ee::reports::testing {
 
-inline Bond make_bond(std::string serial, int denom, int issue_month, int issue_year, std::string owner)
-{
-    Bond b;
-    serial.resize(15, ' ');
-    b.serial = serial;
-    b.denom = denom;
-    b.issue_month = issue_month;
-    b.issue_year = issue_year;
-    b.owner = std::move(owner);
-    return b;
-}
+using test::make_bond;
 
 inline Bond sold_bond(std::string serial, int denom, int issue_month, int issue_year, int sell_month,
                       int sell_year, float price, float interest, std::string owner)
 {
-    Bond b = make_bond(std::move(serial), denom, issue_month, issue_year, std::move(owner));
-    b.sell_month = sell_month;
-    b.sell_year = sell_year;
-    b.sell_price = price;
-    b.sell_interest = interest;
-    return b;
+    return test::sold(make_bond(std::move(serial), denom, issue_month, issue_year, std::move(owner)),
+                      sell_month, sell_year, price, interest);
 }
 
 // Period November 1995 to April 1996, today 4 December 1995.

@@ -1,3 +1,4 @@
+#include "platform/qt_form_units.h"
 #include "platform/testing/test_services.h"
 #include "report_fixture.h"
 #include "reports/report_go.h"
@@ -5,6 +6,7 @@
 
 #include "core/file_io.h"
 #include "tests/support/faulty_output_file.h"
+#include "tests/support/qt/window_test.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -56,13 +58,6 @@ private:
         QVERIFY(go);
         QTest::mouseClick(go, Qt::LeftButton);
     }
-    void expect_no_surprises()
-    {
-        QVERIFY2(t->dialogs.unexpected().empty(),
-                 t->dialogs.unexpected().empty() ? "" : t->dialogs.unexpected().front().c_str());
-        QVERIFY(t->dialogs.all_answered());
-        QCOMPARE(t->dialogs.busy_depth, 0);
-    }
     void make_all_sold()
     {
         BondList list;
@@ -95,7 +90,8 @@ private slots:
         QCOMPARE(w->objectName(), QString("EE4"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT REPORTS"));
         // Positions as the form gives them, in twips.
-        const auto px = [&w](int twips) { return form_pixels(w->font(), twips); };
+        const platform::FormUnits units(w->font());
+        const auto px = [&units](int twips) { return units.px(twips); };
         const auto rect = [&px](int l, int t, int wd, int h) { return QRect(px(l), px(t), px(wd), px(h)); };
         struct C {
             const char *name;
@@ -202,7 +198,7 @@ private slots:
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
         QVERIFY(!grid);
         QVERIFY(t->printer.documents().empty());
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void future_values_need_no_bonds_but_a_font()
@@ -222,7 +218,7 @@ private slots:
         QCOMPARE(grids, 1);
         QCOMPARE(t->dialogs.last().text, std::string(reports::kInvalidFont));
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void invalid_font_stops_printing()
@@ -234,7 +230,7 @@ private slots:
         click_go(*w);
         QCOMPARE(t->dialogs.last().text, std::string(reports::kInvalidFont));
         QVERIFY(t->printer.documents().empty());
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void print_confirmations_data()
@@ -269,7 +265,7 @@ private slots:
         QCOMPARE(t->printer.documents().size(), std::size_t(1));
         QVERIFY(t->printer.documents()[0].ended);
         QCOMPARE(QString::fromStdString(t->printer.lines().at(0)), first_line);
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void print_error_shows_no_confirmation()
@@ -286,7 +282,7 @@ private slots:
                 "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid property "
                 "value\n\nCheck User Options panel for valid font and fontsize."));
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void ascii_file_with_the_proposed_name_data()
@@ -319,7 +315,7 @@ private slots:
         QCOMPARE(t->dialogs.last().icon, Icon::Information);
         QVERIFY(fs::exists(proposed));
         QCOMPARE(w->output_file_name(), proposed);
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void ascii_file_setting_and_cancel()
@@ -336,7 +332,7 @@ private slots:
         click_go(*w);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(2));
         QVERIFY(!fs::exists(dir / "mine.txt"));
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void open_failure_offers_another_name()
@@ -366,7 +362,7 @@ private slots:
         click_go(*w);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(2));
         QVERIFY(t->dialogs.asked[1].is_input());
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void write_failure_is_reported_without_confirmation()
@@ -389,7 +385,7 @@ private slots:
         QCOMPARE(t->dialogs.last().text, "An error was encountered trying to write the following file:\n" +
                                              name + "\n\n\nError was No space left on device");
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
-        expect_no_surprises();
+        EXPECT_NO_SURPRISES(*t);
     }
 
     void help_picture_and_f1()

@@ -1,5 +1,7 @@
 #include "tests/support/builders.h"
 
+#include "core/program.h"
+#include "core/shared.h"
 #include "core/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -88,10 +90,28 @@ Bond sold(Bond b, int month, int year, float price, float interest)
     return b;
 }
 
+std::vector<Bond> scattered_bonds(int issue_years)
+{
+    std::vector<Bond> out;
+    out.reserve(kMaxBondRecords);
+    unsigned x = 12345;
+    for (int r = 1; r <= kMaxBondRecords; ++r) {
+        x = x * 1103515245u + 12345u;
+        Bond b =
+            make_bond("Q" + std::to_string(100000000 + (x >> 8) % 30000) + "EE",
+                      kDenominations[static_cast<std::size_t>(r % 8)], 1 + r % 12, 1980 + r % issue_years);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 Bytes rate_file_bytes(const TableSpec &t)
 {
     RateHeader h;
     h.bytes.fill(t.header_fill);
+    if (t.header_byte)
+        for (std::size_t i = 0; i < h.bytes.size(); ++i)
+            h.bytes[i] = t.header_byte(i);
     h.set_start(t.start_year, t.start_month);
     h.set_year_count(t.year_count);
     Bytes out(h.bytes.begin(), h.bytes.end());
@@ -128,6 +148,29 @@ RateTable rate_table_of(const TableSpec &t)
     }
     table.rate_last_issue_year = t.last_year >= t.first_year ? t.last_year : 0;
     return table;
+}
+
+RateTable cent_step_table()
+{
+    RateTable t;
+    t.resize(16);
+    t.rate_last_issue_year = 1995;
+    for (int y = 0; y < 16; ++y)
+        for (int c = 0; c < kTableColumns; ++c)
+            t.set(y, c, 25.0f + static_cast<float>(y * 72 + c) * 0.01f);
+    return t;
+}
+
+void write_rate_table(const std::filesystem::path &dir, int start_year, int start_month)
+{
+    TableSpec t;
+    t.start_year = start_year;
+    t.start_month = start_month;
+    t.header_fill = ' ';
+    t.value = [](int y, int m, int k) {
+        return static_cast<float>(25.0 + (1995 - y) + m / 100.0 + k / 10.0);
+    };
+    write_rate_file(dir / kRateFileName, t);
 }
 
 void write_settings_file(const std::filesystem::path &file, const Settings &s)

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/program.h"
 #include "core/rate_table.h"
+#include "tests/support/builders.h"
 #include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,24 +43,25 @@ inline RateYearRecord fixture_record(int year, int k)
     return r;
 }
 
-inline std::string fixture_header(int years, int start_year, int start_month)
-{
-    RateHeader h;
-    for (std::size_t i = 0; i < h.bytes.size(); ++i)
-        h.bytes[i] = static_cast<std::uint8_t>(0x41 + i % 23); // not ours: must come back as written
-    h.set_start(start_year, start_month);
-    h.set_year_count(years);
-    return std::string(reinterpret_cast<const char *>(h.bytes.data()), h.bytes.size());
-}
-
 // The whole file: the header, then six records per issue year from 1980.
 inline std::string fixture_table(int years = 16, int start_year = 1995, int start_month = 5)
 {
-    std::string s = fixture_header(years, start_year, start_month);
-    for (int y = 0; y < years; ++y)
-        for (int k = 0; k < 6; ++k)
-            s += record_bytes(fixture_record(kFirstIssueYear + y, k));
-    return s;
+    TableSpec t;
+    t.start_year = start_year;
+    t.start_month = start_month;
+    t.year_count = years;
+    t.first_year = kFirstIssueYear;
+    t.last_year = kFirstIssueYear + years - 1;
+    // Not ours: must come back as written.
+    t.header_byte = [](std::size_t i) { return static_cast<std::uint8_t>(0x41 + i % 23); };
+    t.value = [](int y, int m, int k) { return to_stored(fixture_cents(y, k, m)); };
+    const Bytes b = rate_file_bytes(t);
+    return std::string(b.begin(), b.end());
+}
+
+inline std::string fixture_header(int years, int start_year, int start_month)
+{
+    return fixture_table(years, start_year, start_month).substr(0, kRateRecordSize);
 }
 
 // A Treasury value file for November 1995 to April 1996, issue years 1980 to 1996 (1996

@@ -1,8 +1,9 @@
 #include "tables/table_window.h"
 
+#include "platform/qt_form_units.h"
 #include "platform/testing/test_services.h"
-#include "reports/report_window.h"
 #include "table_fixture.h"
+#include "tests/support/qt/window_test.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,13 +78,10 @@ private:
     }
     void expect_no_surprises()
     {
-        for (const std::string &u : doubles->dialogs.unexpected())
-            QFAIL(u.c_str());
+        EXPECT_NO_SURPRISES(*doubles);
         for (const std::string &u : chooser().unexpected())
             QFAIL(u.c_str());
-        QVERIFY(doubles->dialogs.all_answered());
         QVERIFY(chooser().all_answered());
-        QCOMPARE(doubles->dialogs.busy_depth, 0);
     }
 
 private slots:
@@ -103,7 +101,8 @@ private slots:
     {
         QCOMPARE(w->objectName(), QString("ee2"));
         QCOMPARE(w->windowTitle(), QString("EeVault Tables"));
-        const auto px = [this](int twips) { return form_pixels(w->font(), twips); };
+        const platform::FormUnits units(w->font());
+        const auto px = [&units](int twips) { return units.px(twips); };
         const auto rect = [&px](int l, int top, int wd, int h) {
             return QRect(px(l), px(top), px(wd), px(h));
         };
