@@ -116,6 +116,17 @@ std::vector<MaturityRow> maturity_rows(const BondList &bonds, const std::vector<
     return rows;
 }
 
+std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const ReportLists &lists,
+                                              const RateTable &table, const Period &period, YearMonth today,
+                                              const FixedRates &rates)
+{
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::max(lists.report_count, 0)) + 1, lists.report_order.size());
+    const std::vector<int> order(lists.report_order.begin() + (n > 0 ? 1 : 0),
+                                 lists.report_order.begin() + static_cast<std::ptrdiff_t>(n));
+    return maturity_rows(bonds, order, kMaturityReportMonths, table, period, today, rates);
+}
+
 Cents maturity_total(const BondList &bonds, const std::vector<MaturityRow> &rows, const Settings &settings)
 {
     Cents total = 0;
@@ -143,6 +154,18 @@ std::string ValuedMonths::text() const
     if (rate_month_)
         return month_year_text(*rate_month_);
     return "";
+}
+
+std::string maturity_footnote(const std::vector<MaturityRow> &rows)
+{
+    if (rows.empty())
+        return "No bond has stopped earning interest or will within 12 months.";
+    ValuedMonths months;
+    for (const MaturityRow &r : rows)
+        months.add(r.worth);
+    const std::string valued = months.text();
+    const std::string stop = "A bond earns nothing after its final maturity: cash it or reinvest.";
+    return valued.empty() ? stop : "Values for " + valued + ".  " + stop;
 }
 
 } // namespace ee

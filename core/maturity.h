@@ -10,6 +10,7 @@
 #include "core/accrual_value.h"
 #include "core/bond_file.h"
 #include "core/fixed_rates.h"
+#include "core/program.h"
 #include "core/rate_table.h"
 #include "core/settings.h"
 
@@ -87,6 +88,12 @@ std::vector<MaturityRow> maturity_rows(const BondList &bonds, const std::vector<
                                        const RateTable &table, const Period &period, YearMonth today,
                                        const FixedRates &rates);
 
+// The maturity report's rows: those of the report list (report_order 1 .. report_count, in
+// report order) within kMaturityReportMonths.
+std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const ReportLists &lists,
+                                              const RateTable &table, const Period &period, YearMonth today,
+                                              const FixedRates &rates);
+
 // The total of the rows, counted as counted_in_total() counts each.
 Cents maturity_total(const BondList &bonds, const std::vector<MaturityRow> &rows, const Settings &settings);
 
@@ -101,5 +108,8 @@ public:
 private:
     std::optional<YearMonth> table_month_, rate_month_;
 };
+
+// The maturity report's footnote: the months its values are for, or that no bond is in reach.
+std::string maturity_footnote(const std::vector<MaturityRow> &rows);
 
 } // namespace ee

@@ -128,12 +128,12 @@ struct GridReport {
     const ControlState &control(Control c) const { return controls[static_cast<std::size_t>(c)]; }
 };
 
-// Builds the report of p.reports.report_kind (the value, interest, sold or future grid) from
+// Builds the report of p.reports.report_kind (the value, interest, sold, future or maturity grid) from
 // the report lists, as the window does while it loads. Any other kind builds the value report.
 GridReport build_grid_report(const Program &p);
 GridReport build_grid_report(const Program &p, ReportKind kind);
 
-// The help topic of each kind: 42, 44, 46, 48.
+// The help topic of each kind: 42, 44, 46, 48, 49.
 int help_topic_of(ReportKind kind);
 
 // The number of owner groups along the list: the owner changes between consecutive bonds,

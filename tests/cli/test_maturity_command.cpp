@@ -20,12 +20,9 @@ using test::Outcome;
 
 class MaturityCommand : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::write_rate_file(dir / "eevault.rat", test::maturity_table());
-        test::write_bond_file(dir / "FAMILY.BND", test::maturity_bonds());
-    }
+    void SetUp() override { test::write_maturity_dir(dir.path()); }
 
+    // Today is kMaturityToday unless told otherwise.
     Outcome cli(std::vector<std::string> args, const char *today = "2026-12-24")
     {
         args.insert(args.begin(), {"--dir", dir.path().string(), "--today", today, "maturity"});

@@ -9,6 +9,7 @@
 #include "core/date.h"
 #include "tests/support/builders.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace ee::test {
@@ -52,6 +53,13 @@ inline std::vector<BondRecord> maturity_bonds()
         bond_record("N100000009EE", 100, 1, 2020),  // after the table, no rate: No Table
         bond_record("X100000010EE", 1000, 1, 1998), // thirteen months left
     };
+}
+
+// The table as eevault.rat and the bonds as FAMILY.BND in dir.
+inline void write_maturity_dir(const std::filesystem::path &dir)
+{
+    write_rate_file(dir / "eevault.rat", maturity_table());
+    write_bond_file(dir / "FAMILY.BND", maturity_bonds());
 }
 
 } // namespace ee::test
