@@ -104,6 +104,9 @@ class ValuedMonths {
 public:
     void add(const CurrentWorth &w);
     std::string text() const;
+    // The first month a value came from the table, and from a fixed rate.
+    const std::optional<YearMonth> &table_month() const { return table_month_; }
+    const std::optional<YearMonth> &rate_month() const { return rate_month_; }
 
 private:
     std::optional<YearMonth> table_month_, rate_month_;
