@@ -110,8 +110,14 @@ struct Projection {
     int base = 0;                                 // month index of the first month of the period
     int start = 5;                                // s: the projection carries on from month base + start
     MonthAmounts class_a{}, class_b{}, class_c{}; // 7.5 %, 6 %, 4 %
+    // The bonds whose fixed rate is known, each month valued by its rate from month base on
+    // (they are in none of the three classes).
+    MonthAmounts fixed{};
+    int fixed_bonds = 0;
     MonthAmounts sum{};
     MonthAmounts extra{}; // the balance of the extra monthly purchases
+    // What totcap says under the grid when some bonds are valued by their rates ("" for none).
+    std::string footnote;
 };
 
 struct GridReport {
