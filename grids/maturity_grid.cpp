@@ -16,10 +16,7 @@ constexpr int kValueTotal = kValueColumn - 4;
 void build_maturity(const Program &p, GridReport &r)
 {
     r.caption = "BOND MATURITY REPORT";
-    r.geometry.window_left = 0;
-    r.geometry.window_width = 9630;
-    r.geometry.grid_left = 0;
-    r.geometry.grid_width = 9500;
+    // The window and the grid keep the geometry blank_report gives, the value report's.
     r.control(Control::Label1) = {kMaturityLabel, true};
 
     const auto rows = maturity_report_rows(p.bonds, p.reports, p.rate, p.period,

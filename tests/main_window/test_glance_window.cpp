@@ -12,15 +12,6 @@
 using namespace ee;
 using namespace ee::test;
 
-namespace {
-
-const QString kFileShown =
-    "Choose ADD to add new bond. Select existing bond and choose CHANGE to modify, DELETE "
-    "to remove bond from file, or SELL to sell bond.  Choose CLOSE FILE select another "
-    "bond file.";
-
-} // namespace
-
 class TestGlanceWindow : public QObject {
     Q_OBJECT
 
@@ -76,7 +67,7 @@ private slots:
             QVERIFY2(label(name)->isVisible(), name);
         QCOMPARE(label("bond_note")->palette().color(QPalette::Active, QPalette::WindowText),
                  QColor(0, 255, 0));
-        QCOMPARE(h->msg1(), kFileShown);
+        QCOMPARE(h->msg1(), QString(view::msg::file_shown));
         const QMap<QString, QRect> stopped = places();
 
         // A bond that still earns: no note, and nothing moves.
@@ -109,7 +100,7 @@ private slots:
         h->click("cancel_update"); // C&LOSE FILE
         QVERIFY(!label("file_total")->isVisible());
         QVERIFY(!label("bond_value")->isVisible());
-        QCOMPARE(h->msg1(), QString("Choose FILE, OPEN BONDS to load or initialize bond file."));
+        QCOMPARE(h->msg1(), QString(view::msg::idle));
     }
 
     void a_sale_updates_the_total()
