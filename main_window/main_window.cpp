@@ -140,10 +140,11 @@ void MainWindow::show_period_banner()
 void MainWindow::apply_label_colour()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
-                                                       ui_.sell_picture->label5, ui_.owner_title,
-                                                       ui_.owner_msg, ui_.msg1, ui_.bond_note})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
+                                          ui_.sell_picture->label5, ui_.owner_title, ui_.owner_msg, ui_.msg1})
         platform::set_text_colour(w, c);
+    platform::set_text_colour(ui_.bond_note, c); // the note of a bond that stopped earning
 }
 
 void MainWindow::set_msg1(const QString &text)
