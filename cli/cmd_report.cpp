@@ -186,6 +186,10 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
     // The lists and refusals of GO in the report window.
     Program &p = ctx.program;
     const ReportKindInfo &k = *a.kind;
+    // A kind that values bonds by their fixed rates reads eevault.rts; the others do without it.
+    if (k.reads_rates)
+        if (Status st = p.load_fixed_rates(); !st)
+            return refuse(ctx, st.message());
     build_report_lists(p.bonds, p.settings, p.reports);
     p.reports.report_kind = stored_kind(k.kind);
     MonthSelection months = a.months ? *a.months : selection_of(period_month_list(p.period, p.today));

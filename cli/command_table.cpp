@@ -1,6 +1,7 @@
 #include "cli/cmd_backup.h"
 #include "cli/cmd_export.h"
 #include "cli/cmd_import.h"
+#include "cli/cmd_maturity.h"
 #include "cli/cmd_rates.h"
 #include "cli/cmd_table_window.h"
 #include "cli/cmd_worth.h"
@@ -31,6 +32,13 @@ const Command kCommands[] = {
      .run = cmd_worth,
      .synopsis = "worth FILE.BND SERIAL MONTH YEAR",
      .summary = "a bond's value and interest in any month, from the\ntable or computed from its fixed rate"},
+    {.name = "maturity",
+     .needs = kNeedsTableAndRates,
+     .check = check_maturity_args,
+     .run = cmd_maturity,
+     .synopsis = "maturity FILE.BND [--within MONTHS]",
+     .summary = "the unsold bonds that have stopped earning or will\nwithin MONTHS months (12; 0 to 480), by "
+                "final\nmaturity, with their values now"},
     {.name = "rates",
      .needs = kNeedsNothing,
      .check = check_rates_args,

@@ -40,6 +40,7 @@ inline constexpr Needs kNeedsTable{.table = true, .settings = false, .owners = f
 inline constexpr Needs kNeedsSettings{.table = false, .settings = true, .owners = false};
 inline constexpr Needs kNeedsOwners{.table = false, .settings = false, .owners = true};
 inline constexpr Needs kNeedsEverything{.table = true, .settings = true, .owners = true};
+inline constexpr Needs kNeedsTableAndRates{.table = true, .settings = false, .owners = false, .rates = true};
 
 // Checks that the program directory exists, then runs the program's start-up for what the
 // command needs (the table, the settings, the owners, in that order) with today's date,

@@ -1,9 +1,9 @@
 #pragma once
 
 // The report kinds, valued as Program's report_kind holds them: the report window offers 0 to
-// 8, the command line every kind. Each kind's row (its window control, command-line name,
-// output and runner) is in reports/report_kinds.h; the grid logic of grids/ builds the first
-// four.
+// 8 and the maturity report (10, 11), the command line every kind. Each kind's row (its window
+// control, command-line name, output and runner) is in reports/report_kinds.h; the grid logic
+// of grids/ builds the first four and the maturity grid.
 
 namespace ee {
 
@@ -17,7 +17,9 @@ enum class ReportKind : int {
     PrintValue = 6,
     PrintSold = 7,
     PrintInterest = 8,
-    PrintFuture = 9, // the future value projection's printout, which its grid's Print button prints
+    PrintFuture = 9,    // the future value projection's printout, which its grid's Print button prints
+    ViewMaturity = 10,  // the bonds that have stopped earning or will within 12 months, on screen
+    AsciiMaturity = 11, // the same as an ASCII file
 };
 
 constexpr int stored_kind(ReportKind k)

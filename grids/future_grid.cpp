@@ -1,3 +1,4 @@
+#include "core/accrual_value.h"
 #include "core/date.h"
 #include "core/money.h"
 #include "core/shared.h"
@@ -117,10 +118,20 @@ void build_future(const Program &p, GridReport &r)
     const int base = pr.base;
     const ReportLists &l = p.reports;
     const int last_issue_year = p.rate.rate_last_issue_year;
+    pr.fixed.fill(0.0);
+    pr.fixed_bonds = 0;
     for (int i = 1; i <= l.report_count; ++i) {
         const Bond *b = listed_bond(p, l.report_order, i);
         if (b == nullptr)
             continue;
+        // A bond whose fixed rate is known is valued by it in every month, from the table's
+        // first month on, instead of growing with a class.
+        if (auto months = fixed_rate_months(*b, {pr.first_year, 1}, kProjectionMonths, p.fixed_rates)) {
+            for (int m = base; m < kProjectionMonths; ++m)
+                pr.fixed[static_cast<std::size_t>(m)] += to_dollars((*months)[static_cast<std::size_t>(m)]);
+            ++pr.fixed_bonds;
+            continue;
+        }
         MonthAmounts &table = [&]() -> MonthAmounts & {
             switch (interest_class(b->issue_year, b->issue_month)) {
             case InterestClass::A:
@@ -158,8 +169,16 @@ void build_future(const Program &p, GridReport &r)
         pr.class_c[i + 1] = pr.class_c[i] + pr.class_c[i] * kRateC / 12;
     }
     for (int m = 0; m < kProjectionMonths; ++m)
-        pr.sum[static_cast<std::size_t>(m)] = total_at(m);
+        pr.sum[static_cast<std::size_t>(m)] = total_at(m) + pr.fixed[static_cast<std::size_t>(m)];
     fill_future_cells(r);
+    pr.footnote.clear();
+    if (pr.fixed_bonds > 0) {
+        pr.footnote = pr.fixed_bonds == 1
+                          ? std::string("1 fixed-rate bond valued by its rate; others grow at 7.5, 6 or 4 %.")
+                          : std::to_string(pr.fixed_bonds) +
+                                " fixed-rate bonds valued by their rates; others grow at 7.5, 6 or 4 %.";
+        r.control(Control::totcap) = {pr.footnote, true};
+    }
 
     for (Control c : {Control::monthlabel, Control::yearlabel, Control::amountlabel, Control::msglabel,
                       Control::monthenter, Control::yearenter, Control::amountenter, Control::gobutton})
@@ -197,7 +216,10 @@ CalcOutcome calc(GridReport &r, std::string_view month_text, std::string_view ye
     r.control(Control::yearenter).text = std::string(year_text);
     r.control(Control::amountenter).text = std::string(amount_text);
     ControlState &totcap = r.control(Control::totcap);
-    totcap.text.clear();
+    // The footnote of the fixed-rate bonds, when there is one, comes back after a refusal.
+    totcap.text = r.projection.footnote;
+    if (!totcap.text.empty())
+        totcap.visible = true;
     const int first_year = r.projection.first_year;
 
     CalcOutcome out;

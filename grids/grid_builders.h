@@ -18,6 +18,7 @@ void set_bond_headings(GridCells &g);
 void build_value_or_interest(const Program &p, GridReport &r);
 void build_sold(const Program &p, GridReport &r);
 void build_future(const Program &p, GridReport &r);
+void build_maturity(const Program &p, GridReport &r);
 // Writes sum + extra of every month into the future grid.
 void fill_future_cells(GridReport &r);
 

@@ -76,6 +76,8 @@ int help_topic_of(ReportKind kind)
         return 46;
     case ReportKind::ViewFuture:
         return 48;
+    case ReportKind::ViewMaturity:
+        return 49;
     default:
         return 42;
     }
@@ -108,6 +110,7 @@ GridReport build_grid_report(const Program &p, ReportKind kind)
     case ReportKind::ViewInterest:
     case ReportKind::ViewSold:
     case ReportKind::ViewFuture:
+    case ReportKind::ViewMaturity:
         break;
     default:
         kind = ReportKind::ViewValue;
@@ -120,6 +123,9 @@ GridReport build_grid_report(const Program &p, ReportKind kind)
         break;
     case ReportKind::ViewFuture:
         detail::build_future(p, r);
+        break;
+    case ReportKind::ViewMaturity:
+        detail::build_maturity(p, r);
         break;
     default:
         detail::build_value_or_interest(p, r);

@@ -110,8 +110,14 @@ struct Projection {
     int base = 0;                                 // month index of the first month of the period
     int start = 5;                                // s: the projection carries on from month base + start
     MonthAmounts class_a{}, class_b{}, class_c{}; // 7.5 %, 6 %, 4 %
+    // The bonds whose fixed rate is known, each month valued by its rate from month base on
+    // (they are in none of the three classes).
+    MonthAmounts fixed{};
+    int fixed_bonds = 0;
     MonthAmounts sum{};
     MonthAmounts extra{}; // the balance of the extra monthly purchases
+    // What totcap says under the grid when some bonds are valued by their rates ("" for none).
+    std::string footnote;
 };
 
 struct GridReport {
@@ -128,12 +134,12 @@ struct GridReport {
     const ControlState &control(Control c) const { return controls[static_cast<std::size_t>(c)]; }
 };
 
-// Builds the report of p.reports.report_kind (the value, interest, sold or future grid) from
+// Builds the report of p.reports.report_kind (the value, interest, sold, future or maturity grid) from
 // the report lists, as the window does while it loads. Any other kind builds the value report.
 GridReport build_grid_report(const Program &p);
 GridReport build_grid_report(const Program &p, ReportKind kind);
 
-// The help topic of each kind: 42, 44, 46, 48.
+// The help topic of each kind: 42, 44, 46, 48, 49.
 int help_topic_of(ReportKind kind);
 
 // The number of owner groups along the list: the owner changes between consecutive bonds,

@@ -73,7 +73,7 @@ private:
 // Shows GRIDFRM modally over parent, through services.windows, for the report kind of the
 // report lists.
 void open_grid_window(Program &program, platform::Services &services, QWidget *parent);
-// Lets GO of the report window open GRIDFRM for the kinds 0 to 3.
+// Lets GO of the report window open GRIDFRM for the kinds 0 to 3 and the maturity report.
 void install_grid_window(ReportWindow &window, Program &program, platform::Services &services);
 
 } // namespace ee

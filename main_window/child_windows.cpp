@@ -107,6 +107,7 @@ void MainWindow::reload_fixed_rates()
 {
     if (Status st = p_.load_fixed_rates(); !st)
         s_.dialogs.message(kTitle, startup::bad_rates_message(st.message()), platform::Icon::Stop);
+    show_glance(); // the values follow the rates
 }
 
 void MainWindow::on_user_options()

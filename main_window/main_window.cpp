@@ -134,6 +134,7 @@ void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 void MainWindow::show_period_banner()
 {
     ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period));
+    show_glance(); // the values follow the table
 }
 
 void MainWindow::apply_label_colour()
@@ -143,6 +144,7 @@ void MainWindow::apply_label_colour()
          std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
                                           ui_.sell_picture->label5, ui_.owner_title, ui_.owner_msg, ui_.msg1})
         platform::set_text_colour(w, c);
+    platform::set_text_colour(ui_.bond_note, c); // the note of a bond that stopped earning
 }
 
 void MainWindow::set_msg1(const QString &text)
@@ -179,6 +181,7 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
     ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
     ui_.update_file->setText(to_qt(state.update_caption));
     ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    show_glance();
     if (!entering)
         return;
     set_msg1(to_qt(state.message));

@@ -68,6 +68,8 @@ private:
     void refresh_state();        // the mode's state again, after the shown bond changed
     void apply_state(const view::WindowState &state, bool entering);
     view::StateInputs state_inputs() const;
+    // The current bond's value, maturity and note, and the file's total (main_window_glance.cpp).
+    void show_glance();
     bool sold_bond_shown() const;
 
     // Bond files.

@@ -80,6 +80,7 @@ void MainWindowUi::setup(QMainWindow *window)
     picture1->setVisible(false);
     header->addWidget(keep_place(picture1));
     header->addStretch(1);
+    header->addWidget(make_file_total(central));
 
     file_box = new QLineEdit(central);
     file_box->setObjectName("file_box");
@@ -189,6 +190,7 @@ void MainWindowUi::setup(QMainWindow *window)
     middle->addLayout(top_frames);
     middle->addWidget(label2);
     middle->addWidget(year_box);
+    middle->addWidget(make_bond_glance(central));
     middle->addStretch(1);
     body->addLayout(middle, 5);
 
@@ -379,6 +381,14 @@ QWidget *MainWindowUi::widget(view::Control c) const
         return owner_box;
     case Control::OwnerMsg:
         return owner_msg;
+    case Control::BondValue:
+        return bond_value;
+    case Control::BondMaturity:
+        return bond_maturity;
+    case Control::BondNote:
+        return bond_note;
+    case Control::FileTotal:
+        return file_total;
     case Control::OpenBondsItem:
     case Control::ReportsItem:
     case Control::OptionsMenu:

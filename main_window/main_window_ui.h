@@ -43,6 +43,11 @@ struct MainWindowUi {
     // the accessible description.
     void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines);
 
+    // The glance at the open file (bond_glance.h; built by setup() through these, in
+    // glance_ui.cpp): the three lines under the current bond's details, and the file's total.
+    QWidget *make_bond_glance(QWidget *parent);
+    QLabel *make_file_total(QWidget *parent);
+
     // The widget of a control whose state changes with the mode; nullptr for the menu items.
     QWidget *widget(view::Control c) const;
     // The menu action of a control; nullptr for the widgets.
@@ -89,6 +94,11 @@ struct MainWindowUi {
     QLabel *owner_msg = nullptr;
 
     SellFrame *sell_picture = nullptr; // the sell data, with its boxes
+
+    QLabel *bond_value = nullptr;    // "Value MAY 2019: $1,234.56  Interest: $734.56"
+    QLabel *bond_maturity = nullptr; // "Final maturity: JAN 2010"
+    QLabel *bond_note = nullptr;     // once the bond has stopped earning, in the label colour
+    QLabel *file_total = nullptr;    // beside file_box: the file's total value and bond count
 
     QPlainTextEdit *msg1 = nullptr;
     QTimer *timer2 = nullptr; // opens the default bond file after start-up

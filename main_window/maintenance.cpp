@@ -1,6 +1,7 @@
 #include "main_window/maintenance.h"
 
 #include "core/bond_append.h"
+#include "core/maturity.h"
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
@@ -168,13 +169,10 @@ SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
         return SellError::Month;
     if (y < bond.issue_year)
         return SellError::Year;
-    if (y - bond.issue_year <= 1) {
-        // A bond cannot be cashed within six months of its issue.
-        if (y == bond.issue_year && m - 5 <= bond.issue_month)
-            return SellError::Date;
-        if (y > bond.issue_year && m + 7 <= bond.issue_month)
-            return SellError::Date;
-    }
+    // A bond cannot be cashed within six months of its issue, twelve for issues from
+    // February 2003 on.
+    if (!can_be_cashed(bond.issue_month, bond.issue_year, m, y))
+        return SellError::Date;
     // Compared in cents, as the price is stored, so a price equal to the purchase price passes.
     if (cents_from_dollars(price) < purchase_price_cents(bond.denom))
         return SellError::Price;

@@ -43,7 +43,7 @@ enum class SellError {
     None,
     Month, // "Invalid sell month."
     Year,  // "Invalid sell year"
-    Date,  // within six months of the issue: "Bond cannot be sold on this date"
+    Date,  // held too briefly (6 months, 12 from February 2003): "Bond cannot be sold on this date"
     Price, // below the purchase price
 };
 struct SellData {

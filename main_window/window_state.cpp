@@ -13,6 +13,9 @@ constexpr ControlState kHidden{false, false};
 constexpr Control kChoiceFrames[] = {Control::DenomBox, Control::YearBox, Control::MonthBox};
 constexpr Control kOperations[] = {Control::AddBond, Control::ChangeBond, Control::DeleteBond,
                                    Control::SellBond};
+// The glance at the current bond: shown while a bond is current and its details are not
+// being edited.
+constexpr Control kBondGlance[] = {Control::BondValue, Control::BondMaturity, Control::BondNote};
 
 void set(WindowState &s, std::initializer_list<Control> controls, ControlState state)
 {
@@ -118,9 +121,10 @@ WindowState file_shown_state(const StateInputs &in)
     WindowState s = idle_state();
     set(s,
         {Control::Label1, Control::Label2, Control::Label3, Control::Label4, Control::BondList,
-         Control::ShowBox, Control::CancelUpdate, Control::FileBox, Control::ReportsItem},
+         Control::ShowBox, Control::CancelUpdate, Control::FileBox, Control::FileTotal, Control::ReportsItem},
         kShown);
     set(s, kOperations, kShown);
+    set(s, kBondGlance, kShown);
     set(s, kChoiceFrames, kLocked);
     s[Control::EnterSerial] = kLocked; // shows the current bond's serial
     s[Control::OpenBondsItem] = kLocked;
@@ -138,6 +142,7 @@ WindowState no_bonds_state()
         {Control::BondList, Control::ChangeBond, Control::DeleteBond, Control::SellBond,
          Control::ReportsItem},
         kLocked);
+    set(s, kBondGlance, kHidden);
     s.message = msg::no_bonds;
     s.focus = Focus::AddBond;
     return s;
@@ -150,6 +155,7 @@ WindowState add_state(const StateInputs &in)
     s[Control::OwnerTitle] = kShown;
     s[Control::OwnerBox] = in.owner_info ? kShown : kLocked;
     s[Control::OwnerMsg] = in.owner_info ? kHidden : kShown;
+    set(s, kBondGlance, kHidden);
     s.update_caption = "&ADD BOND";
     s.message = msg::add;
     return s;
@@ -159,6 +165,7 @@ WindowState change_state(const StateInputs &in)
 {
     WindowState s = operation_state(in);
     s.sell_editable = in.sold_bond_shown; // a sold bond's sell data may be changed
+    set(s, kBondGlance, kHidden);
     s.update_caption = "&CHANGE";
     s.message = msg::change;
     return s;

@@ -54,6 +54,10 @@ enum class Control {
     OwnerTitle,    // owner_title
     OwnerBox,      // owner_box
     OwnerMsg,      // owner_msg
+    BondValue,     // bond_value: the current bond's value now (bond_glance.h)
+    BondMaturity,  // bond_maturity: its final maturity
+    BondNote,      // bond_note: the note once it has stopped earning
+    FileTotal,     // file_total: the file's total value and bond count, beside the file name
     OpenBondsItem, // "&Open Bonds" (menu items are always shown; only enabled counts)
     ReportsItem,   // "&Reports"
     OptionsMenu,   // "&Options"

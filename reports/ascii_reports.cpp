@@ -1,5 +1,9 @@
 #include "reports/ascii_reports.h"
 
+#include "core/maturity.h"
+#include "core/shared.h"
+#include "core/text.h"
+#include "reports/formats.h"
 #include "reports/report_body.h"
 
 namespace ee::reports {
@@ -53,6 +57,54 @@ ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesyste
         detail::SoldReport r(in, w, detail::Layout::File);
         r.run();
         return r.error();
+    });
+}
+
+namespace {
+
+// The maturity file's columns: serial 1-15, issue month 16-18, issue year 21-24 and
+// denomination 27-32 as in the ASCII bond file, final maturity 35-42, months left right-aligned
+// in 43-54 and the value in 55-66.
+constexpr std::size_t kLeftWidth = 12;
+constexpr std::size_t kValueWidth = 12;
+constexpr std::size_t kLineWidth = 66;
+
+std::string maturity_line(const Bond &b, const MaturityRow &r)
+{
+    const std::string value = r.worth.kind == CurrentWorth::Kind::Value
+                                  ? format_dollars_cents(r.worth.valuation.amount)
+                                  : std::string(no_value_text(r.worth));
+    return pad_right(b.serial, 15) + std::string(month_abbrev(b.issue_month)) + "  " +
+           pad_left(std::to_string(b.issue_year), 4) + "  " + d6(b.denom) + "  " +
+           month_year_text(r.final_maturity) + pad_left(std::to_string(r.months_left), kLeftWidth) +
+           pad_left(value, kValueWidth);
+}
+
+} // namespace
+
+ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::filesystem::path &file,
+                                        const OutputOpener &open)
+{
+    const auto rows = maturity_report_rows(in.bonds, in.lists, in.rate, in.period,
+                                           {in.today.year, in.today.month}, in.fixed_rates);
+    return write_file(file, open, [&](PrintWriter &w) {
+        const std::string title = "Series EE Bond maturities as of " + format_mm_dd_yyyy(in.today);
+        w.blanks(static_cast<int>((kLineWidth - title.size()) / 2)).text(title).end();
+        w.end();
+        w.text("Serial No.     Mon  Year   Denom  " + pad_right("Matures", 8) +
+               pad_left("Months Left", kLeftWidth) + pad_left("Value", kValueWidth))
+            .end();
+        w.end();
+        for (const MaturityRow &r : rows)
+            w.text(maturity_line(in.bonds[r.index], r)).end();
+        w.end();
+        const std::string count = std::to_string(rows.size()) + (rows.size() == 1 ? " bond" : " bonds");
+        w.text(pad_right(count, kLineWidth - kLeftWidth - kValueWidth) + pad_left("TOTAL", kLeftWidth) +
+               pad_left(format_dollars_cents(maturity_total(in.bonds, rows, in.settings)), kValueWidth))
+            .end();
+        w.end();
+        w.text(maturity_footnote(rows)).end();
+        return w.error();
     });
 }
 

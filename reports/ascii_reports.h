@@ -24,5 +24,10 @@ ReportOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesyste
                                     const OutputOpener &open = create_output_file);
 ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
                                     const OutputOpener &open = create_output_file);
+// The maturity report: the unsold bonds of the report list that have stopped earning or will
+// within 12 months, by final maturity, each valued as the value report values it now, with
+// the bond count and the total. Every line ends with CR LF.
+ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::filesystem::path &file,
+                                        const OutputOpener &open = create_output_file);
 
 } // namespace ee::reports

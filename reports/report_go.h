@@ -23,6 +23,8 @@ inline constexpr const char *kAsciiBondPrompt =
     "Ascii bond report will be created with name and directory as shown below.  You may change this name";
 inline constexpr const char *kAsciiSoldPrompt = "Ascii sold bond report will be created with name and "
                                                 "directory as shown below.  You may change this name";
+inline constexpr const char *kAsciiMaturityPrompt = "Ascii maturity report will be created with name and "
+                                                    "directory as shown below.  You may change this name";
 inline constexpr const char *kValueSent = "Bond Report sent to printer.";
 inline constexpr const char *kSoldSent = "Sold Bond Report sent to printer.";
 inline constexpr const char *kInterestSent = "Interest Report sent to printer.";

@@ -12,8 +12,8 @@
 
 namespace ee::reports {
 
-// The lists and month selection of the report window, the bonds, the table, the settings
-// and the owners.
+// The lists and month selection of the report window, the bonds, the table, the settings,
+// the owners and the fixed rates.
 struct ReportInputs {
     const BondList &bonds;
     const ReportLists &lists;
@@ -21,6 +21,7 @@ struct ReportInputs {
     const Period &period;
     const Settings &settings;
     const OwnerTable &owners;
+    const FixedRates &fixed_rates;
     Date today;
     MonthSelection months{};
 };

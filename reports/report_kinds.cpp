@@ -39,8 +39,8 @@ constexpr CliOptions kCalc{.calc = true};
 constexpr std::string_view kFilePlaceholder = "{file}";
 
 // In the order of the report window's buttons: the interest report's button comes before
-// the sold report's, although its kind is 8 and the sold report's 7. The kinds the window
-// does not offer come last.
+// the sold report's, although its kind is 8 and the sold report's 7, and the maturity
+// report's two follow them. The kinds the window does not offer come last.
 const ReportKindInfo kKinds[] = {
     {.kind = ReportKind::ViewValue,
      .control = "Detailbutton",
@@ -80,6 +80,7 @@ const ReportKindInfo kKinds[] = {
      .cli_options = kCalc,
      .cli_summary = "the future value grid, as text; --calc runs\nCALC with the three entries",
      .needs_font = true,
+     .reads_rates = true,
      .list = ReportList::Unsold,
      .refused_when_empty = false,
      .output = ReportOutput::Grid,
@@ -151,12 +152,40 @@ const ReportKindInfo kKinds[] = {
      .output = ReportOutput::Printer,
      .run = run_printed<print_sold_report>,
      .completion = kSoldSent},
+    // The maturity report, after the others of the window: the bonds that have stopped earning
+    // or will within 12 months, on screen and as a file.
+    {.kind = ReportKind::ViewMaturity,
+     .control = "Maturitybutton",
+     .caption = "View Maturity Report",
+     .button_top = 3600,
+     .cli_name = "grid-maturity",
+     .cli_summary =
+         "the maturity grid, as text: the bonds that have\nstopped earning or will within 12 months",
+     .needs_font = true,
+     .reads_rates = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::Grid,
+     .run = run_grid},
+    {.kind = ReportKind::AsciiMaturity,
+     .control = "asciimaturity",
+     .caption = "Create maturity file",
+     .button_top = 3960,
+     .cli_name = "ascii-maturity",
+     .cli_summary = "the ASCII maturity file, at its proposed name\nor OUT",
+     .reads_rates = true,
+     .list = ReportList::Unsold,
+     .output = ReportOutput::File,
+     .run = run_file<write_ascii_maturity_file>,
+     .completion = kFileCreated,
+     .file_prompt = kAsciiMaturityPrompt,
+     .file_ext = "MAT"},
     // The projection's printout, as the future value grid's Print button prints it.
     {.kind = ReportKind::PrintFuture,
      .cli_name = "print-future",
      .cli_options = kCalc,
      .cli_summary = "the printed future value projection; --calc\nruns CALC first",
      .needs_font = true,
+     .reads_rates = true,
      .list = ReportList::Unsold,
      .refused_when_empty = false,
      .output = ReportOutput::Printer,

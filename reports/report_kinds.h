@@ -64,6 +64,8 @@ struct ReportKindInfo {
     const char *cli_summary = "";
     // GO refuses the kind while the printer font name is empty or blank.
     bool needs_font = false;
+    // The kind values bonds by their fixed rates: the command line reads eevault.rts for it.
+    bool reads_rates = false;
     ReportList list = ReportList::Unsold;
     // GO refuses the kind when its list holds no bonds.
     bool refused_when_empty = true;

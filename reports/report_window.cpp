@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace ee {
 
 namespace {
@@ -27,7 +29,15 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
       services_(services)
 {
     const platform::FormUnits t(font());
-    setFixedSize(t.px(4800), t.px(4800));
+    // The frame holds a button for every kind the window offers; the frame, and what lies
+    // under it, move down by what the buttons after the ninth need.
+    int last_top = 0;
+    for (const ReportKindInfo &k : report_kinds())
+        if (k.control)
+            last_top = std::max(last_top, k.button_top);
+    const int box_height = std::max(3615, last_top + 375);
+    const int below = box_height - 3615;
+    setFixedSize(t.px(4800), t.px(4800 + below));
 
     auto *label1 = new QLabel("Report Type", this);
     label1->setObjectName("Label1");
@@ -35,7 +45,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
 
     auto *reportbox = new QGroupBox(this);
     reportbox->setObjectName("reportbox");
-    reportbox->setGeometry(t.rect(120, 480, 2655, 3615));
+    reportbox->setGeometry(t.rect(120, 480, 2655, box_height));
     for (const ReportKindInfo &k : report_kinds()) {
         if (!k.control)
             continue;
@@ -80,14 +90,14 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     auto *line2 = new QFrame(this);
     line2->setObjectName("Line2");
     line2->setFrameShape(QFrame::HLine);
-    line2->setGeometry(t.rect(120, 4200, 4560, 30));
+    line2->setGeometry(t.rect(120, 4200 + below, 4560, 30));
 
     auto *label2 = new QLabel("Current File", this);
     label2->setObjectName("Label2");
-    label2->setGeometry(t.rect(120, 4320, 1200, 300));
+    label2->setGeometry(t.rect(120, 4320 + below, 1200, 300));
     auto *filenamebox = new QLabel(this);
     filenamebox->setObjectName("filenamebox");
-    filenamebox->setGeometry(t.rect(1320, 4320, 3360, 300));
+    filenamebox->setGeometry(t.rect(1320, 4320 + below, 3360, 300));
     labels_ = {label1, label2, label3, filenamebox};
 
     help_picture(t.px(480))->setGeometry(t.rect(1920, 0, 480, 480));

@@ -25,7 +25,7 @@ public:
     // Builds the report lists and the month list of the program as they are now.
     ReportWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
 
-    // Runs for the on-screen kinds 0 to 3 once GO's checks pass; the grid window sets it.
+    // Runs for the on-screen kinds (0 to 3 and 10) once GO's checks pass; the grid window sets it.
     // While it is empty GO stops after its checks.
     std::function<void(ReportWindow &)> open_grid;
     // How the ASCII writers open their file; tests replace it to make writes fail.

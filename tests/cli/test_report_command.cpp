@@ -11,6 +11,7 @@
 #include "tests/grids/grid_fixture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/builders.h"
+#include "tests/support/maturity_fixture.h"
 #include "tests/support/reference_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -170,6 +171,29 @@ TEST_F(GridCommand, EachKindAgainstItsReference)
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(
         matches_reference_file(cli_reference("print_future.txt"), ee::test::read_text(dir / "p.txt")));
+}
+
+// The maturity tests' bonds, one of them valued by its fixed rate: the projection with its
+// footnote, the maturity grid, and a damaged rates file refusing the kinds that read it.
+TEST_F(ReportCommandTest, KindsThatValueByTheFixedRates)
+{
+    ee::test::write_maturity_dir(dir);
+    ASSERT_TRUE(p->open_rate_table());
+    p->set_today(ee::test::kMaturityToday);
+    ASSERT_EQ(run({"grid-future", "FAMILY.BND"}), 0) << err.str();
+    EXPECT_TRUE(matches_reference_file(cli_reference("grid_future_fixed_rate.txt"), out.str()));
+    ASSERT_EQ(run({"grid-maturity", "FAMILY.BND"}), 0) << err.str();
+    EXPECT_TRUE(matches_reference_file(cli_reference("grid_maturity.txt"), out.str()));
+
+    ee::test::write_text(dir / "eevault.rts", "2019-05\t1,0\r\n");
+    for (const char *kind : {"grid-future", "print-future", "grid-maturity", "ascii-maturity"}) {
+        EXPECT_EQ(run({kind, "FAMILY.BND"}), 1) << kind;
+        EXPECT_NE(err.str().find("eevault.rts: line 1: "), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "FAMILY.MAT"));
+    // The reports that do not value by the rates do without the file.
+    EXPECT_EQ(run({"grid-value", "FAMILY.BND"}), 0) << err.str();
 }
 
 TEST_F(GridCommand, RefusedCalcStillWritesTheGrid)

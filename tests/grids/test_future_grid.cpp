@@ -1,5 +1,10 @@
 #include "grid_fixture.h"
 
+#include "core/text.h"
+
+#include "tests/support/maturity_fixture.h"
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -255,6 +260,54 @@ TEST_F(FutureGrid, PrintLines)
         EXPECT_EQ(lines[static_cast<std::size_t>(rule)], std::string(91, '-')) << rule;
     EXPECT_EQ(lines[27].substr(0, 7), "   2014");
     EXPECT_EQ(lines[27].size(), 91u);
+}
+
+// The maturity tests' bonds, projected from JAN 2018 (their table is DEC 2018 - MAY 2019):
+// the $50 bond of December 2006 has a fixed rate (3.60 %) and is valued by it each month,
+// the others grow with their classes as before.
+TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
+{
+    ee::test::TempDir tmp{"eevault-future-rates-"};
+    ee::test::write_maturity_dir(tmp.path());
+    Program p(tmp.path());
+    ASSERT_TRUE(p.open_rate_table());
+    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    p.set_today(ee::test::kMaturityToday);
+    testing::list_bonds(p, ReportKind::ViewFuture);
+    const GridReport with = build_grid_report(p);
+    const Projection &pr = with.projection;
+    EXPECT_EQ(pr.fixed_bonds, 1);
+    EXPECT_EQ(pr.base, 11);
+    EXPECT_DOUBLE_EQ(pr.fixed[10], 0.0);            // before the table's first month
+    EXPECT_DOUBLE_EQ(pr.fixed[107], 51.04);         // DEC 2026, twenty years: twice its price and more
+    EXPECT_DOUBLE_EQ(pr.fixed[227], pr.fixed[239]); // stopped at DEC 2036
+    EXPECT_GT(pr.fixed[227], pr.fixed[226]);
+    EXPECT_EQ(with.control(Control::totcap).text,
+              "1 fixed-rate bond valued by its rate; others grow at 7.5, 6 or 4 %.");
+    EXPECT_TRUE(with.control(Control::totcap).visible);
+
+    // The same list without it: the classes are as they were, and the sum less its value.
+    BondList others;
+    for (const Bond &b : p.bonds.all())
+        if (trim_right(b.serial) != "L100000008EE")
+            others.append(b);
+    p.bonds = others;
+    testing::list_bonds(p, ReportKind::ViewFuture);
+    const GridReport without = build_grid_report(p);
+    EXPECT_EQ(without.projection.fixed_bonds, 0);
+    EXPECT_FALSE(without.control(Control::totcap).visible);
+    EXPECT_EQ(pr.class_a, without.projection.class_a);
+    EXPECT_EQ(pr.class_b, without.projection.class_b);
+    EXPECT_EQ(pr.class_c, without.projection.class_c);
+    for (std::size_t m = 0; m < pr.sum.size(); ++m)
+        EXPECT_DOUBLE_EQ(pr.sum[m], without.projection.sum[m] + pr.fixed[m]) << m;
+
+    // CALC's message takes the footnote's place; a CALC that passes brings it back.
+    GridReport r = with;
+    EXPECT_FALSE(calc(r, "13", "2018", "25").ok);
+    EXPECT_EQ(r.control(Control::totcap).text, "Invalid month");
+    EXPECT_TRUE(calc(r, "1", "2018", "25").ok);
+    EXPECT_EQ(r.control(Control::totcap).text, with.control(Control::totcap).text);
 }
 
 } // namespace

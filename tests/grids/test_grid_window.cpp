@@ -4,6 +4,8 @@
 #include "platform/grid.h"
 #include "platform/testing/test_services.h"
 #include "reports/report_window.h"
+#include "tests/support/maturity_fixture.h"
+#include "tests/support/temp_dir.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -144,6 +146,7 @@ private slots:
         QTest::newRow("interest") << 1 << 44;
         QTest::newRow("sold") << 2 << 46;
         QTest::newRow("future") << 3 << 48;
+        QTest::newRow("maturity") << 10 << 49;
     }
     void help_topic_by_kind()
     {
@@ -319,6 +322,64 @@ private slots:
         QCOMPARE(seen, QString("GRIDFRM BOND FUTURE VALUE REPORT"));
         QCOMPARE(t->windows.opened, std::vector<std::string>{"GRIDFRM"});
         QVERIFY(reports.isVisible());
+    }
+
+    // GO with "View Maturity Report" on the maturity tests' bonds: the bonds that have stopped
+    // or stop within 12 months by final maturity, the total under the value column, the count
+    // and the footnote.
+    void maturity_report_from_go()
+    {
+        test::TempDir dir("eevault-maturity-grid-");
+        test::write_maturity_dir(dir.path());
+        program = std::make_unique<Program>(dir.path());
+        QVERIFY(program->open_rate_table());
+        QVERIFY(program->open_bond_file("FAMILY.BND"));
+        program->set_today(test::kMaturityToday);
+        ReportWindow reports(*program, *services);
+        install_grid_window(reports, *program, *services);
+        reports.show();
+        auto *maturity = reports.findChild<QRadioButton *>("Maturitybutton");
+        QTest::mouseClick(maturity, Qt::LeftButton, {}, QPoint(8, maturity->height() / 2));
+        QStringList cells;
+        QString total, count, footnote;
+        bool total_under_value = false, purchase_hidden = false;
+        t->windows.on_open("GRIDFRM", [&](QDialog &dialog) {
+            dialog.show();
+            auto &w = static_cast<GridWindow &>(dialog);
+            platform::Grid *grid = w.grid();
+            for (int r = 0; r < grid->rows(); ++r)
+                for (int c = 0; c < grid->cols(); ++c)
+                    cells << grid->text(r, c);
+            total = child<QLabel>(w, "col3tot")->text();
+            total_under_value = child<QLabel>(w, "col3tot")->x() == column_x(w, 2) &&
+                                child<QLabel>(w, "col3tot")->isVisible() &&
+                                child<QLabel>(w, "col1tot")->isHidden();
+            count = child<QLabel>(w, "bondcntno")->text();
+            footnote =
+                child<QLabel>(w, "totcap")->isVisible() ? child<QLabel>(w, "totcap")->text() : QString();
+            purchase_hidden = child(w, "purchamt")->isHidden() && child(w, "gobutton")->isHidden();
+            return QDialog::Accepted;
+        });
+        QTest::mouseClick(reports.findChild<QPushButton *>("Reportbutton"), Qt::LeftButton);
+        QCOMPARE(t->windows.opened, std::vector<std::string>{"GRIDFRM"});
+        QCOMPARE(cells.size(), 6 * 7);
+        QCOMPARE(cells.mid(4, 3), (QStringList{"Final Maturity", "Months Left", "Value"}));
+        QCOMPARE(cells.mid(7, 7),
+                 (QStringList{"L100000001EE   ", "MAR", "1985", "$50", "MAR 2015", "-141", "$59.53"}));
+        QCOMPARE(cells.mid(14, 7),
+                 (QStringList{"V100000007EE   ", "MAR", "1985", "$5000", "MAR 2015", "-141", "$5953.00"}));
+        QCOMPARE(cells.mid(21, 7),
+                 (QStringList{"C100000002EE   ", "DEC", "1996", "$100", "DEC 2026", "0", "$97.24"}));
+        QCOMPARE(cells.mid(35, 7),
+                 (QStringList{"R100000004EE   ", "JUN", "1997", "$200", "JUN 2027", "6", "No Value"}));
+        QCOMPARE(total, QString("$6304.79"));
+        QVERIFY(total_under_value);
+        QVERIFY(purchase_hidden);
+        QCOMPARE(count, QString("5"));
+        QCOMPARE(footnote,
+                 QString("Values for MAY 2019.  A bond earns nothing after its final maturity: cash it "
+                         "or reinvest."));
+        program->close_bond_file();
     }
 };
 

@@ -197,6 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
         SellCase{11, 1994, 100, "5", "1995", "60", SellError::None},
         // Two years on, any month.
         SellCase{11, 1994, 100, "1", "1996", "60", SellError::None},
+        // Issued from February 2003 on, twelve months: January 2004 is too soon, February
+        // 2004 is not; January 2003 still has six (July 2003 passes, June 2003 does not).
+        SellCase{2, 2003, 100, "1", "2004", "60", SellError::Date},
+        SellCase{2, 2003, 100, "2", "2004", "60", SellError::None},
+        SellCase{1, 2003, 100, "7", "2003", "60", SellError::None},
+        SellCase{1, 2003, 100, "6", "2003", "60", SellError::Date},
+        SellCase{11, 2018, 100, "10", "2019", "60", SellError::Date},
+        SellCase{11, 2018, 100, "11", "2019", "60", SellError::None},
         // A price equal to the purchase price passes; a cent below does not; "$" is ignored.
         SellCase{3, 1990, 100, "1", "1995", "$50.00", SellError::None},
         SellCase{3, 1990, 100, "1", "1995", "49.99", SellError::Price},
@@ -679,6 +687,25 @@ TEST_F(Maintenance, SellPriceIsStoredAsTheFloatOfItsCents)
     EXPECT_EQ(record(1).sell_price, to_stored(2505));
     EXPECT_EQ(record(1).sell_interest, to_stored(5));
     EXPECT_EQ(cents_of(p->bonds[0].sell_interest), 5);
+}
+
+TEST_F(Maintenance, TwelveMonthRuleRefusesSellAndChangeAlike)
+{
+    open({rec("A1", 100, 2, 2003), test::sold_for(rec("S1", 100, 2, 2003), 3, 2004, 6000)});
+    select("A1");
+    const std::string before = bytes(), list = dump(p->bonds);
+    Outcome sell = sell_bond(*p, as_is("1", "2004", "60"));
+    select("S1");
+    Outcome change = change_bond(*p, as_is("1", "2004", "60"));
+    for (const Outcome &o : {sell, change}) {
+        EXPECT_FALSE(o.done);
+        EXPECT_EQ(o.message, "Bond cannot be sold on this date");
+        EXPECT_EQ(o.focus, Field::SellMonth);
+        EXPECT_TRUE(o.beep);
+    }
+    select("A1");
+    EXPECT_UNCHANGED(before, list);
+    EXPECT_TRUE(sell_bond(*p, as_is("2", "2004", "60")).done);
 }
 
 TEST_F(Maintenance, SellRefusalsLeaveFileAndList)

@@ -37,6 +37,10 @@ const char *const kNames[kControlCount] = {
     "owner_title",
     "owner_box",
     "owner_msg",
+    "bond_value",
+    "bond_maturity",
+    "bond_note",
+    "file_total",
     "ee1_open_bonds",
     "ee1_reports",
     "ee1_options",
@@ -82,7 +86,9 @@ struct Case {
 };
 
 // What every mode with a file open shows whatever else it does.
-const Names kFileOpen = kLabels + Names{"msg1", "file_box", "cancel_update"};
+const Names kFileOpen = kLabels + Names{"msg1", "file_box", "file_total", "cancel_update"};
+// The glance at the current bond, while its details are not being edited.
+const Names kGlance = {"bond_value", "bond_maturity", "bond_note"};
 // What an operation locks.
 const Names kOperationLocks = kButtons + kMenus + Names{"ee1_serial", "ee1_show_box"};
 
@@ -120,7 +126,7 @@ const Case kCases[] = {
     {"FileShown",
      Mode::FileShown,
      {},
-     kFileOpen + kButtons + Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options"},
+     kFileOpen + kButtons + kGlance + Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options"},
      kFrames + Names{"enter_serial", "ee1_open_bonds"},
      "UPDATE",
      "C&LOSE FILE",
@@ -130,7 +136,8 @@ const Case kCases[] = {
     {"FileShownSold",
      Mode::FileShown,
      {false, true},
-     kFileOpen + kButtons + Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options", "sell_picture"},
+     kFileOpen + kButtons + kGlance +
+         Names{"ee1_serial", "ee1_show_box", "ee1_reports", "ee1_options", "sell_picture"},
      kFrames + Names{"enter_serial", "ee1_open_bonds"},
      "UPDATE",
      "C&LOSE FILE",
@@ -191,7 +198,7 @@ const Case kCases[] = {
     {"DeleteSold",
      Mode::Delete,
      {false, true},
-     kFileOpen + Names{"update_file", "sell_picture"},
+     kFileOpen + kGlance + Names{"update_file", "sell_picture"},
      kOperationLocks + kFrames + Names{"enter_serial"},
      "&DELETE",
      "CANCE&L",
@@ -201,7 +208,7 @@ const Case kCases[] = {
     {"Sell",
      Mode::Sell,
      {},
-     kFileOpen + Names{"update_file", "sell_picture"},
+     kFileOpen + kGlance + Names{"update_file", "sell_picture"},
      kOperationLocks + kFrames + Names{"enter_serial"},
      "&SELL",
      "CANCE&L",

@@ -7,6 +7,7 @@
 
 #include "core/file_io.h"
 #include "tests/support/faulty_output_file.h"
+#include "tests/support/maturity_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_diff.h"
 
@@ -172,6 +173,36 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
     };
     EXPECT_EQ(write_ascii_sold_file(report_inputs(p, {}), dir / "x.sld", open).kind,
               ReportOutcome::Kind::WriteFailed);
+}
+
+// The maturity file of the maturity tests' bonds: those that have stopped or stop within 12
+// months, by final maturity (the two of March 1985 in report order), valued in MAY 2019, the
+// bond without a value counted at its price in the total.
+TEST(AsciiMaturityFile, MatchesReference)
+{
+    ee::test::TempDir tmp{"eevault-mat-"};
+    ee::test::write_maturity_dir(tmp.path());
+    Program p(tmp.path());
+    ASSERT_TRUE(p.open_rate_table());
+    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    p.set_today(ee::test::kMaturityToday);
+    // Sorted by serial, descending: V100000007EE comes before L100000001EE of the same maturity.
+    p.settings.sort_sequence = kSortBySerial;
+    p.settings.sort_descending = 1;
+    build_report_lists(p.bonds, p.settings, p.reports);
+    const fs::path file = tmp.path() / "FAMILY.MAT";
+    ASSERT_TRUE(write_ascii_maturity_file(report_inputs(p, {}), file).ok());
+    EXPECT_TRUE(testing::matches_reference("maturity.mat", read_text(file)));
+
+    // Nothing within reach: the heading, the zero total and the note.
+    p.set_today(Date{1990, 1, 1});
+    ASSERT_TRUE(write_ascii_maturity_file(report_inputs(p, {}), file).ok());
+    const std::string empty = read_text(file);
+    EXPECT_NE(empty.find("\r\n\r\n\r\n0 bonds"), std::string::npos) << empty;
+    EXPECT_NE(empty.find("TOTAL        $.00\r\n\r\nNo bond has stopped earning interest or will within 12 "
+                         "months.\r\n"),
+              std::string::npos)
+        << empty;
 }
 
 } // namespace

@@ -31,13 +31,13 @@ TEST(ReportKinds, EveryRowIsComplete)
         EXPECT_TRUE(cli_names.insert(k.cli_name).second) << k.cli_name;
         EXPECT_EQ(find_cli_report_kind(k.cli_name), &k);
         EXPECT_FALSE(std::string(k.cli_summary).empty()) << k.cli_name;
+        // A file kind's name is proposed from its setting, when it has one, or the bond file's.
         if (k.output == ReportOutput::File) {
             EXPECT_FALSE(std::string(k.file_prompt).empty());
             EXPECT_FALSE(std::string(k.file_ext).empty());
-            EXPECT_NE(k.file_setting, nullptr);
         }
     }
-    const int last = stored_kind(ReportKind::PrintFuture);
+    const int last = stored_kind(ReportKind::AsciiMaturity);
     for (int v = 0; v <= last; ++v)
         EXPECT_NE(find_report_kind(v), nullptr) << v;
     EXPECT_EQ(find_report_kind(last + 1), nullptr);
@@ -49,11 +49,12 @@ TEST(ReportKinds, CommandLineNamesAndConfirmations)
 {
     EXPECT_EQ(cli_report_kind_names(),
               "grid-value, grid-interest, grid-sold, grid-future, ascii-bond, ascii-sold, "
-              "print-value, print-interest, print-sold or print-future");
+              "print-value, print-interest, print-sold, grid-maturity, ascii-maturity or print-future");
     using K = ReportKind;
     EXPECT_EQ(completion_message(report_kind_info(K::AsciiBond), "/b/FAMILY.ASC"),
               "File /b/FAMILY.ASC created.");
     EXPECT_EQ(completion_message(report_kind_info(K::AsciiSold), "{file}.SLD"), "File {file}.SLD created.");
+    EXPECT_EQ(completion_message(report_kind_info(K::AsciiMaturity), "F.MAT"), "File F.MAT created.");
     EXPECT_EQ(completion_message(report_kind_info(K::PrintValue), "x"), kValueSent);
     EXPECT_EQ(completion_message(report_kind_info(K::PrintSold), ""), kSoldSent);
     EXPECT_EQ(completion_message(report_kind_info(K::PrintInterest), ""), kInterestSent);
@@ -69,6 +70,9 @@ TEST(ReportKinds, ProposedFileNamesFollowTheRow)
     p.settings.sold_report_file = "/tmp/sold.txt";
     EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiBond), p), "/bonds/FAMILY.ASC");
     EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiSold), p), "/tmp/sold.txt");
+    // The maturity file has no setting of its own: it is named after the bond file.
+    p.settings.bond_report_file = "/tmp/bonds.txt";
+    EXPECT_EQ(proposed_report_file(report_kind_info(ReportKind::AsciiMaturity), p), "/bonds/FAMILY.MAT");
 }
 
 } // namespace

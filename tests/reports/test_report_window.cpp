@@ -106,7 +106,9 @@ private slots:
                              {"asciisold", "Create ASCII sold file", 2040},
                              {"print_bond_report", "Print Bond Value Report", 2520},
                              {"print_int_report", "Print Interest Report", 2880},
-                             {"print_sold_bond_report", "Print Sold Bond Report", 3240}};
+                             {"print_sold_bond_report", "Print Sold Bond Report", 3240},
+                             {"Maturitybutton", "View Maturity Report", 3600},
+                             {"asciimaturity", "Create maturity file", 3960}};
         for (const C &c : choices) {
             auto *b = w->findChild<QRadioButton *>(c.name);
             QVERIFY2(b, c.name);
@@ -115,7 +117,9 @@ private slots:
             QCOMPARE(b->parentWidget()->objectName(), QString("reportbox"));
         }
         QVERIFY(w->findChild<QRadioButton *>("Detailbutton")->isChecked());
-        QCOMPARE(w->findChild<QGroupBox *>("reportbox")->geometry(), rect(120, 480, 2655, 3615));
+        // The frame, 3615 twips high for the nine buttons, grows by 720 for the maturity report's two.
+        QCOMPARE(w->findChild<QGroupBox *>("reportbox")->geometry(), rect(120, 480, 2655, 4335));
+        QCOMPARE(w->findChild<QLabel *>("Label2")->pos(), QPoint(px(120), px(4320 + 720)));
         QCOMPARE(w->findChild<QPushButton *>("Reportbutton")->text(), QString("&GO"));
         QCOMPARE(w->findChild<QPushButton *>("Reportbutton")->pos(), QPoint(px(3240), px(960)));
         QCOMPARE(w->findChild<QPushButton *>("exitbutton")->text(), QString("E&XIT"));
@@ -166,8 +170,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("all_sold");
         QTest::addColumn<QString>("message");
-        for (const char *b :
-             {"Detailbutton", "interestbutton", "asciifile", "print_bond_report", "print_int_report"})
+        for (const char *b : {"Detailbutton", "interestbutton", "asciifile", "print_bond_report",
+                              "print_int_report", "Maturitybutton", "asciimaturity"})
             QTest::newRow(b) << QString(b) << true << QString(reports::kNoUnsold);
         for (const char *b : {"Soldbutton", "asciisold", "print_sold_bond_report"})
             QTest::newRow(b) << QString(b) << false << QString(reports::kNoSold);
@@ -292,6 +296,7 @@ private slots:
         QTest::addColumn<QString>("ext");
         QTest::newRow("bond") << "asciifile" << reports::kAsciiBondPrompt << "ASC";
         QTest::newRow("sold") << "asciisold" << reports::kAsciiSoldPrompt << "SLD";
+        QTest::newRow("maturity") << "asciimaturity" << reports::kAsciiMaturityPrompt << "MAT";
     }
     void ascii_file_with_the_proposed_name()
     {

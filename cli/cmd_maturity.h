@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/commands.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ee::cli {
+
+// "maturity FILE.BND [--within MONTHS]": a header, then one line per live unsold bond whose
+// final maturity is at most MONTHS months away (12 when not given, 0 to 480; stopped bonds
+// have negative months left), ordered by final maturity and then file order: record number,
+// serial, denomination, issue and final maturity as YYYY-MM, months left, and the value the
+// reports give it now ("No Table", "No Value", or "-" when today is before the table's
+// period and no fixed rate values it). Needs the table and the fixed rates.
+int cmd_maturity(Context &ctx, const std::vector<std::string> &args);
+std::optional<std::string> check_maturity_args(const std::vector<std::string> &args);
+
+} // namespace ee::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+// The main window's glance at the open file: under the current bond's details its value now,
+// its final maturity and, once it has stopped earning, a note to cash it; beside the file
+// name the file's total value and its bond count. Texts only, without any widget.
+
+#include "core/money.h"
+#include "core/program.h"
+
+#include <string>
+
+namespace ee::view {
+
+struct BondGlance {
+    std::string value;    // "Value MAY 2019: $1,234.56  Interest: $734.56"; "" for a sold bond
+    std::string maturity; // "Final maturity: JAN 2010"
+    std::string note;     // "No longer earns interest since JAN 2010: cash it or reinvest." once stopped
+};
+
+// The glance at bond `index` of the open file, valued as the reports value it on today's date;
+// all empty when the index names no live bond.
+BondGlance bond_glance(const Program &p, int index);
+
+// The unsold bonds' total as the value report totals them, for the month they are valued in,
+// and their count: "Total MAY 2019: $12,345.67  18 bonds".
+std::string file_total_text(const Program &p);
+
+// "$1,234.56": dollars in groups of three, at least one digit before the point.
+std::string grouped_dollars(Cents c);
+
+} // namespace ee::view

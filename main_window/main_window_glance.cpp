@@ -1,0 +1,29 @@
+// The main window shows its glance at the open file (bond_glance.h) whenever its state is
+// applied, and again when the table or the fixed rates change under it.
+
+#include "main_window/bond_glance.h"
+#include "main_window/main_window.h"
+#include "platform/qt_controls.h"
+
+#include <QLabel>
+
+namespace ee {
+
+void MainWindow::show_glance()
+{
+    using platform::to_qt;
+    const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
+    ui_.bond_value->setText(to_qt(g.value));
+    ui_.bond_maturity->setText(to_qt(g.maturity));
+    ui_.bond_note->setText(to_qt(g.note));
+    if (p_.bond_file_open()) {
+        const QString total = to_qt(view::file_total_text(p_));
+        ui_.file_total->setText(total);
+        ui_.file_total->setToolTip(total);
+    } else {
+        ui_.file_total->clear();
+        ui_.file_total->setToolTip(QString());
+    }
+}
+
+} // namespace ee

@@ -1,0 +1,208 @@
+// When a bond stops earning, how long it must be held, and what it is worth now: the month
+// a report values it in, the table or its fixed rate, and the maturity list.
+
+#include "core/maturity.h"
+
+#include "core/text.h"
+#include "tests/support/builders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ee {
+namespace {
+
+using test::make_bond;
+using test::sold;
+
+TEST(Maturity, FinalMaturityAndMonthsLeft)
+{
+    struct Case {
+        int issue_month, issue_year;
+        YearMonth today;
+        const char *final_maturity;
+        int months_left;
+        bool stopped;
+    };
+    const Case cases[] = {
+        // December to December, thirty years on; the months left count across the year's end.
+        {12, 1989, {2019, 11}, "DEC 2019", 1, false},
+        {12, 1989, {2019, 12}, "DEC 2019", 0, true},
+        {12, 1989, {2020, 1}, "DEC 2019", -1, true},
+        {1, 1997, {2026, 12}, "JAN 2027", 1, false},
+        {1, 1997, {2027, 1}, "JAN 2027", 0, true},
+        // Stopped years ago.
+        {3, 1985, {2026, 12}, "MAR 2015", -141, true},
+        // Decades to go.
+        {5, 2005, {2026, 12}, "MAY 2035", 101, false},
+    };
+    for (const Case &c : cases) {
+        const Bond b = make_bond("A1", 100, c.issue_month, c.issue_year);
+        SCOPED_TRACE(std::to_string(c.issue_month) + "/" + std::to_string(c.issue_year));
+        EXPECT_EQ(month_year_text(final_maturity(b)), c.final_maturity);
+        EXPECT_EQ(months_left(b, c.today), c.months_left);
+        EXPECT_EQ(stopped_earning(b, c.today), c.stopped);
+    }
+}
+
+TEST(Maturity, HeldSixMonthsOrTwelveFromFebruary2003)
+{
+    struct Case {
+        int issue_month, issue_year, month, year;
+        bool cashable;
+    };
+    const Case cases[] = {
+        {2, 2003, 1, 2004, false}, {2, 2003, 2, 2004, true},   {1, 2003, 7, 2003, true},
+        {1, 2003, 6, 2003, false}, {11, 1994, 4, 1995, false}, {11, 1994, 5, 1995, true},
+        {3, 2019, 3, 2020, true},  {3, 2019, 2, 2020, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(can_be_cashed(c.issue_month, c.issue_year, c.month, c.year), c.cashable)
+            << c.issue_month << "/" << c.issue_year << " sold " << c.month << "/" << c.year;
+    EXPECT_EQ(minimum_holding_months(1, 2003), 6);
+    EXPECT_EQ(minimum_holding_months(2, 2003), 12);
+}
+
+TEST(Maturity, ReportsValueInTodaysMonthOrThePeriodsLatestBeforeIt)
+{
+    const Period period = Period::starting(2018, 12); // DEC 2018 - MAY 2019
+    struct Case {
+        YearMonth today;
+        std::optional<YearMonth> month;
+    };
+    const Case cases[] = {
+        {{2018, 12}, YearMonth{2018, 12}}, {{2019, 3}, YearMonth{2019, 3}},  {{2019, 5}, YearMonth{2019, 5}},
+        {{2019, 6}, YearMonth{2019, 5}},   {{2026, 12}, YearMonth{2019, 5}}, {{2018, 11}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(report_value_month(period, c.today), c.month) << c.today.month << "/" << c.today.year;
+}
+
+// A table for DEC 2018 - MAY 2019 of issue years 1980 to 2019: the $50 bond of March 1990
+// is worth 100.00 + k in period month k, the one of May 2005 40.00 in every month, and
+// every other entry is 0 (no value).
+class Worth : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.resize(40);
+        table.rate_last_issue_year = 2019;
+        for (int k = 0; k < 6; ++k) {
+            table.set(1990 - 1980, k * 12 + 2, 100.0f + static_cast<float>(k));
+            table.set(2005 - 1980, k * 12 + 4, 40.0f);
+        }
+    }
+
+    CurrentWorth worth(const Bond &b, YearMonth today) const
+    {
+        return current_worth(table, period, b, today, shipped_fixed_rates());
+    }
+
+    RateTable table;
+    Period period = Period::starting(2018, 12);
+    const Bond march_1990 = make_bond("OLD", 100, 3, 1990);
+    const Bond may_2005 = make_bond("FIXED", 100, 5, 2005); // 3.50 %
+};
+
+TEST_F(Worth, TheTableInItsPeriodAndTheFixedRateAfterIt)
+{
+    using K = CurrentWorth::Kind;
+    struct Case {
+        const char *name;
+        const Bond &bond;
+        YearMonth today;
+        K kind;
+        YearMonth month;
+        Cents amount;
+        ValueSource source;
+    };
+    const auto T = ValueSource::Table, C = ValueSource::Computed;
+    const Case cases[] = {
+        {"in the period", march_1990, {2019, 2}, K::Value, {2019, 2}, 20400, T},
+        {"in the period, fixed rate", may_2005, {2019, 2}, K::Value, {2019, 2}, 8000, T},
+        {"after the period", march_1990, {2026, 12}, K::Value, {2019, 5}, 21000, T},
+        {"after the period, fixed rate", may_2005, {2020, 5}, K::Value, {2020, 5}, 8408, C},
+        {"before the period", march_1990, {2018, 11}, K::NoMonth, {}, 0, ValueSource::None},
+        {"before the period, fixed rate", may_2005, {2018, 11}, K::Value, {2018, 11}, 7980, C},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurrentWorth w = worth(c.bond, c.today);
+        EXPECT_EQ(w.kind, c.kind);
+        EXPECT_EQ(w.source, c.source);
+        if (c.kind == K::Value) {
+            EXPECT_EQ(w.month, c.month);
+            EXPECT_EQ(w.valuation.amount, c.amount);
+            EXPECT_EQ(w.valuation.interest, c.amount - 5000);
+        }
+    }
+    EXPECT_STREQ(no_value_text(worth(march_1990, {2018, 11})), "-");
+}
+
+TEST_F(Worth, NoTableAndNoValueAsTheReportsSayThem)
+{
+    // Issued in 2020: past the table's last issue year, and no rate for it is shipped.
+    const CurrentWorth no_table = worth(make_bond("NEW", 100, 6, 2020), {2026, 12});
+    EXPECT_EQ(no_table.kind, CurrentWorth::Kind::NoTable);
+    EXPECT_EQ(no_table.month, (YearMonth{2019, 5}));
+    EXPECT_STREQ(no_value_text(no_table), "No Table");
+    const CurrentWorth no_value = worth(make_bond("ZERO", 100, 4, 1990), {2019, 1});
+    EXPECT_EQ(no_value.kind, CurrentWorth::Kind::NoValue);
+    EXPECT_STREQ(no_value_text(no_value), "No Value");
+
+    // Totals count such a bond at its purchase price, as the value report does by default.
+    Settings s;
+    s.totals_include_price = 0;
+    EXPECT_EQ(counted_in_total(no_value, 100, s), 5000);
+    s.totals_include_price = 1;
+    EXPECT_EQ(counted_in_total(no_value, 100, s), 0);
+    EXPECT_EQ(counted_in_total(worth(march_1990, {2019, 1}), 100, s), 20200);
+}
+
+TEST_F(Worth, MaturityListInMaturityOrderWithItsTotal)
+{
+    BondList bonds;
+    const std::vector<Bond> all = {
+        make_bond("SOON", 100, 6, 1997),   // JUN 2027: 6 months left
+        make_bond("LATER", 100, 1, 1998),  // JAN 2028: 13 months, past the reach
+        make_bond("TIE2", 50, 3, 1990),    // MAR 2020, listed before TIE1 below
+        make_bond("TIE1", 100, 3, 1990),   // MAR 2020
+        make_bond("OLDEST", 100, 4, 1986), // APR 2016
+        sold(make_bond("SOLD", 100, 1, 1986), 1, 1990, 60.0f, 10.0f),
+        make_bond("GONE", kDeletedDenom, 1, 1986),
+    };
+    for (const Bond &b : all)
+        bonds.append(b);
+    const std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 99};
+    const YearMonth today{2026, 12};
+    const auto rows =
+        maturity_rows(bonds, order, kMaturityReportMonths, table, period, today, shipped_fixed_rates());
+    std::vector<std::string> serials;
+    for (const MaturityRow &r : rows)
+        serials.push_back(trim_right(bonds[r.index].serial));
+    EXPECT_EQ(serials, (std::vector<std::string>{"OLDEST", "TIE2", "TIE1", "SOON"}));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].months_left, -128);
+    EXPECT_EQ(rows[3].months_left, 6);
+    EXPECT_EQ(rows[1].worth.valuation.amount, 10500); // $50 of March 1990 in MAY 2019
+    // Only the March 1990 bonds have a value; the other two count at their price.
+    Settings s;
+    EXPECT_EQ(maturity_total(bonds, rows, s), 10500 + 21000 + 5000 + 5000);
+    EXPECT_EQ(maturity_rows(bonds, order, 0, table, period, today, shipped_fixed_rates()).size(), 3u);
+    EXPECT_EQ(
+        maturity_rows(bonds, order, kMaxMaturityMonths, table, period, today, shipped_fixed_rates()).size(),
+        5u);
+
+    ValuedMonths months;
+    for (const MaturityRow &r : rows)
+        months.add(r.worth);
+    EXPECT_EQ(months.text(), "MAY 2019");
+    months.add(worth(may_2005, {2026, 12}));
+    EXPECT_EQ(months.text(), "MAY 2019; bonds valued by their fixed rates: DEC 2026");
+    EXPECT_EQ(ValuedMonths().text(), "");
+}
+
+} // namespace
+} // namespace ee

@@ -1,0 +1,96 @@
+// The main window's glance at the open file, without a window: the maturity tests' bonds on
+// the maturity tests' table, valued on three days (in the table's period, after it, before it).
+
+#include "main_window/bond_glance.h"
+
+#include "tests/support/maturity_fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ee::view {
+namespace {
+
+class Glance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::write_maturity_dir(tmp.path());
+        ASSERT_TRUE(p.open_rate_table());
+        ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+        p.set_today(test::kMaturityToday);
+    }
+
+    test::TempDir tmp{"eevault-glance-"};
+    Program p{tmp.path()};
+};
+
+TEST_F(Glance, ValueMaturityAndNoteOfEachKindOfBond)
+{
+    struct Case {
+        int index;
+        const char *value, *maturity, *note;
+    };
+    const Case cases[] = {
+        {0, "Value MAY 2019: $59.53  Interest: $34.53", "Final maturity: MAR 2015",
+         "No longer earns interest since MAR 2015: cash it or reinvest."},
+        // Stops earning this month; still earning for another month.
+        {1, "Value MAY 2019: $97.24  Interest: $47.24", "Final maturity: DEC 2026",
+         "No longer earns interest since DEC 2026: cash it or reinvest."},
+        {2, "Value MAY 2019: $95.02  Interest: $45.02", "Final maturity: JAN 2027", ""},
+        {3, "Value MAY 2019: No Value", "Final maturity: JUN 2027", ""},
+        // Sold: its sell data tell what it was worth.
+        {4, "", "Final maturity: MAR 2015", ""},
+        {5, "Value MAY 2019: $5,953.00  Interest: $3,453.00", "Final maturity: MAR 2015",
+         "No longer earns interest since MAR 2015: cash it or reinvest."},
+        // A fixed rate values it in today's month, past the table's period.
+        {6, "Value DEC 2026: $51.04  Interest: $26.04", "Final maturity: DEC 2036", ""},
+        {7, "Value MAY 2019: No Table", "Final maturity: JAN 2050", ""},
+        {-1, "", "", ""},
+        {99, "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        const BondGlance g = bond_glance(p, c.index);
+        EXPECT_EQ(g.value, c.value);
+        EXPECT_EQ(g.maturity, c.maturity);
+        EXPECT_EQ(g.note, c.note);
+    }
+    // A bond deleted while the file is open (the deleted record of the file is not listed).
+    p.bonds.mark_deleted(2);
+    EXPECT_EQ(bond_glance(p, 2).maturity, "");
+    // Before the period starts no month of the table can be named.
+    p.set_today(Date{2018, 6, 30});
+    EXPECT_EQ(bond_glance(p, 0).value, "Value: -  (the table's period starts DEC 2018)");
+    EXPECT_EQ(bond_glance(p, 0).note, "No longer earns interest since MAR 2015: cash it or reinvest.");
+    // Inside the period, today's month.
+    p.set_today(Date{2019, 3, 15});
+    EXPECT_EQ(bond_glance(p, 0).value, "Value MAR 2019: $59.33  Interest: $34.33");
+}
+
+TEST_F(Glance, FileTotalAsTheValueReportTotals)
+{
+    // 59.53 + 97.24 + 95.02 + 5953.00 + 51.04 (DEC 2026, fixed rate) + 930.20, and the two
+    // bonds without a value at their purchase price ($100 and $50): sold and deleted bonds not.
+    EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: $7,336.03  8 bonds");
+    p.settings.totals_include_price = 1;
+    EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: $7,186.03  8 bonds");
+    p.set_today(Date{2019, 3, 15});
+    EXPECT_EQ(file_total_text(p).substr(0, 16), "Total MAR 2019: ");
+    p.bonds.clear();
+    EXPECT_EQ(file_total_text(p), "Total: $0.00  0 bonds");
+}
+
+TEST(GroupedDollars, GroupsOfThreeAndCents)
+{
+    EXPECT_EQ(grouped_dollars(0), "$0.00");
+    EXPECT_EQ(grouped_dollars(5), "$0.05");
+    EXPECT_EQ(grouped_dollars(123456), "$1,234.56");
+    EXPECT_EQ(grouped_dollars(123456789), "$1,234,567.89");
+    EXPECT_EQ(grouped_dollars(-73456), "-$734.56");
+}
+
+} // namespace
+} // namespace ee::view
