@@ -285,7 +285,9 @@ Cents value_in_period_month(const RateTable &table, int issue_month, int issue_y
     if (k < 0 || k > 5 || issue_month < 1 || issue_month > 12)
         return 0;
     float v = table.rate_table(issue_year - kFirstIssueYear, k * 12 + issue_month - 1);
-    if (!(v > 0.0f) || !std::isfinite(v))
+    if (!std::isfinite(v))
+        return kOutOfRange; // damage, shown as such rather than as no value
+    if (!(v > 0.0f))
         return 0;
     return scaled_cents(v, denom);
 }
@@ -298,7 +300,7 @@ Valuation value_bond(const RateTable &table, const Period &period, int issue_mon
     if (k < 0)
         return out;
     out.amount = value_in_period_month(table, issue_month, issue_year, denom, k);
-    out.interest = out.amount - purchase_price_cents(denom);
+    out.interest = subtract_cents(out.amount, purchase_price_cents(denom));
     return out;
 }
 

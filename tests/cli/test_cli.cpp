@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,21 @@ TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
                      "1\tC100000001EE\t100\t3\t1994\t0\t0\t0.00\t0.00\t01\n"
                      "3\tL100000003EE\t50\t1\t1990\t5\t1995\t33.60\t8.60\t00\n");
     EXPECT_EQ(r.err, "");
+}
+
+// Tab-separated amounts out of range are six stars.
+TEST_F(Cli, AmountsOutOfRangeAreStars)
+{
+    BondRecord s = bond("L1", 50, 1, 1990, "00");
+    s.sell_month = 5;
+    s.sell_year = 1995;
+    s.sell_price = 1.7e38f;
+    s.sell_interest = std::numeric_limits<float>::quiet_NaN();
+    BondBytes b = encode_bond_record(s);
+    write("HUGE.BND", std::string(reinterpret_cast<const char *>(b.data()), b.size()));
+    Outcome r = cli({"bonds", "HUGE.BND"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("\n1\tL1\t50\t1\t1990\t5\t1995\t******\t******\t00\n"), std::string::npos) << r.out;
 }
 
 struct ValueCase {
