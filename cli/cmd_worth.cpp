@@ -55,12 +55,8 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
     const int month = *parse_count(args[2]);
     const int year = *parse_count(args[3]);
     Program &p = ctx.program;
-    const std::filesystem::path path = find_file_nocase(p.dir, args[0]);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuse(ctx, "no bond file " + args[0] + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
-        return refuse(ctx, st.message());
+    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
+        return rc;
     const int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);

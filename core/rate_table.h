@@ -40,6 +40,9 @@ inline constexpr int kTableColumns = 72; // six period months of twelve issue mo
 inline constexpr int kMaxRateYears = 520;
 // Record numbers of the table file are counted in an int.
 inline constexpr int kMaxRateRecords = 0x7FFFFFFF;
+// The largest table a header allows: the header and six year records for each of
+// kMaxRateYears issue years. A longer file is not a table.
+inline constexpr std::int64_t kMaxRateFileBytes = std::int64_t{1 + 6 * kMaxRateYears} * kRateRecordSize;
 
 struct YearMonth {
     int year = 0;
@@ -124,8 +127,11 @@ private:
     RecordFile records_;
 };
 
-// Reads every year record into the table (sized from table.rate_year_count). Records whose
-// year or period month lie outside the table are skipped.
+// Reads the year records the header counts (six for each of table.rate_year_count issue
+// years, records 2 to 1 + 6 x count) into the table; records after them are ignored, and
+// rate_last_issue_year is the year of the last record read. Records whose year or period
+// month lie outside the table are skipped. A file longer than kMaxRateFileBytes is refused
+// unread.
 Status load_rate_table(RateFile &file, RateTable &table);
 // Reads the header, checks it, and loads the table and period from it.
 Status load_rate_file(RateFile &file, RateTable &table, Period &period);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -23,7 +24,7 @@ constexpr std::size_t kMaxFields = 12;
 // period of a table either.
 constexpr int kLastTableYear = kFirstIssueYear + kMaxRateYears - 1;
 // A value file is some 20 KB; anything far larger is not one.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 bool all_digits(std::string_view s)
 {
@@ -202,19 +203,19 @@ std::string encode_rate_file(const ImportedTable &t)
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
                               ImportedTable *summary)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(asc, ec))
-        return Status::fail("There is no value file " + asc.string() + ".");
-    auto size = std::filesystem::file_size(asc, ec);
-    if (!ec && size > kMaxFileBytes)
-        return Status::fail(asc.string() + " is " + std::to_string(size) +
-                            " bytes long, far more than a savings bond value file.");
-    auto text = read_whole_file(asc);
+    if (file_absent(asc))
+        return Status::fail("There is no value file " + printable_path(asc) + ".");
+    auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
     if (!text)
         return text.status();
-    auto table = parse_treasury_values(*text);
+    Result<ImportedTable> table = Status::fail("");
+    try {
+        table = parse_treasury_values(*text);
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to read the value file " + printable_path(asc) + ".");
+    }
     if (!table)
-        return Status::fail(asc.string() + ": " + table.message());
+        return Status::fail(printable_path(asc) + ": " + table.message());
     auto st = replace_file(rat_file, encode_rate_file(*table));
     if (!st)
         return st;

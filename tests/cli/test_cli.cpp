@@ -346,6 +346,24 @@ TEST_F(Cli, RefusalsExitOne)
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
+// Control characters of the arguments are shown escaped, so each message stays one line;
+// a directory where the bond file belongs is told as such, not as a missing file.
+TEST_F(Cli, MessagesEscapeControlCharactersAndNameWhatStandsWhereAFileBelongs)
+{
+    Outcome r = cli({"bonds", "A\nB\x01.BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: no bond file A\\nB\\x01.BND in " + dir.path().string() + "\n");
+    r = cli({"value", "FAMILY.BND", "C1\r", "13\n", "1995"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find("\n\n")), "eevault-cli: value: the month \"13\\n\" is not 1 to 12");
+
+    fs::create_directory(dir / "DIR.BND");
+    r = cli({"bonds", "DIR.BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: Cannot open " + (dir / "DIR.BND").string() +
+                         ": it is a directory, not a file.\n");
+}
+
 class CliUsage : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(CliUsage, ExitsTwoWithTheUsage)
