@@ -197,10 +197,10 @@ TEST_F(Cli, TableImportReplacesTheTable)
     write("sb.asc", "N2018121981004000\nN2019051981004100\n");
     Outcome r = cli({"table", "import", (dir / "sb.asc").string()});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " +
-                  (dir / "eevault.rat").string() +
-                  "\nThe file gives values for 2 of the six months; the other months have no value.\n");
+    EXPECT_EQ(r.out, "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " +
+                         (dir / "eevault.rat").string() +
+                         "\n2 lines read.\nThe file gives values for 2 of the six months; the other months "
+                         "have no value.\n");
     r = cli({"table", "1981"});
     EXPECT_EQ(r.rc, 0) << r.err;
     const std::string head = "DEC 2018 - MAY 2019\n80.00\t0.00\t0.00\t0.00\t0.00\t82.00\n";
