@@ -17,6 +17,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <new>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 
@@ -175,6 +177,37 @@ TEST(BoundedReaders, TextFilesFarLargerThanTheirKindAreRefusedUnread)
     Status big = Program(dir.path()).open_bond_file("BIG.BND");
     ASSERT_FALSE(big);
     EXPECT_NE(big.message().find("a bond file can hold at most 32767"), std::string::npos) << big.message();
+}
+
+// A file whose every read fails to allocate, as on a system out of memory.
+class StarvedFile : public RandomFile {
+public:
+    StarvedFile(std::string name, std::int64_t size) : name_(std::move(name)), size_(size) {}
+    Result<std::int64_t> size() override { return size_; }
+    Status read_at(std::int64_t, std::span<std::uint8_t>) override { throw std::bad_alloc(); }
+    Status write_at(std::int64_t, std::span<const std::uint8_t>) override { return Status::ok(); }
+    Status sync() override { return Status::ok(); }
+    std::string name() const override { return name_; }
+
+private:
+    std::string name_;
+    std::int64_t size_;
+};
+
+TEST(BoundedReaders, AFailedAllocationIsAMessageNotAnAbort)
+{
+    BondFile bonds(std::make_unique<StarvedFile>("FAMILY.BND", 3 * kBondRecordSize));
+    BondList list;
+    Status st = load_bond_file(bonds, list);
+    EXPECT_EQ(st.message(), "There is not enough memory to load the bond file FAMILY.BND.");
+    EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(list.bond_next_record, 0);
+
+    RateFile rates(std::make_unique<StarvedFile>("eevault.rat", 13 * kRateRecordSize));
+    RateTable t;
+    t.rate_year_count = 2;
+    EXPECT_EQ(load_rate_table(rates, t).message(),
+              "There is not enough memory to load the redemption table eevault.rat.");
 }
 
 TEST(Printable, EscapesControlCharactersOnly)
