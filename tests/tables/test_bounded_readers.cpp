@@ -134,12 +134,12 @@ TEST(BoundedReaders, LargestLayoutsAreWhatTheEncodersWriteAtTheirLongest)
 TEST(BoundedReaders, TableReadsTheRecordsItsHeaderCountsAndRefusesAFilePastTheLargestTable)
 {
     TempDir dir;
-    test::TableSpec spec;
-    spec.year_count = 2; // records 2 to 13
-    spec.first_year = 1980;
-    spec.last_year = 1982; // six records more than the header counts
-    spec.value = [](int year, int, int) { return static_cast<float>(year - 1950); };
-    test::write_rate_file(dir / kRateFileName, spec);
+    test::TableSpec layout;
+    layout.year_count = 2; // records 2 to 13
+    layout.first_year = 1980;
+    layout.last_year = 1982; // six records more than the header counts
+    layout.value = [](int year, int, int) { return static_cast<float>(year - 1950); };
+    test::write_rate_file(dir / kRateFileName, layout);
     Program p(dir.path());
     ASSERT_TRUE(p.open_rate_table());
     EXPECT_EQ(p.rate.rate_last_issue_year, 1981) << "the records after the header's count are not read";
