@@ -294,6 +294,10 @@ Status read_bond_records(BondFile &file, BondList &list)
         if (flag_of(p) != 'N')
             continue; // "D" and any other flag: skipped
         Bond b = decode_bond(p, r);
+        // A denomination of kDeletedDenom is what marks a bond deleted while the file is
+        // open; a record holding it is skipped as well, so no element is dead after a load.
+        if (b.deleted())
+            continue;
         list.note_issue_date(b);
         list.append(std::move(b));
     }
