@@ -42,10 +42,11 @@ struct ImportedTable {
 // An empty file, or one without N lines, is refused.
 //
 // A value file starts at its period's first redemption month and may go on into the next
-// period's first months, or stop short of six. Its period is therefore the earliest run of
-// six redemption months that holds most (more than half) of its N lines, whatever month its
-// first line has; lines of other months are left out and counted. A file in which no six
-// months hold more than half of the lines (two periods joined, say) is refused.
+// period's first months, or stop short of six. Its period is the run of six redemption
+// months that holds most of its N lines, whatever month its first line has: the run holding
+// the most of the file's months (each lists about as many lines), the earliest of equal
+// runs. Lines of other months are left out and counted. A file whose six months hold no
+// more than half of its lines (two periods joined, say) is refused.
 Result<ImportedTable> parse_treasury_values(std::string_view text);
 
 // What an import read and left out: "116 lines read, 30 ignored: 15 of MAR 1994, 15 of
