@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 PROGRAM_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/eevault
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test run sanitize bench package clean
+.PHONY: deps configure build test run sanitize bench package fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,19 @@ test: build
 
 sanitize:
 	$(MAKE) test BUILD_DIR=build-sanitize BUILD_TYPE=Debug CMAKE_FLAGS=-DEEVAULT_SANITIZE=ON
+
+# The libFuzzer targets of fuzz/, built with clang in their own tree and run one after
+# another for FUZZ_SECONDS each, FUZZ_WORKERS processes at a time (FUZZ_TARGETS: a subset).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+FUZZ_TARGETS ?=
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DEEVAULT_FUZZ=ON -DEEVAULT_BUILD_GUI=OFF -DEEVAULT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target eevault_fuzz
+	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
 bench: build
 	$(BUILD_DIR)/bench/eevault_bench
@@ -41,4 +54,4 @@ run: build
 	$(BUILD_DIR)/app/eevault --dir "$(PROGRAM_DIR)"
 
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize $(FUZZ_DIR)

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/shared.h"
+#include "core/text.h"
 #include "reports/print_line.h"
 
 #include <charconv>
@@ -11,15 +12,17 @@
 
 namespace ee::cli {
 
+// Each message is one line: what came from the command line or from a file name is shown
+// with its control characters escaped.
 int usage_error(Context &ctx, std::string_view message)
 {
-    ctx.err << "eevault-cli: " << message << "\n\n" << usage_text();
+    ctx.err << "eevault-cli: " << printable(message) << "\n\n" << usage_text();
     return kExitUsage;
 }
 
 int refuse(Context &ctx, std::string_view message)
 {
-    ctx.err << "eevault-cli: " << message << "\n";
+    ctx.err << "eevault-cli: " << printable(message) << "\n";
     return kExitRefused;
 }
 
@@ -50,8 +53,9 @@ int open_existing_bond_file(Context &ctx, const std::string &name)
 {
     Program &p = ctx.program;
     std::filesystem::path path = find_file_nocase(p.dir, name);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // Only an absent file is "no bond file"; a directory or a pipe of that name is refused
+    // by the open with what it is.
+    if (file_absent(path))
         return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
     if (auto st = p.open_bond_file(path.filename().string()); !st)
         return refuse(ctx, st.message());

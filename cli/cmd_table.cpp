@@ -85,6 +85,7 @@ int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
     ctx.out << "Imported " << redemption_period_text(Period::starting(t.start_year, t.start_month))
             << ", issue years " << kFirstIssueYear << " to " << t.last_issue_year() << ", into "
             << rat.string() << '\n';
+    ctx.out << import_summary(t) << '\n';
     if (t.months_found < 6)
         ctx.out << "The file gives values for " << t.months_found
                 << " of the six months; the other months have no value.\n";

@@ -3,6 +3,7 @@
 #include "core/date.h"
 
 #include <filesystem>
+#include <new>
 #include <ostream>
 #include <system_error>
 
@@ -82,9 +83,15 @@ int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &e
     }
 
     program.dir = dir;
-    if (auto st = load_needs(program, command->needs, today ? *today : today_local()); !st)
-        return refuse(ctx, st.message());
-    return command->run(ctx, args);
+    // The readers refuse what they cannot hold; this is the last word should any other
+    // allocation fail, so the command ends with a message rather than an abort.
+    try {
+        if (auto st = load_needs(program, command->needs, today ? *today : today_local()); !st)
+            return refuse(ctx, st.message());
+        return command->run(ctx, args);
+    } catch (const std::bad_alloc &) {
+        return refuse(ctx, "there is not enough memory for " + label);
+    }
 }
 
 } // namespace ee::cli

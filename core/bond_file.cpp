@@ -4,6 +4,7 @@
 #include "core/text.h"
 
 #include <cstring>
+#include <new>
 
 namespace ee {
 
@@ -246,7 +247,9 @@ Status BondFile::mark_deleted(int record_no)
     return records_.write(record_no, b);
 }
 
-Status load_bond_file(BondFile &file, BondList &list)
+namespace {
+
+Status read_bond_records(BondFile &file, BondList &list)
 {
     list.clear();
     list.bond_next_record = 1;
@@ -291,6 +294,10 @@ Status load_bond_file(BondFile &file, BondList &list)
         if (flag_of(p) != 'N')
             continue; // "D" and any other flag: skipped
         Bond b = decode_bond(p, r);
+        // A denomination of kDeletedDenom is what marks a bond deleted while the file is
+        // open; a record holding it is skipped as well, so no element is dead after a load.
+        if (b.deleted())
+            continue;
         list.note_issue_date(b);
         list.append(std::move(b));
     }
@@ -298,6 +305,21 @@ Status load_bond_file(BondFile &file, BondList &list)
     list.bond_current = list.size() > 0 ? 0 : -1;
     list.bond_last = list.size() - 1;
     return Status::ok();
+}
+
+} // namespace
+
+Status load_bond_file(BondFile &file, BondList &list)
+{
+    try {
+        return read_bond_records(file, list);
+    } catch (const std::bad_alloc &) {
+        list.clear();
+        list.bond_next_record = 0;
+        list.bond_capacity = 0;
+        return Status::fail("There is not enough memory to load the bond file " + file.records().name() +
+                            ".");
+    }
 }
 
 } // namespace ee

@@ -161,7 +161,8 @@ private:
 };
 
 // Reads the whole open file into the list and sets bond_last, bond_current,
-// bond_next_record, bond_capacity and the latest_* values. A file of more than
+// bond_next_record, bond_capacity and the latest_* values. Records of any flag but 'N', and
+// records whose denomination is kDeletedDenom, are skipped. A file of more than
 // kMaxBondRecords records is refused and the list left empty.
 Status load_bond_file(BondFile &file, BondList &list);
 

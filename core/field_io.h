@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +35,13 @@ public:
 };
 
 // A 16-bit count holds at most 32,767 bytes.
+inline constexpr std::size_t kMaxCountedBytes = 0x7FFF;
+
 inline std::string counted(std::string_view utf8)
 {
     std::string b = to_1252(utf8);
-    if (b.size() > 0x7FFF)
-        b.resize(0x7FFF);
+    if (b.size() > kMaxCountedBytes)
+        b.resize(kMaxCountedBytes);
     return b;
 }
 
@@ -145,12 +148,18 @@ inline Status write_in_place(const std::filesystem::path &file, const std::vecto
     return st;
 }
 
-inline Result<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path &file)
+// The file's first max_bytes (the largest its layout can hold); bytes after them are ignored
+// as stale bytes after the last field are.
+inline Result<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path &file, std::size_t max_bytes)
 {
-    auto text = read_whole_file(file);
+    auto text = read_file_start(file, max_bytes);
     if (!text)
         return text.status();
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    try {
+        return std::vector<std::uint8_t>(text->begin(), text->end());
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to read " + printable_path(file) + ".");
+    }
 }
 
 } // namespace ee::detail

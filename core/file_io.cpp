@@ -1,9 +1,12 @@
 #include "core/file_io.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,9 +101,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// What a file's type makes it, when it is not a regular file: "a named pipe (FIFO)".
+const char *not_a_file(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return nullptr;
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+Status refused_type(const std::string &shown, const char *what)
+{
+    return Status::fail("Cannot open " + shown + ": it is " + what + ", not a file.");
+}
+
+Status open_error(const std::string &shown, int err)
+{
+    if (err == ELOOP)
+        return Status::fail("Cannot open " + shown + ": its symbolic links form a loop.");
+    if (err == EISDIR)
+        return refused_type(shown, "a directory");
+    return Status::fail(sys_error("Cannot open", shown, err));
+}
+
+} // namespace
+
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode)
 {
-    int flags = O_CLOEXEC;
+    const std::string shown = printable_path(path);
+    // Looked at before it is opened, so a device is never opened at all; a named pipe is
+    // opened without waiting for a writer and refused by its type below.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (const char *what = not_a_file(st.st_mode))
+            return refused_type(shown, what);
+    } else if (errno == ELOOP) {
+        return open_error(shown, ELOOP);
+    }
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
     case OpenMode::ReadWrite:
         flags |= O_RDWR;
@@ -114,16 +161,35 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     }
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0)
-        return Status::fail(sys_error("Cannot open", path.string(), errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        return open_error(shown, errno);
+    // The file may have been replaced since the look above: what was opened decides.
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
-        return Status::fail("Cannot open " + path.string() + ": it is a directory");
+        return Status::fail(sys_error("Cannot open", shown, err));
     }
-    return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, path.string()));
+    if (const char *what = not_a_file(st.st_mode)) {
+        ::close(fd);
+        return refused_type(shown, what);
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown));
 }
 
-Result<std::string> read_whole_file(const std::filesystem::path &path)
+bool file_absent(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
+namespace {
+
+// Reads the first max_bytes of a file (all of it when shorter), or, with refuse_longer, only
+// a file of at most max_bytes.
+Result<std::string> read_start(const std::filesystem::path &path, std::size_t max_bytes, bool refuse_longer,
+                               std::string_view kind)
 {
     auto f = open_random_file(path, OpenMode::ReadOnly);
     if (!f)
@@ -131,15 +197,36 @@ Result<std::string> read_whole_file(const std::filesystem::path &path)
     auto size = (*f)->size();
     if (!size)
         return size.status();
-    std::string out;
-    out.resize(static_cast<std::size_t>(*size));
-    if (!out.empty()) {
-        auto st = (*f)->read_at(
-            0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t *>(out.data()), out.size()));
-        if (!st)
-            return st;
+    const auto whole = static_cast<std::uint64_t>(*size < 0 ? 0 : *size);
+    if (refuse_longer && whole > max_bytes)
+        return Status::fail((*f)->name() + " is " + with_thousands(*size) + " bytes long, far more than " +
+                            std::string(kind) + ".");
+    try {
+        std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(whole, max_bytes)), '\0');
+        if (!out.empty()) {
+            auto st = (*f)->read_at(
+                0, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t *>(out.data()), out.size()));
+            if (!st)
+                return st;
+        }
+        return out;
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to read " + (*f)->name() + " (" +
+                            with_thousands(*size) + " bytes).");
     }
-    return out;
+}
+
+} // namespace
+
+Result<std::string> read_whole_file(const std::filesystem::path &path, std::size_t max_bytes,
+                                    std::string_view kind)
+{
+    return read_start(path, max_bytes, true, kind);
+}
+
+Result<std::string> read_file_start(const std::filesystem::path &path, std::size_t max_bytes)
+{
+    return read_start(path, max_bytes, false, {});
 }
 
 Status replace_file(const std::filesystem::path &path, std::string_view bytes)
@@ -149,8 +236,8 @@ Status replace_file(const std::filesystem::path &path, std::string_view bytes)
     {
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
-            return Status::fail(sys_error("Cannot create", tmp.string(), errno));
-        PosixFile f(fd, tmp.string());
+            return Status::fail(sys_error("Cannot create", printable_path(tmp), errno));
+        PosixFile f(fd, printable_path(tmp));
         auto st = f.write_at(0, std::span<const std::uint8_t>(
                                     reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
         if (st)
@@ -165,7 +252,7 @@ Status replace_file(const std::filesystem::path &path, std::string_view bytes)
         int err = errno;
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
-        return Status::fail(sys_error("Cannot replace", path.string(), err));
+        return Status::fail(sys_error("Cannot replace", printable_path(path), err));
     }
     return Status::ok();
 }

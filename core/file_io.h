@@ -2,11 +2,13 @@
 
 #include "core/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ee {
 
@@ -23,6 +25,7 @@ public:
     virtual Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
     // Asks the system to put what was written on the disk.
     virtual Status sync() = 0;
+    // The file's name as messages show it (control characters escaped).
     virtual std::string name() const = 0;
 };
 
@@ -32,10 +35,27 @@ enum class OpenMode {
     ReadOnly,
 };
 
+// Opens a file for random access. Whatever else stands where a file belongs is refused by
+// its type, without waiting on it, each with its own message: "Cannot open X: it is a
+// directory, not a file." (or a named pipe (FIFO), a device, a socket), "Cannot open X: its
+// symbolic links form a loop."
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
 
-// Whole-file helpers for the small files the program reads and writes in one action.
-Result<std::string> read_whole_file(const std::filesystem::path &path);
+// True only when nothing is at the path: a symbolic link loop or a directory that cannot be
+// searched is not absent, so opening it tells what is wrong.
+bool file_absent(const std::filesystem::path &path);
+
+// Whole-file helpers for the small files the program reads and writes in one action. Both
+// refuse a failed allocation with a message instead of throwing.
+inline constexpr std::size_t kWholeFileLimit = std::size_t{64} << 20;
+// A file longer than max_bytes is refused unread: "X is 17,000,000 bytes long, far more
+// than <kind>."
+Result<std::string> read_whole_file(const std::filesystem::path &path,
+                                    std::size_t max_bytes = kWholeFileLimit,
+                                    std::string_view kind = "a file the program reads");
+// The file's first max_bytes, or all of it when shorter: for a layout with a largest size,
+// after which bytes are ignored.
+Result<std::string> read_file_start(const std::filesystem::path &path, std::size_t max_bytes);
 // Writes to a temporary file beside the target and renames it over the target, so the
 // old file stays whole until the new one is complete.
 Status replace_file(const std::filesystem::path &path, std::string_view bytes);

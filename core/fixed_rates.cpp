@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <system_error>
 
 namespace ee {
@@ -12,7 +13,7 @@ namespace ee {
 namespace {
 
 // A rates file holds a few lines a year; anything far larger is not one.
-constexpr std::uintmax_t kMaxRatesFileBytes = 1u << 20;
+constexpr std::size_t kMaxRatesFileBytes = std::size_t{1} << 20;
 
 bool is_digit(char c)
 {
@@ -229,23 +230,21 @@ Result<FixedRates> load_fixed_rates(const std::filesystem::path &program_dir)
 {
     FixedRates rates = shipped_fixed_rates();
     const std::filesystem::path path = find_file_nocase(program_dir, kFixedRatesFileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
+    if (file_absent(path))
         return rates;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Status::fail("The rates file " + path.string() + " is not a file.");
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxRatesFileBytes)
-        return Status::fail("The rates file " + path.string() + " is " + std::to_string(size) +
-                            " bytes long, far more than a rates file.");
-    auto text = read_whole_file(path);
+    auto text = read_whole_file(path, kMaxRatesFileBytes, "a rates file");
     if (!text)
         return text.status();
-    auto lines = parse_fixed_rates(*text, RateOrigin::File);
-    if (!lines)
-        return Status::fail(path.string() + ": " + lines.message());
-    for (const FixedRate &r : *lines)
-        rates.set(r);
+    try {
+        auto lines = parse_fixed_rates(*text, RateOrigin::File);
+        if (!lines)
+            return Status::fail(printable_path(path) + ": " + lines.message());
+        for (const FixedRate &r : *lines)
+            rates.set(r);
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to read the rates file " + printable_path(path) +
+                            ".");
+    }
     return rates;
 }
 

@@ -25,7 +25,8 @@ struct Decimal {
 constexpr int kMaxFrac = 15;
 constexpr int kMaxInt = 15;
 
-// Parses fixed-point text as std::to_chars writes it ("-123.4500").
+// Parses fixed-point text as std::to_chars writes it ("-123.4500"). More than kMaxInt
+// integer digits is not ok, found before the digits can overflow.
 Decimal parse_fixed(const char *p, const char *end)
 {
     Decimal d;
@@ -35,14 +36,14 @@ Decimal parse_fixed(const char *p, const char *end)
     }
     int int_digits = 0;
     while (p < end && *p >= '0' && *p <= '9') {
-        d.digits = d.digits * 10 + (*p - '0');
-        if (d.digits != 0)
+        if (d.digits != 0 || *p != '0')
             ++int_digits;
+        if (int_digits > kMaxInt) {
+            d.ok = false;
+            return d;
+        }
+        d.digits = d.digits * 10 + (*p - '0');
         ++p;
-    }
-    if (int_digits > kMaxInt) {
-        d.ok = false;
-        return d;
     }
     if (p < end && *p == '.') {
         ++p;
@@ -115,54 +116,67 @@ i128 pow10(int n)
     return p;
 }
 
-// d x mult / div, rounded half away from zero.
-Cents scale_round(const Decimal &d, i128 mult, i128 div)
+Cents saturated(i128 c)
+{
+    return c > -kMoneyLimit && c < kMoneyLimit ? static_cast<Cents>(c) : kOutOfRange;
+}
+
+// d x mult, rounded half away from zero. The callers keep |d| x mult under 2 x 10^17, so
+// with at most 31 digits in d the product stays far inside 128 bits.
+Cents scale_round(const Decimal &d, i128 mult)
 {
     i128 num = d.digits * mult;
-    i128 den = pow10(d.frac) * div;
+    i128 den = pow10(d.frac);
     i128 q = num / den;
     i128 r = num % den;
     if (2 * r >= den)
         ++q;
-    constexpr i128 kMax = std::numeric_limits<Cents>::max();
-    if (q > kMax)
-        q = kMax;
-    auto c = static_cast<Cents>(q);
-    return d.negative ? -c : c;
+    return saturated(d.negative ? -q : q);
 }
 
-Cents clamp_llround(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9.2e18)
-        return std::numeric_limits<Cents>::max();
-    if (x <= -9.2e18)
-        return std::numeric_limits<Cents>::min() + 1;
-    return static_cast<Cents>(std::llround(x));
-}
+// Amounts at or past these (in dollars, and in cents) are out of range before any exact
+// arithmetic starts; the margin keeps the boundary itself to the exact path.
+constexpr double kLimitDollars = 1e15;
+constexpr double kLimitCents = 2e17;
 
 } // namespace
 
+Cents add_cents(Cents a, Cents b)
+{
+    if (!in_range(a) || !in_range(b))
+        return kOutOfRange;
+    return saturated(static_cast<i128>(a) + b);
+}
+
+Cents subtract_cents(Cents a, Cents b)
+{
+    if (!in_range(a) || !in_range(b))
+        return kOutOfRange;
+    return saturated(static_cast<i128>(a) - b);
+}
+
 Cents cents_of(float stored)
 {
-    if (!std::isfinite(stored))
-        return 0;
+    if (!std::isfinite(stored) || std::fabs(stored) >= kLimitDollars)
+        return kOutOfRange;
     long long c = 0;
     if (two_decimal_fast(stored, c))
         return c;
     Decimal d = shortest_decimal(stored);
     if (!d.ok)
-        return clamp_llround(static_cast<double>(stored) * 100.0);
-    return scale_round(d, 100, 1);
+        return kOutOfRange;
+    return scale_round(d, 100);
 }
 
 Cents scaled_cents(float value_of_50, int denom)
 {
     if (!std::isfinite(value_of_50))
-        return 0;
+        return kOutOfRange;
     const bool neg_denom = denom < 0;
     const long long m = neg_denom ? -static_cast<long long>(denom) : static_cast<long long>(denom);
+    // cents = value x denom / 50 x 100 = value x denom x 2
+    if (std::fabs(static_cast<double>(value_of_50)) * static_cast<double>(m) * 2.0 >= kLimitCents)
+        return kOutOfRange;
     long long c = 0;
     if (two_decimal_fast(value_of_50, c)) {
         // cents = c / 100 x denom / 50 x 100 = c x denom x 2 / 100; |c| < 6,553,600 and
@@ -171,18 +185,20 @@ Cents scaled_cents(float value_of_50, int denom)
         long long q = num / 100;
         if (num % 100 >= 50)
             ++q;
-        return (c < 0) != neg_denom ? -q : q;
+        return saturated((c < 0) != neg_denom ? -q : q);
     }
     Decimal d = shortest_decimal(value_of_50);
     if (!d.ok)
-        return clamp_llround(static_cast<double>(value_of_50) * denom * 2.0);
-    // cents = value x denom / 50 x 100 = value x denom x 2
-    const Cents r = scale_round(d, static_cast<i128>(m) * 2, 1);
-    return neg_denom ? -r : r;
+        return kOutOfRange;
+    if (neg_denom)
+        d.negative = !d.negative;
+    return scale_round(d, static_cast<i128>(m) * 2);
 }
 
 float to_stored(Cents c)
 {
+    if (!in_range(c))
+        return std::numeric_limits<float>::infinity();
     // The float nearest the decimal amount, read from its text so it is rounded once.
     std::string s = format_plain(c);
     float f = 0;
@@ -192,12 +208,12 @@ float to_stored(Cents c)
 
 Cents cents_from_dollars(double d)
 {
-    if (!std::isfinite(d))
-        return 0;
+    if (!std::isfinite(d) || std::fabs(d) >= kLimitDollars)
+        return kOutOfRange;
     Decimal x = shortest_decimal(d);
     if (!x.ok)
-        return clamp_llround(d * 100.0);
-    return scale_round(x, 100, 1);
+        return kOutOfRange;
+    return scale_round(x, 100);
 }
 
 namespace {
@@ -221,8 +237,18 @@ std::string magnitude_cents(Cents c, bool integer_digit)
 
 std::string format_dollars_cents(Cents c)
 {
+    if (!in_range(c))
+        return std::string(9, '*');
     std::string s = c < 0 ? "-$" : "$";
     return s + magnitude_cents(c, false);
+}
+
+std::string format_dollars_cents(Cents c, std::size_t width)
+{
+    if (!in_range(c))
+        return std::string(width, '*');
+    std::string s = format_dollars_cents(c);
+    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
 std::string format_whole_dollars(long long dollars)
@@ -238,6 +264,8 @@ std::string format_whole_dollars(long long dollars)
 
 std::string format_plain(Cents c)
 {
+    if (!in_range(c))
+        return "******";
     std::string s = c < 0 ? "-" : "";
     return s + magnitude_cents(c, true);
 }

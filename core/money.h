@@ -3,7 +3,14 @@
 // Money. Amounts are stored as 32-bit floats in the files; a user reckons in cents, so each
 // stored amount is taken at its shortest decimal form (25.05, not 25.0499992), scaled in
 // decimal and rounded half away from zero to the cent. All formatting of amounts is here.
+//
+// The program shows amounts under $10^15 of either sign; no sum of 32,767 bonds comes near.
+// An amount of $10^15 or more, and one that is not a number, is out of range: every
+// conversion below gives kOutOfRange for it, a sum or difference that holds one or reaches
+// the limit is kOutOfRange too (so a total saturates and never wraps), and the formatters
+// show it as stars. None of it overflows an integer.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,7 +18,20 @@ namespace ee {
 
 using Cents = std::int64_t;
 
-// The stored amount in cents.
+// $10^15 in cents: the first amount that cannot be shown.
+inline constexpr Cents kMoneyLimit = 100'000'000'000'000'000;
+// The one value every out-of-range amount becomes.
+inline constexpr Cents kOutOfRange = kMoneyLimit;
+// True for an amount the program can show (under $10^15 either way).
+inline constexpr bool in_range(Cents c)
+{
+    return c > -kMoneyLimit && c < kMoneyLimit;
+}
+// a + b and a - b: kOutOfRange when either is out of range or the result reaches the limit.
+Cents add_cents(Cents a, Cents b);
+Cents subtract_cents(Cents a, Cents b);
+
+// The stored amount in cents; kOutOfRange for infinity, NaN and $10^15 or more.
 Cents cents_of(float stored);
 // A $50 table value scaled to a bond of the given denomination: value x denom / 50.
 Cents scaled_cents(float value_of_50, int denom);
@@ -20,19 +40,25 @@ inline Cents purchase_price_cents(int denom)
 {
     return static_cast<Cents>(denom) * 50;
 }
-// The amount as a stored float (what the files hold).
+// The amount as a stored float (what the files hold); an out-of-range amount is stored as
+// infinity, which reads back as out of range.
 float to_stored(Cents c);
 inline double to_dollars(Cents c) { return static_cast<double>(c) / 100.0; }
-// Dollars to cents, rounded half away from zero.
+// Dollars to cents, rounded half away from zero; kOutOfRange as cents_of.
 Cents cents_from_dollars(double d);
 
 // "$#####.00": no forced integer digit, so 0 gives "$.00" and 0.5 "$.50"; negatives "-$5.00".
 // Every mask of the program ($####.00, $#####.00, $######.00) formats this way: the number
-// of # only matters for the width the caller pads to.
+// of # only matters for the width the caller pads to. An out-of-range amount is nine stars,
+// the width of "$#####.00".
 std::string format_dollars_cents(Cents c);
+// The same right-aligned in width (a longer text is left as it is); an out-of-range amount
+// is stars filling the width.
+std::string format_dollars_cents(Cents c, std::size_t width);
 // "$#####": whole dollars (100 gives "$100", 0 gives "$").
 std::string format_whole_dollars(long long dollars);
-// "12.34", "-0.50": plain two-decimal text for the command line and exported files.
+// "12.34", "-0.50": plain two-decimal text for the command line and exported files; an
+// out-of-range amount is "******".
 std::string format_plain(Cents c);
 
 // Whole dollars of an amount, rounded half away from zero, as a mask without decimals shows it.

@@ -89,24 +89,28 @@ Result<OwnerTable> decode_owner_file(const std::vector<std::uint8_t> &bytes)
 
 Status create_owner_file_if_missing(const std::filesystem::path &file)
 {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec))
+    if (!file_absent(file))
         return Status::ok();
     auto st = detail::write_in_place(file, std::vector<std::uint8_t>{0, 0});
     if (!st)
-        return Status::fail("Cannot create the owner file " + file.string() + ": " + st.message());
+        return Status::fail("Cannot create the owner file " + printable_path(file) + ": " + st.message());
     return st;
 }
 
 Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
 {
-    auto b = detail::read_bytes(file);
+    auto b = detail::read_bytes(file, kMaxOwnerFileBytes);
     if (!b)
         return b.status();
-    auto t = decode_owner_file(*b);
-    if (!t)
-        return Status::fail(file.string() + ": " + t.message());
-    out = std::move(*t);
+    try {
+        auto t = decode_owner_file(*b);
+        if (!t)
+            return Status::fail(printable_path(file) + ": " + t.message());
+        out = std::move(*t);
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to load the owners from " + printable_path(file) +
+                            ".");
+    }
     return Status::ok();
 }
 
@@ -114,7 +118,7 @@ Status save_owner_file(const std::filesystem::path &file, OwnerTable &t)
 {
     auto st = detail::write_in_place(file, encode_owner_file(t));
     if (!st)
-        return Status::fail("Cannot save the owners to " + file.string() + ": " + st.message());
+        return Status::fail("Cannot save the owners to " + printable_path(file) + ": " + st.message());
     return load_owner_file(file, t);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,18 +13,21 @@ namespace ee {
 
 inline constexpr const char *kOwnerFileName = "eevault.own";
 inline constexpr int kMaxOwners = 100;
+// The longest owner file: the count and 100 records, each of 35 bytes of fixed fields and
+// four texts of at most 32,767 bytes with their counts. A reader never looks further.
+inline constexpr std::size_t kMaxOwnerFileBytes = 2 + kMaxOwners * (35 + 4 * (2 + 0x7FFF));
 
 // One owner record; texts are UTF-8. Fixed fields keep their blank padding.
 struct Owner {
-    std::string name;             // 1..35
-    std::string ssn;              // 11, "123-45-6789"
-    std::string address;          // up to 35
-    std::string city;             // up to 35
-    std::string state;            // 2, upper case
-    std::string zip;              // 10
+    std::string name;              // 1..35
+    std::string ssn;               // 11, "123-45-6789"
+    std::string address;           // up to 35
+    std::string city;              // up to 35
+    std::string state;             // 2, upper case
+    std::string zip;               // 10
     std::string second_kind = " "; // "1" co-owner, "2" beneficiary
-    std::string second_name;      // up to 35
-    std::string second_ssn;       // 11
+    std::string second_name;       // up to 35
+    std::string second_ssn;        // 11
 };
 
 // Owners in file order; owner number i is owner[i]. There is always one spare, empty entry

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/shared.h"
+#include "core/text.h"
 
 #include <utility>
 
@@ -52,10 +53,9 @@ void Program::set_today(const Date &d)
 Status Program::open_rate_table()
 {
     std::filesystem::path path = find_file_nocase(dir, kRateFileName);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (file_absent(path))
         return Status::fail(std::string("The redemption table file ") + kRateFileName + " was not found in " +
-                            dir.string() + ". EEVAULT cannot value bonds without it.");
+                            printable_path(dir) + ". EEVAULT cannot value bonds without it.");
     auto f = RateFile::open(path);
     if (!f)
         return f.status();

@@ -1,9 +1,12 @@
 #include "core/rate_table.h"
 
 #include "core/le.h"
+#include "core/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace ee {
 
@@ -222,24 +225,36 @@ Status RateFile::write_year(int record_no, const RateYearRecord &r)
     return records_.write(record_no, encode_rate_record(r));
 }
 
-Status load_rate_table(RateFile &file, RateTable &table)
+namespace {
+
+Status read_year_records(RateFile &file, RateTable &table)
 {
-    int count = table.rate_year_count;
-    if (count < 0 || count > kMaxRateYears)
-        return Status::fail("The redemption table's year count " + std::to_string(count) + " is not 0 to " +
-                            std::to_string(kMaxRateYears) + ".");
+    const int count = table.rate_year_count;
+    auto size = file.records().size();
+    if (!size)
+        return size.status();
+    if (*size > kMaxRateFileBytes)
+        return Status::fail("The redemption table file " + file.records().name() + " is " +
+                            with_thousands(*size) + " bytes long, longer than the largest table (" +
+                            with_thousands(kMaxRateFileBytes) +
+                            " bytes: a header and six records for each of " + std::to_string(kMaxRateYears) +
+                            " issue years).");
     auto n = file.record_count();
     if (!n)
         return n.status();
+    // Every record of the file is read: the size check above bounds them, and the table
+    // window may have put a year's six records after the last ones the header counts (when
+    // that year's records were out of order). Later records win.
+    const int last = *n;
     RateTable t;
     t.resize(count);
     t.rate_last_issue_year = 0;
 
-    // Read in blocks so a huge file costs no huge buffer.
+    // Read in blocks so a large table costs no large buffer.
     constexpr int kBlock = 1024;
     std::vector<std::uint8_t> buf;
-    for (int first = 2; first <= *n; first += kBlock) {
-        int m = std::min(kBlock, *n - first + 1);
+    for (int first = 2; first <= last; first += kBlock) {
+        int m = std::min(kBlock, last - first + 1);
         buf.resize(static_cast<std::size_t>(m) * kRateRecordSize);
         auto st = file.records().read_run(first, buf);
         if (!st)
@@ -260,6 +275,22 @@ Status load_rate_table(RateFile &file, RateTable &table)
     }
     table = std::move(t);
     return Status::ok();
+}
+
+} // namespace
+
+Status load_rate_table(RateFile &file, RateTable &table)
+{
+    int count = table.rate_year_count;
+    if (count < 0 || count > kMaxRateYears)
+        return Status::fail("The redemption table's year count " + std::to_string(count) + " is not 0 to " +
+                            std::to_string(kMaxRateYears) + ".");
+    try {
+        return read_year_records(file, table);
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to load the redemption table " +
+                            file.records().name() + ".");
+    }
 }
 
 Status load_rate_file(RateFile &file, RateTable &table, Period &period)
@@ -286,7 +317,9 @@ Cents value_in_period_month(const RateTable &table, int issue_month, int issue_y
     if (k < 0 || k > 5 || issue_month < 1 || issue_month > 12)
         return 0;
     float v = table.rate_table(issue_year - kFirstIssueYear, k * 12 + issue_month - 1);
-    if (!(v > 0.0f) || !std::isfinite(v))
+    if (!std::isfinite(v))
+        return kOutOfRange; // damage, shown as such rather than as no value
+    if (!(v > 0.0f))
         return 0;
     return scaled_cents(v, denom);
 }
@@ -299,7 +332,7 @@ Valuation value_bond(const RateTable &table, const Period &period, int issue_mon
     if (k < 0)
         return out;
     out.amount = value_in_period_month(table, issue_month, issue_year, denom, k);
-    out.interest = out.amount - purchase_price_cents(denom);
+    out.interest = subtract_cents(out.amount, purchase_price_cents(denom));
     return out;
 }
 

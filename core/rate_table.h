@@ -42,6 +42,9 @@ inline constexpr int kMaxRateYears = 520;
 inline constexpr int kMaxRateRecords = 0x7FFFFFFF;
 // The earliest first year of a period the table window lets a user set.
 inline constexpr int kFirstPeriodYear = 1941;
+// The largest table a header allows: the header and six year records for each of
+// kMaxRateYears issue years. A longer file is not a table.
+inline constexpr std::int64_t kMaxRateFileBytes = std::int64_t{1 + 6 * kMaxRateYears} * kRateRecordSize;
 
 struct YearMonth {
     int year = 0;
@@ -126,8 +129,10 @@ private:
     RecordFile records_;
 };
 
-// Reads every year record into the table (sized from table.rate_year_count). Records whose
-// year or period month lie outside the table are skipped.
+// Reads every year record of the file (records 2 on) into the table, later records winning;
+// rate_last_issue_year is the year of the last record. Records whose year or period
+// month lie outside the table are skipped. A file longer than kMaxRateFileBytes is refused
+// unread.
 Status load_rate_table(RateFile &file, RateTable &table);
 // Reads the header, checks it, and loads the table and period from it.
 Status load_rate_file(RateFile &file, RateTable &table, Period &period);

@@ -90,11 +90,9 @@ Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes)
 
 Status load_settings(const std::filesystem::path &file, Settings &out)
 {
-    std::error_code ec;
-    bool absent = !std::filesystem::exists(file, ec);
     std::vector<std::uint8_t> bytes;
-    if (!absent) {
-        auto b = detail::read_bytes(file);
+    if (!file_absent(file)) {
+        auto b = detail::read_bytes(file, kMaxSettingsBytes);
         if (!b)
             return b.status();
         bytes = std::move(*b);
@@ -107,10 +105,15 @@ Status load_settings(const std::filesystem::path &file, Settings &out)
         out = s;
         return Status::ok();
     }
-    auto s = decode_settings(bytes);
-    if (!s)
-        return Status::fail(file.string() + ": " + s.message());
-    out = *s;
+    try {
+        auto s = decode_settings(bytes);
+        if (!s)
+            return Status::fail(printable_path(file) + ": " + s.message());
+        out = *s;
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to load the settings from " + printable_path(file) +
+                            ".");
+    }
     return Status::ok();
 }
 
@@ -118,7 +121,7 @@ Status save_settings(const std::filesystem::path &file, const Settings &s)
 {
     auto st = detail::write_in_place(file, encode_settings(s));
     if (!st)
-        return Status::fail("Cannot save the settings to " + file.string() + ": " + st.message());
+        return Status::fail("Cannot save the settings to " + printable_path(file) + ": " + st.message());
     return st;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,9 @@
 namespace ee {
 
 inline constexpr const char *kSettingsFileName = "eevault.usr";
+// The longest settings file: 54 bytes of fixed fields and four texts of at most 32,767
+// bytes. A reader never looks further.
+inline constexpr std::size_t kMaxSettingsBytes = 54 + 4 * 0x7FFF;
 
 // The user's preferences, field for field as the settings file holds them. Texts are UTF-8.
 struct Settings {
@@ -43,7 +47,8 @@ std::vector<std::uint8_t> encode_settings(const Settings &s);
 Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes);
 
 // Loads the settings file; an absent or empty file is a first run: the defaults are
-// written and used. A damaged file is left as it is and refused.
+// written and used. A damaged file is left as it is and refused. Only the first
+// kMaxSettingsBytes are read.
 Status load_settings(const std::filesystem::path &file, Settings &out);
 // Writes every field from the first byte, in place; the file is not truncated.
 Status save_settings(const std::filesystem::path &file, const Settings &s);

@@ -328,19 +328,55 @@ bool TextLines::next(std::string_view &line)
     return true;
 }
 
-std::string quoted(std::string_view s)
+namespace {
+
+// Appends c escaped when it is a control character (or, with non_ascii, outside ASCII).
+void append_escaped(std::string &out, unsigned char c, bool non_ascii)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c < 0x20 || c >= 0x7F) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
+    switch (c) {
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default:
+        break;
     }
+    if (c < 0x20 || c == 0x7F || (non_ascii && c > 0x7F)) {
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 0xF];
+    } else {
+        out += static_cast<char>(c);
+    }
+}
+
+} // namespace
+
+std::string printable(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s)
+        append_escaped(out, c, false);
+    return out;
+}
+
+std::string printable_path(const std::filesystem::path &p)
+{
+    return printable(p.string());
+}
+
+std::string quoted(std::string_view s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s)
+        append_escaped(out, c, true);
     return out + "\"";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,13 @@ private:
     std::size_t number_ = 0;
 };
 
-// The text in double quotes for a message, control and non-ASCII bytes as \xNN ("0\xE9").
+// A name or an argument as a message shows it: control characters escaped (\n, \r, \t,
+// others as \xNN: "A\nB.BND", "\x01"), every other character as it is.
+std::string printable(std::string_view s);
+// A path as a message shows it, escaped as printable() does.
+std::string printable_path(const std::filesystem::path &p);
+// The text in double quotes for a message, control characters escaped as printable() does
+// and bytes outside ASCII as \xNN ("0\xE9").
 std::string quoted(std::string_view s);
 
 // The number at the start of a text, read as far as it is numeric: blanks are skipped,

@@ -78,12 +78,17 @@ Result<ExportSettings> decode_export_settings(const std::vector<std::uint8_t> &b
     return s;
 }
 
+// The largest file the layout can hold: the 27 words before the name, the name and the marker
+// with their length words at their longest, the date, and the eight words after it. Bytes after
+// that are ignored, as stale bytes after the record are.
+constexpr std::size_t kMaxExportSettingsBytes = 27 * 2 + 2 * (2 + detail::kMaxCountedBytes) + 4 + 8 * 2;
+
 Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem::path &file)
 {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
         return std::optional<ExportSettings>();
-    auto bytes = detail::read_bytes(file);
+    auto bytes = detail::read_bytes(file, kMaxExportSettingsBytes);
     if (!bytes)
         return bytes.status();
     if (bytes->empty())

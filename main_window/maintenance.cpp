@@ -66,7 +66,7 @@ void apply_sale(Bond &b, const SellData &s)
     b.sell_month = s.month;
     b.sell_year = s.year;
     b.sell_price = to_stored(price);
-    b.sell_interest = to_stored(price - purchase_price_cents(b.denom));
+    b.sell_interest = to_stored(subtract_cents(price, purchase_price_cents(b.denom)));
 }
 
 void clear_sale(Bond &b)
@@ -415,7 +415,7 @@ std::string interest_for_price(const Program &p, const std::string &price_text)
 {
     Cents price = cents_from_dollars(price_of(price_text));
     Cents buy = current_valid(p) ? purchase_price_cents(p.bonds[p.bonds.bond_current].denom) : 0;
-    return format_dollars_cents(price - buy);
+    return format_dollars_cents(subtract_cents(price, buy));
 }
 
 } // namespace ee::maint

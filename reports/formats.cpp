@@ -10,23 +10,23 @@ std::string d6(int denom)
 }
 std::string p10(int denom)
 {
-    return pad_left(format_dollars_cents(purchase_price_cents(denom)), 10);
+    return format_dollars_cents(purchase_price_cents(denom), 10);
 }
 std::string v9(Cents amount)
 {
-    return pad_left(format_dollars_cents(amount), 9);
+    return format_dollars_cents(amount, 9);
 }
 std::string t10(Cents amount)
 {
-    return pad_left(format_dollars_cents(amount), 10);
+    return format_dollars_cents(amount, 10);
 }
 std::string s10(Cents amount)
 {
-    return pad_left(format_dollars_cents(amount), 10);
+    return format_dollars_cents(amount, 10);
 }
 std::string y11(Cents amount)
 {
-    return pad_left(format_dollars_cents(amount), 11);
+    return format_dollars_cents(amount, 11);
 }
 
 namespace {

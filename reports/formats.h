@@ -1,7 +1,7 @@
 #pragma once
 
 // The value formats of the reports. Every amount is formatted by core/money.h;
-// these only pad to the report's widths.
+// these only pad to the report's widths (an amount out of range fills its width with stars).
 
 #include "core/money.h"
 

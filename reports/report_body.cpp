@@ -175,15 +175,15 @@ void ValueReport::cell(const Bond &b, int k)
         // cost unless the settings say not to; the interest report counts nothing.
         w_.text(kBlankCell);
         if (cells_ == Cells::Value && in_.settings.totals_include_price == 0) {
-            column_total_[i] += price;
-            owner_subtotal_[i] += price;
+            column_total_[i] = add_cents(column_total_[i], price);
+            owner_subtotal_[i] = add_cents(owner_subtotal_[i], price);
         }
         return;
     }
-    Cents amount = cells_ == Cells::Value ? v : v - price;
+    Cents amount = cells_ == Cells::Value ? v : subtract_cents(v, price);
     w_.text(v9(amount));
-    column_total_[i] += amount;
-    owner_subtotal_[i] += amount;
+    column_total_[i] = add_cents(column_total_[i], amount);
+    owner_subtotal_[i] = add_cents(owner_subtotal_[i], amount);
 }
 
 void ValueReport::bond_line(const Bond &b)
@@ -198,8 +198,8 @@ void ValueReport::bond_line(const Bond &b)
     w_.blanks(kFieldGap).text(d6(b.denom));
     if (show_price_) {
         w_.text(p10(b.denom));
-        price_total_ += purchase_price_cents(b.denom);
-        price_subtotal_ += purchase_price_cents(b.denom);
+        price_total_ = add_cents(price_total_, purchase_price_cents(b.denom));
+        price_subtotal_ = add_cents(price_subtotal_, purchase_price_cents(b.denom));
     }
     for (int k : months_)
         cell(b, k);
@@ -329,8 +329,8 @@ bool SoldReport::run()
         }
         bond_line(*b);
         Cents interest = cents_of(b->sell_interest);
-        ytd_interest_ += interest;
-        total_interest_ += interest;
+        ytd_interest_ = add_cents(ytd_interest_, interest);
+        total_interest_ = add_cents(total_interest_, interest);
         current_sell_year_ = b->sell_year;
         ++line_count_;
         if (!ok())

@@ -6,8 +6,11 @@
 #include "core/shared.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -23,7 +26,7 @@ constexpr std::size_t kMaxFields = 12;
 // period of a table either.
 constexpr int kLastTableYear = kFirstIssueYear + kMaxRateYears - 1;
 // A value file is some 20 KB; anything far larger is not one.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 bool all_digits(std::string_view s)
 {
@@ -107,6 +110,68 @@ Result<ValueLine> parse_n_line(std::string_view line, std::size_t line_no)
     return v;
 }
 
+// Months counted from year 0, so a run of months is a run of numbers.
+int month_number(YearMonth m)
+{
+    return m.year * 12 + m.month - 1;
+}
+
+YearMonth month_of_number(int n)
+{
+    return YearMonth{n / 12, n % 12 + 1};
+}
+
+std::string month_year(YearMonth m)
+{
+    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
+}
+
+// The first month of the file's period. Each redemption month of a value file lists about
+// as many lines as the others (one per issue year, so a month of a later year lists one
+// more), so the run of six months that holds most of the lines is the one that holds most
+// of the file's months; counting months, not lines, keeps the extra issue year of later
+// months from moving the period (a file of eight months keeps its first six). A month of
+// fewer than half the lines of the fullest is stray lines, not a month of the file, and
+// starts no run. Of equal runs the earliest wins. The run must hold more than half of the
+// lines, or the file is refused.
+Result<YearMonth> period_of_most_lines(const std::vector<ValueLine> &lines)
+{
+    std::map<int, int> per_month; // month number -> lines
+    for (const ValueLine &v : lines)
+        ++per_month[month_number({v.redemption_year, v.redemption_month})];
+    int fullest = 0;
+    for (const auto &[month, count] : per_month)
+        fullest = std::max(fullest, count);
+    auto counts = [&](int count) { return 2 * count >= fullest; };
+
+    int best_start = 0, best_months = -1;
+    long long best_lines = 0;
+    for (const auto &[start, count] : per_month) {
+        if (!counts(count))
+            continue;
+        int months = 0;
+        long long held = 0;
+        for (auto it = per_month.find(start); it != per_month.end() && it->first < start + 6; ++it) {
+            held += it->second;
+            months += counts(it->second) ? 1 : 0;
+        }
+        if (months > best_months) {
+            best_months = months;
+            best_start = start;
+            best_lines = held;
+        }
+    }
+    const auto n = static_cast<long long>(lines.size());
+    const YearMonth from = month_of_number(best_start);
+    if (2 * best_lines <= n)
+        return Status::fail("The value file does not hold one period: its six redemption months " +
+                            month_year(from) + " - " +
+                            month_year(Period::starting(from.year, from.month).month_at(5)) + " hold " +
+                            std::to_string(best_lines) + " of its " + std::to_string(n) +
+                            " Series EE lines, no more than half.");
+    return from;
+}
+
 } // namespace
 
 Result<ImportedTable> parse_treasury_values(std::string_view text)
@@ -128,18 +193,24 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
     if (lines.empty())
         return Status::fail("The value file holds no Series EE (N) lines.");
 
-    // Pass 2: the period is the six months from the first N line's redemption month.
+    // Pass 2: the period is the earliest six months that hold most of the lines.
+    auto chosen = period_of_most_lines(lines);
+    if (!chosen)
+        return chosen.status();
     ImportedTable out;
-    out.start_year = lines.front().redemption_year;
-    out.start_month = lines.front().redemption_month;
+    out.start_year = chosen->year;
+    out.start_month = chosen->month;
+    out.lines_read = static_cast<int>(lines.size());
     const Period period = Period::starting(out.start_year, out.start_month);
 
     std::vector<std::array<float, kTableColumns>> rows; // index issue year - 1980
     std::array<bool, 6> month_seen{};
+    std::map<int, int> outside; // month number -> lines
     for (const ValueLine &v : lines) {
         int k = period.offset_of(v.redemption_month, v.redemption_year);
         if (k < 0) {
             ++out.lines_outside_period;
+            ++outside[month_number({v.redemption_year, v.redemption_month})];
             continue;
         }
         if (v.issue_year < kFirstIssueYear) {
@@ -168,7 +239,27 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
     out.table.rate_last_issue_year = out.last_issue_year();
     for (bool seen : month_seen)
         out.months_found += seen ? 1 : 0;
+    for (const auto &[month, count] : outside)
+        out.months_outside_period.push_back(MonthLines{month_of_number(month), count});
     return out;
+}
+
+std::string import_summary(const ImportedTable &t)
+{
+    std::string s = std::to_string(t.lines_read) + " lines read";
+    const int ignored = t.lines_outside_period + t.lines_before_1980;
+    if (ignored == 0)
+        return s + ".";
+    s += ", " + std::to_string(ignored) + " ignored: ";
+    std::string sep;
+    for (const MonthLines &m : t.months_outside_period) {
+        s += sep + std::to_string(m.lines) + " of " + month_year(m.month);
+        sep = ", ";
+    }
+    if (t.lines_before_1980 > 0)
+        s += sep + std::to_string(t.lines_before_1980) + " of issue years before " +
+             std::to_string(kFirstIssueYear);
+    return s + ".";
 }
 
 std::string encode_rate_file(const ImportedTable &t)
@@ -202,19 +293,19 @@ std::string encode_rate_file(const ImportedTable &t)
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
                               ImportedTable *summary)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(asc, ec))
-        return Status::fail("There is no value file " + asc.string() + ".");
-    auto size = std::filesystem::file_size(asc, ec);
-    if (!ec && size > kMaxFileBytes)
-        return Status::fail(asc.string() + " is " + std::to_string(size) +
-                            " bytes long, far more than a savings bond value file.");
-    auto text = read_whole_file(asc);
+    if (file_absent(asc))
+        return Status::fail("There is no value file " + printable_path(asc) + ".");
+    auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
     if (!text)
         return text.status();
-    auto table = parse_treasury_values(*text);
+    Result<ImportedTable> table = Status::fail("");
+    try {
+        table = parse_treasury_values(*text);
+    } catch (const std::bad_alloc &) {
+        return Status::fail("There is not enough memory to read the value file " + printable_path(asc) + ".");
+    }
     if (!table)
-        return Status::fail(asc.string() + ": " + table.message());
+        return Status::fail(printable_path(asc) + ": " + table.message());
     auto st = replace_file(rat_file, encode_rate_file(*table));
     if (!st)
         return st;

@@ -11,18 +11,28 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ee {
 
+// N lines of one redemption month.
+struct MonthLines {
+    YearMonth month;
+    int lines = 0;
+    friend bool operator==(const MonthLines &, const MonthLines &) = default;
+};
+
 // The table a value file gives, ready to be written as eevault.rat.
 struct ImportedTable {
-    int start_year = 0; // the period: six months from the first redemption month of the file
+    int start_year = 0; // the period: the six redemption months that hold most of the N lines
     int start_month = 0;
     RateTable table;              // issue years 1980 .. the last issue year of the file; 0 where none
     int months_found = 0;         // period months (of six) the file gives values for
+    int lines_read = 0;           // N lines in the file
     int lines_used = 0;           // N lines stored in the table
-    int lines_outside_period = 0; // N lines of a redemption month after the sixth: ignored
+    int lines_outside_period = 0; // N lines of other redemption months: ignored
     int lines_before_1980 = 0;    // N lines of issue years before the table's first: ignored
+    std::vector<MonthLines> months_outside_period; // those other months, in order
 
     int last_issue_year() const { return kFirstIssueYear + table.rate_year_count - 1; }
 };
@@ -30,7 +40,18 @@ struct ImportedTable {
 // Reads the text of a value file (CR LF or LF line ends). Lines of other series are ignored;
 // an N line that is not 11 + 6n characters of the layout is refused as "line N: ...".
 // An empty file, or one without N lines, is refused.
+//
+// A value file starts at its period's first redemption month and may go on into the next
+// period's first months, or stop short of six. Its period is the run of six redemption
+// months that holds most of its N lines, whatever month its first line has: the run holding
+// the most of the file's months (each lists about as many lines), the earliest of equal
+// runs. Lines of other months are left out and counted. A file whose six months hold no
+// more than half of its lines (two periods joined, say) is refused.
 Result<ImportedTable> parse_treasury_values(std::string_view text);
+
+// What an import read and left out: "116 lines read, 30 ignored: 15 of MAR 1994, 15 of
+// APR 1994." or "96 lines read."
+std::string import_summary(const ImportedTable &t);
 
 // The complete table file: the header (period and year count set, the other bytes zero,
 // the text at 52..64 blank), then six year records per issue year, period months 1 to 6.

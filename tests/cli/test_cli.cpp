@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
     EXPECT_EQ(r.err, "");
 }
 
+// Tab-separated amounts out of range are six stars.
+TEST_F(Cli, AmountsOutOfRangeAreStars)
+{
+    BondRecord s = test::bond_record("L1", 50, 1, 1990, "00");
+    s.sell_month = 5;
+    s.sell_year = 1995;
+    s.sell_price = 1.7e38f;
+    s.sell_interest = std::numeric_limits<float>::quiet_NaN();
+    BondBytes b = encode_bond_record(s);
+    write("HUGE.BND", std::string(reinterpret_cast<const char *>(b.data()), b.size()));
+    Outcome r = cli({"bonds", "HUGE.BND"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("\n1\tL1\t50\t1\t1990\t5\t1995\t******\t******\t00\n"), std::string::npos) << r.out;
+}
+
 struct ValueCase {
     const char *name;
     std::string serial;
@@ -170,10 +186,10 @@ TEST_F(Cli, TableImportReplacesTheTable)
     write("sb.asc", "N2018121981004000\nN2019051981004100\n");
     Outcome r = cli({"table", "import", (dir / "sb.asc").string()});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " +
-                  (dir / "eevault.rat").string() +
-                  "\nThe file gives values for 2 of the six months; the other months have no value.\n");
+    EXPECT_EQ(r.out, "Imported DEC 2018 - MAY 2019, issue years 1980 to 1981, into " +
+                         (dir / "eevault.rat").string() +
+                         "\n2 lines read.\nThe file gives values for 2 of the six months; the other months "
+                         "have no value.\n");
     r = cli({"table", "1981"});
     EXPECT_EQ(r.rc, 0) << r.err;
     const std::string head = "DEC 2018 - MAY 2019\n80.00\t0.00\t0.00\t0.00\t0.00\t82.00\n";
@@ -317,6 +333,24 @@ TEST_F(Cli, RefusalsExitOne)
     r = test::run_program(EEVAULT_CLI, {"--dir", (dir / "missing").string(), "settings"});
     EXPECT_EQ(r.rc, 1);
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Control characters of the arguments are shown escaped, so each message stays one line;
+// a directory where the bond file belongs is told as such, not as a missing file.
+TEST_F(Cli, MessagesEscapeControlCharactersAndNameWhatStandsWhereAFileBelongs)
+{
+    Outcome r = cli({"bonds", "A\nB\x01.BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: no bond file A\\nB\\x01.BND in " + dir.path().string() + "\n");
+    r = cli({"value", "FAMILY.BND", "C1\r", "13\n", "1995"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find("\n\n")), "eevault-cli: value: the month \"13\\n\" is not 1 to 12");
+
+    fs::create_directory(dir / "DIR.BND");
+    r = cli({"bonds", "DIR.BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: Cannot open " + (dir / "DIR.BND").string() +
+                         ": it is a directory, not a file.\n");
 }
 
 class CliUsage : public ::testing::TestWithParam<std::vector<std::string>> {};

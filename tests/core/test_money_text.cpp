@@ -35,8 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
         CentsCase{0.285f, 29}, CentsCase{1.005f, 101}, CentsCase{0.005f, 1}, CentsCase{-0.005f, -1},
         CentsCase{-17.2f, -1720}, CentsCase{10432.0f, 1043200}, CentsCase{0.004f, 0},
         CentsCase{123456.785f, 12345678}, CentsCase{1e-30f, 0}, CentsCase{3e9f, 300000000000},
-        CentsCase{std::numeric_limits<float>::quiet_NaN(), 0},
-        CentsCase{std::numeric_limits<float>::infinity(), 0}));
+        // The largest float under $10^15 is shown; the next one, every float after it and
+        // what is no number are out of range (1.7e38 once overflowed 128 bits).
+        CentsCase{999999986991104.0f, 99999998699110400}, CentsCase{1000000054099968.0f, kOutOfRange},
+        CentsCase{-1000000054099968.0f, kOutOfRange}, CentsCase{1.7e38f, kOutOfRange},
+        CentsCase{-std::numeric_limits<float>::max(), kOutOfRange},
+        CentsCase{std::numeric_limits<float>::quiet_NaN(), kOutOfRange},
+        CentsCase{std::numeric_limits<float>::infinity(), kOutOfRange},
+        CentsCase{-std::numeric_limits<float>::infinity(), kOutOfRange}));
 
 struct ScaledCase {
     float value_of_50;
@@ -52,16 +58,22 @@ TEST_P(ScaledCents, ScalesTheDecimalExactly)
     EXPECT_EQ(scaled_cents(c.value_of_50, c.denom), c.cents) << c.value_of_50 << " x " << c.denom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, ScaledCents,
-                         ::testing::Values(ScaledCase{25.05f, 75, 3758},       // 37.575 -> 37.58
-                                           ScaledCase{52.16f, 10000, 1043200}, // 10432.00
-                                           ScaledCase{33.6f, 50, 3360}, ScaledCase{16.81f, 100, 3362},
-                                           ScaledCase{12.345f, 50, 1235}, // half a cent, away from zero
-                                           ScaledCase{-12.345f, 50, -1235}, ScaledCase{0.01f, 75, 2},
-                                           ScaledCase{0.0f, 1000, 0}, ScaledCase{25.05f, 5000, 250500},
-                                           ScaledCase{99.99f, 10000, 1999800}, ScaledCase{0.285f, 50, 29},
-                                           ScaledCase{17.535f, 75, 2630}, // 26.3025
-                                           ScaledCase{std::numeric_limits<float>::quiet_NaN(), 50, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, ScaledCents,
+    ::testing::Values(ScaledCase{25.05f, 75, 3758},       // 37.575 -> 37.58
+                      ScaledCase{52.16f, 10000, 1043200}, // 10432.00
+                      ScaledCase{33.6f, 50, 3360}, ScaledCase{16.81f, 100, 3362},
+                      ScaledCase{12.345f, 50, 1235}, // half a cent, away from zero
+                      ScaledCase{-12.345f, 50, -1235}, ScaledCase{0.01f, 75, 2}, ScaledCase{0.0f, 1000, 0},
+                      ScaledCase{25.05f, 5000, 250500}, ScaledCase{99.99f, 10000, 1999800},
+                      ScaledCase{0.285f, 50, 29}, ScaledCase{17.535f, 75, 2630}, // 26.3025
+                      ScaledCase{std::numeric_limits<float>::quiet_NaN(), 50, kOutOfRange},
+                      // 2^49 dollars: in range for $50, past $10^15 for $100
+                      ScaledCase{562949953421312.0f, 50, 56294995342131200},
+                      ScaledCase{562949953421312.0f, 100, kOutOfRange},
+                      ScaledCase{562949953421312.0f, -100, kOutOfRange},
+                      ScaledCase{1.7e38f, 10000, kOutOfRange}, ScaledCase{3.4e38f, 0x7FFFFFFF, kOutOfRange},
+                      ScaledCase{1e-30f, 0x7FFFFFFF, 0}));
 
 TEST(Money, Formats)
 {
@@ -72,7 +84,18 @@ TEST(Money, Formats)
     EXPECT_EQ(format_dollars_cents(-500), "-$5.00");
     EXPECT_EQ(format_dollars_cents(-50), "-$.50");
     EXPECT_EQ(format_dollars_cents(1043200), "$10432.00");
-    EXPECT_EQ(format_dollars_cents(std::numeric_limits<Cents>::min()), "-$92233720368547758.08");
+    EXPECT_EQ(format_dollars_cents(kMoneyLimit - 1), "$999999999999999.99");
+    EXPECT_EQ(format_dollars_cents(-kMoneyLimit + 1), "-$999999999999999.99");
+    EXPECT_EQ(format_plain(kMoneyLimit - 1), "999999999999999.99");
+    EXPECT_EQ(format_dollars_cents(3758, 9), "   $37.58");
+    EXPECT_EQ(format_dollars_cents(kMoneyLimit - 1, 9), "$999999999999999.99");
+    // Out of range: stars, filling the field's width where there is one.
+    for (Cents c :
+         {kOutOfRange, -kMoneyLimit, std::numeric_limits<Cents>::min(), std::numeric_limits<Cents>::max()}) {
+        EXPECT_EQ(format_dollars_cents(c), "*********") << c;
+        EXPECT_EQ(format_dollars_cents(c, 11), "***********") << c;
+        EXPECT_EQ(format_plain(c), "******") << c;
+    }
     EXPECT_EQ(format_whole_dollars(100), "$100");
     EXPECT_EQ(format_whole_dollars(0), "$");
     EXPECT_EQ(format_whole_dollars(-25), "-$25");
@@ -80,6 +103,26 @@ TEST(Money, Formats)
     EXPECT_EQ(format_plain(-50), "-0.50");
     EXPECT_EQ(format_plain(0), "0.00");
     EXPECT_EQ(format_plain(100000), "1000.00");
+}
+
+// Sums and differences saturate at the limit and stay there, whatever is added after.
+TEST(Money, SumsSaturate)
+{
+    const Cents top = kMoneyLimit - 1;
+    EXPECT_EQ(add_cents(top, 0), top);
+    EXPECT_EQ(add_cents(top, 1), kOutOfRange);
+    EXPECT_EQ(add_cents(-top, -1), kOutOfRange);
+    EXPECT_EQ(subtract_cents(-top, 1), kOutOfRange);
+    EXPECT_EQ(subtract_cents(-top, -top), 0);
+    EXPECT_EQ(add_cents(kOutOfRange, -5000), kOutOfRange);
+    EXPECT_EQ(subtract_cents(kOutOfRange, 5000), kOutOfRange);
+    EXPECT_EQ(add_cents(std::numeric_limits<Cents>::max(), std::numeric_limits<Cents>::max()), kOutOfRange);
+    EXPECT_EQ(add_cents(std::numeric_limits<Cents>::min(), -1), kOutOfRange);
+    Cents total = 0;
+    for (int i = 0; i < 32767; ++i)
+        total = add_cents(total, cents_of(1.7e38f));
+    EXPECT_EQ(format_dollars_cents(total, 10), "**********");
+    EXPECT_EQ(add_cents(1234, -1300), -66);
 }
 
 TEST(Money, StoredFloatsAndDollars)
@@ -93,7 +136,13 @@ TEST(Money, StoredFloatsAndDollars)
     EXPECT_EQ(cents_from_dollars(0.125), 13);
     EXPECT_EQ(cents_from_dollars(-2.5), -250);
     EXPECT_EQ(cents_from_dollars(-0.125), -13);
-    EXPECT_EQ(cents_from_dollars(std::nan("")), 0);
+    EXPECT_EQ(cents_from_dollars(std::nan("")), kOutOfRange);
+    EXPECT_EQ(cents_from_dollars(1e15), kOutOfRange);
+    EXPECT_EQ(cents_from_dollars(-1e300), kOutOfRange);
+    EXPECT_EQ(cents_from_dollars(999999999999999.9), 99999999999999990);
+    // Stored as infinity, which reads back as out of range.
+    EXPECT_EQ(to_stored(kOutOfRange), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(cents_of(to_stored(-kMoneyLimit)), kOutOfRange);
     EXPECT_EQ(purchase_price_cents(10000), 500000);
     EXPECT_EQ(purchase_price_cents(75), 3750);
 }

@@ -253,7 +253,7 @@ private slots:
         click("savebutton");
         const std::string m = h->t.dialogs.last().text;
         QVERIFY2(m.find("The owner file was not saved.") == 0, m.c_str());
-        QVERIFY2(m.find("Is a directory") != std::string::npos, m.c_str());
+        QVERIFY2(m.find("it is a directory") != std::string::npos, m.c_str());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(h->d.program.owners.owner_count(), 1);
         QCOMPARE(label("owner_totrecs"), QString("1"));

@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(h->t.dialogs.messages().size(), std::size_t(1));
         const std::string m = h->t.dialogs.last().text;
         QVERIFY2(m.find("The options were not saved.") == 0, m.c_str());
-        QVERIFY2(m.find("Is a directory") != std::string::npos, m.c_str());
+        QVERIFY2(m.find("it is a directory") != std::string::npos, m.c_str());
         QCOMPARE(h->t.dialogs.last().icon, Icon::Stop);
         QCOMPARE(auditmsg(), QString());
         QCOMPARE(saved.count(), 0);

@@ -2,6 +2,7 @@
 // reference files in expected/ (*.prn: the pages as text, "<new-page>" between two pages);
 // set EEVAULT_REGENERATE_EXPECTED=1 to rewrite the files instead (reference_files.h).
 
+#include "core/text.h"
 #include "platform/testing/recording_printer.h"
 #include "reference_files.h"
 #include "report_fixture.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,43 @@ TEST_F(PrintedReports, SoldReportOwnerGroupsShowTheRunningTotal)
     EXPECT_EQ(totals, (std::vector<std::string>{blanks(47) + "TOTAL INTEREST     $14.48",
                                                 blanks(47) + "TOTAL INTEREST     $65.80"}));
     EXPECT_EQ(lines[4], "Owner: John Q Public" + blanks(19) + "SSN: 123-45-6789");
+}
+
+// A table value or sell amount of $10^15 or more, or no number at all, fills its cell with
+// stars, and so does every total it is part of (it once overflowed to "TOTALS -$.02").
+TEST_F(PrintedReports, AmountsOutOfRangeAreStarsAndTheirTotalsToo)
+{
+    p.rate.set(1990 - 1980, 0 * 12 + 2, 1.7e38f);                                 // the $100 bond
+    p.rate.set(1985 - 1980, 0 * 12 + 5, std::numeric_limits<float>::quiet_NaN()); // the $75 bond
+    struct Case {
+        Status (*report)(const ReportInputs &, platform::Printer &);
+        std::string december, total;
+    };
+    for (const Case &c :
+         {Case{print_value_report, "$77.60", "$140.45"}, Case{print_interest_report, "$27.60", "$27.95"}}) {
+        printer.reset();
+        ASSERT_TRUE(print(c.report, months({0, 1})));
+        const auto text = printer.text();
+        EXPECT_NE(text.find("C100000001EE   MAR  1990    $100  *********  " + pad_left(c.december, 9)),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("C100000002EE   JUN  1985     $75  *********"), std::string::npos) << text;
+        EXPECT_EQ(printer.lines().back(), blanks(22) + "TOTALS     ********** " + pad_left(c.total, 10))
+            << text;
+    }
+    BondList list;
+    for (Bond b : p.bonds.all()) {
+        if (b.serial.starts_with("S200000001"))
+            b.sell_interest = 3e38f;
+        list.append(b);
+    }
+    p.bonds = list;
+    printer.reset();
+    ASSERT_TRUE(print(print_sold_report, {}));
+    const auto text = printer.text();
+    EXPECT_NE(text.find("    $64.48  **********"), std::string::npos) << text;
+    EXPECT_NE(text.find("YTD INTEREST***********"), std::string::npos) << text;
+    EXPECT_NE(text.find("TOTAL INTEREST***********"), std::string::npos) << text;
 }
 
 TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)

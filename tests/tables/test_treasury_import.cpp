@@ -88,14 +88,16 @@ TEST(TreasuryParse, LineEndsAndBlankFields)
     }
 }
 
-TEST(TreasuryParse, PeriodIsSixMonthsFromTheFirstNLine)
+TEST(TreasuryParse, PeriodIsTheSixMonthsHoldingMostLinesNotTheFirstLines)
 {
-    // November start: the window runs into the next year and stops after April; lines of
-    // later months, and of issue years before the table's first, are left out.
-    std::string text = "N1995111981001000\n"
+    // The first line is of June, yet November to April hold four of the six lines (and of
+    // the months; December to May hold as many, but November comes first): the
+    // window runs into the next year and stops after April. Lines of other months, and of
+    // issue years before the table's first, are left out and counted.
+    std::string text = "N1995061981009999\n"
+                       "N1995111981001000\n"
                        "N1996041981001100\n"
                        "N1996051981009999\n"
-                       "N1995101981009999\n"
                        "N1995121979003000\n"
                        "N1996011982001200\n";
     auto r = parse_treasury_values(text);
@@ -106,12 +108,45 @@ TEST(TreasuryParse, PeriodIsSixMonthsFromTheFirstNLine)
     EXPECT_EQ(value_at(*r, 1981, 0, 1), 20.00f);
     EXPECT_EQ(value_at(*r, 1981, 5, 1), 22.00f);
     EXPECT_EQ(value_at(*r, 1982, 2, 1), 24.00f);
+    EXPECT_EQ(r->lines_read, 6);
     EXPECT_EQ(r->lines_outside_period, 2);
+    EXPECT_EQ(r->months_outside_period,
+              (std::vector<MonthLines>{{YearMonth{1995, 6}, 1}, {YearMonth{1996, 5}, 1}}));
     EXPECT_EQ(r->lines_before_1980, 1);
     EXPECT_EQ(r->lines_used, 3);
+    EXPECT_EQ(import_summary(*r),
+              "6 lines read, 3 ignored: 1 of JUN 1995, 1 of MAY 1996, 1 of issue years before 1980.");
     for (int k = 0; k < 6; ++k)
         for (int m = 1; m <= 12; ++m)
             EXPECT_EQ(value_at(*r, 1980, k, m), 0.0f);
+}
+
+// Two periods joined are not one table: the earlier period's six months hold no more than
+// half of the lines. A period of two months before a whole one is stray lines, left out.
+TEST(TreasuryParse, TwoPeriodsJoinedAreRefused)
+{
+    const std::string may = "N1995051990001680\nN1995061990001690\nN1995071990001700\n";
+    const std::string november = "N1995111990001710\nN1995121990001715\nN1996011990001720\n";
+    auto r = parse_treasury_values(may + november);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.message(), "The value file does not hold one period: its six redemption months MAY 1995 - "
+                           "OCT 1995 hold 3 of its 6 Series EE lines, no more than half.");
+
+    r = parse_treasury_values("N1995051990001680\nN1995061990001690\n" + november +
+                              "N1996021990001725\nN1996031990001730\nN1996041990001735\n");
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r->start_month, 11);
+    EXPECT_EQ(import_summary(*r), "8 lines read, 2 ignored: 1 of MAY 1995, 1 of JUN 1995.");
+
+    // A stray line of April before a period of three lines a month does not start the period.
+    std::string period;
+    for (const char *month : {"05", "06", "07", "08", "09", "10"})
+        for (const char *year : {"1989", "1990", "1991"})
+            period += std::string("N1995") + month + year + "001680\n";
+    r = parse_treasury_values("N1995041990001600\n" + period);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r->start_month, 5);
+    EXPECT_EQ(import_summary(*r), "19 lines read, 1 ignored: 1 of APR 1995.");
 }
 
 struct Refusal {
@@ -328,8 +363,22 @@ TEST(TreasuryRealFiles, FileOfEightMonthsKeepsTheFirstSix)
     EXPECT_EQ(r->start_month, 9);
     EXPECT_EQ(r->months_found, 6);
     EXPECT_EQ(r->lines_outside_period, 30); // MAR and APR 1994
+    EXPECT_EQ(import_summary(*r), "116 lines read, 30 ignored: 15 of MAR 1994, 15 of APR 1994.");
     EXPECT_EQ(value_at(*r, 1993, 0, 1), 25.70f);
     EXPECT_EQ(value_at(*r, 1991, 0, 12), 27.04f);
+}
+
+TEST(TreasuryRealFiles, TwoFilesJoinedAreRefused)
+{
+    SKIP_WITHOUT("sb199505.asc");
+    SKIP_WITHOUT("sb199511.asc");
+    auto may = read_whole_file(treasury("sb199505.asc"));
+    auto november = read_whole_file(treasury("sb199511.asc"));
+    ASSERT_TRUE(may && november);
+    auto r = parse_treasury_values(*may + *november);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.message(), "The value file does not hold one period: its six redemption months MAY 1995 - "
+                           "OCT 1995 hold 96 of its 196 Series EE lines, no more than half.");
 }
 
 TEST(TreasuryRealFiles, EveryFileImports)
