@@ -266,7 +266,6 @@ void MainWindowUi::setup(QMainWindow *window)
     file_menu->setObjectName("ee1_file");
     open_bonds = item(file_menu, "&Open Bonds", "ee1_open_bonds");
     backup = item(file_menu, "&Backup", "ee1_backup");
-    file_menu->addSeparator();
     exit = item(file_menu, "E&xit", "ee1_exit");
 
     reports = bar->addAction("&Reports");

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
@@ -155,6 +156,11 @@ private slots:
         for (QAction *a : h->window->menuBar()->actions())
             top << a->text();
         QCOMPARE(top, (QStringList{"&File", "&Reports", "&Options", "&Help"}));
+        // The File menu holds its three items and nothing between them.
+        QStringList file_items;
+        for (QAction *a : h->find<QMenu>("ee1_file")->actions())
+            file_items << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(file_items, (QStringList{"&Open Bonds", "&Backup", "E&xit"}));
         QCOMPARE(h->action("ee1_open_bonds")->text(), QString("&Open Bonds"));
         QCOMPARE(h->action("ee1_backup")->text(), QString("&Backup"));
         QCOMPARE(h->action("ee1_exit")->text(), QString("E&xit"));
