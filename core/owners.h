@@ -15,15 +15,15 @@ inline constexpr int kMaxOwners = 100;
 
 // One owner record; texts are UTF-8. Fixed fields keep their blank padding.
 struct Owner {
-    std::string name;             // 1..35
-    std::string ssn;              // 11, "123-45-6789"
-    std::string address;          // up to 35
-    std::string city;             // up to 35
-    std::string state;            // 2, upper case
-    std::string zip;              // 10
+    std::string name;              // 1..35
+    std::string ssn;               // 11, "123-45-6789"
+    std::string address;           // up to 35
+    std::string city;              // up to 35
+    std::string state;             // 2, upper case
+    std::string zip;               // 10
     std::string second_kind = " "; // "1" co-owner, "2" beneficiary
-    std::string second_name;      // up to 35
-    std::string second_ssn;       // 11
+    std::string second_name;       // up to 35
+    std::string second_ssn;        // 11
 };
 
 // Owners in file order; owner number i is owner[i]. There is always one spare, empty entry
@@ -34,7 +34,8 @@ public:
     int owner_count() const { return static_cast<int>(owner.size()) - 1; }
     // Owner of a bond's two-digit code; a code that names no owner gives the spare entry.
     const Owner &by_code(std::string_view code) const;
-    // Owner number of a code, or -1 when it names no owner.
+    // Owner number of a code, by its numeric value ("01" and " 1" are owner 1, a blank code
+    // owner 0), or -1 when that number names no owner.
     int index_of_code(std::string_view code) const;
     const Owner &spare() const { return owner.back(); }
 
