@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/shared.h"
+#include "core/text.h"
 
 #include <utility>
 
@@ -116,7 +117,9 @@ Status Program::open_bond_file(const std::string &file_name)
         return st;
     bond_file = std::move(*f);
     bonds = std::move(list);
-    bond_file_name = file_name;
+    // The name the windows show and derive report names from: upper case, as bond file
+    // names are, whatever the case of the file on disk ("family.bnd" reads FAMILY.BND).
+    bond_file_name = upper(file_name);
     return Status::ok();
 }
 

@@ -241,6 +241,11 @@ private slots:
         QVERIFY(!h->find<QMenu>("ee1_options")->menuAction()->isEnabled());
         QVERIFY(h->button("cancel_update")->isVisible());
         QCOMPARE(h->button("cancel_update")->text(), QString("CANCE&L"));
+
+        // The file is found as it is on disk and named in upper case.
+        h->double_click_entry("b.bnd");
+        QCOMPARE(h->line("file_box")->text(), QString("File=B.BND"));
+        QCOMPARE(h->program.bond_file_name, std::string("B.BND"));
     }
 
     void empty_directory_lists_only_new_file()
