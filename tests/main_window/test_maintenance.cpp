@@ -591,6 +591,35 @@ TEST_F(Maintenance, ChangeOfASoldBondRunsTheSellChecks)
     EXPECT_EQ(r.sell_interest, to_stored(1150));
 }
 
+// A change moves the latest issue date as an add does, for a sold bond too, and the next
+// add's preset follows it.
+TEST_F(Maintenance, ChangeOfASoldBondUpdatesTheLatestIssueDate)
+{
+    open({rec("U1", 100, 3, 1994), sold(rec("S1", 200, 3, 1993), 10, 1995, 12000)});
+    ASSERT_EQ(p->bonds.latest_issue_year, 1994);
+    ASSERT_EQ(p->bonds.latest_issue_month, 3);
+    select("S1");
+    Entry e = as_is("10", "1995", "$120.00");
+    e.issue_month = 2;
+    e.issue_year = 1995;
+    e.denom = 100;
+    Outcome o = change_bond(*p, e);
+    ASSERT_TRUE(o.done) << o.message;
+    EXPECT_EQ(p->bonds.latest_issue_year, 1995);
+    EXPECT_EQ(p->bonds.latest_issue_month, 2);
+    EXPECT_EQ(p->bonds.latest_denom, 100);
+    AddPreset a = add_preset(*p);
+    EXPECT_EQ(a.issue_month, 3);
+    EXPECT_EQ(a.issue_year, 1995);
+    EXPECT_EQ(a.denom, 100);
+
+    // An earlier date leaves the latest where it is; a sale does not move it either.
+    select("U1");
+    ASSERT_TRUE(change_bond(*p, entry("U1", 100, 1, 1990)).done);
+    EXPECT_EQ(p->bonds.latest_issue_month, 2);
+    EXPECT_EQ(p->bonds.latest_issue_year, 1995);
+}
+
 TEST_F(Maintenance, ChangeWithSellMonthAndYearZeroClearsTheSale)
 {
     open({sold(rec("S1", 100, 3, 1994), 10, 1995, 6000)});
