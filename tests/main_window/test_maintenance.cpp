@@ -432,7 +432,7 @@ TEST_F(Maintenance, NoOwnersGivesAnEmptyBoxAndCode00)
 }
 
 // The 101st add after a load reaches bond_capacity: its record is written first, then the
-// file is loaded again with room for 100 more, and the added bond stays current.
+// file is loaded again with room for 100 more, which makes the first bond current.
 TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
 {
     open({rec("A1", 100, 3, 1994), rec("D1", 100, 3, 1994, 'D'), rec("A2", 100, 3, 1994)});
@@ -449,12 +449,13 @@ TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
     EXPECT_TRUE(o.reloaded);
     EXPECT_EQ(bytes().size(), 105u * kBondRecordSize);
     EXPECT_EQ(record(105).serial_number, "LAST           ");
-    // After the load the deleted record is left out: 104 live bonds.
+    // After the load the deleted record is left out: 104 live bonds, and the first is current
+    // as after every load.
     EXPECT_EQ(p->bonds.bond_last, 103);
     EXPECT_EQ(p->bonds.bond_capacity, 205);
     EXPECT_EQ(p->bonds.bond_next_record, 106);
-    EXPECT_EQ(p->bonds.bond_current, 103);
-    EXPECT_EQ(trim_right(p->bonds[p->bonds.bond_current].serial), "LAST");
+    EXPECT_EQ(p->bonds.bond_current, 0);
+    EXPECT_EQ(trim_right(p->bonds[103].serial), "LAST");
     EXPECT_EQ(p->bonds[103].record_no, 105);
 }
 

@@ -417,9 +417,11 @@ private slots:
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(read_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
         QCOMPARE(h->program.bonds.bond_capacity, 2 + kCapacityMargin);
-        QCOMPARE(h->program.bonds.bond_current, 1);
+        // The load makes the first bond current, and the list drawn afterwards shows it.
+        QCOMPARE(h->program.bonds.bond_current, 0);
         QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
-        QCOMPARE(h->list()->currentItem()->text(), QString("E2"));
+        QCOMPARE(h->list()->currentItem()->text(), QString("E1"));
+        QCOMPARE(h->line("enter_serial")->text().trimmed(), QString("E1"));
         add("E3");
         QCOMPARE(QString::fromStdString(record_at(file(), 3).serial_number).trimmed(), QString("E3"));
     }
