@@ -489,8 +489,10 @@ void MainWindow::carry_out_mode()
         o = maint::change_bond(p_, read_entry());
         break;
     case view::Mode::Delete: {
-        platform::Answer a = s_.dialogs.message("DELETE BOND RECORD", "Select YES to delete current bond",
-                                                platform::Icon::Question, platform::Buttons::YesNo);
+        // No is the default button: Enter never deletes a bond.
+        platform::Answer a =
+            s_.dialogs.message("DELETE BOND RECORD", "Select YES to delete current bond",
+                               platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No);
         if (a != platform::Answer::Yes) {
             redraw();
             return;

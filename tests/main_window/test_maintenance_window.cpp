@@ -389,6 +389,7 @@ private slots:
         QCOMPARE(q.text, std::string("Select YES to delete current bond"));
         QCOMPARE(q.icon, platform::Icon::Question);
         QCOMPARE(q.buttons, platform::Buttons::YesNo);
+        QCOMPARE(q.default_button, platform::Answer::No); // Enter never deletes
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(read_bytes(file()), before);
         QCOMPARE(h->list()->count(), 2);
