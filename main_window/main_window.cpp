@@ -3,6 +3,7 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
+#include "main_window/table_age.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
 
@@ -133,15 +134,16 @@ void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 
 void MainWindow::show_period_banner()
 {
-    ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period));
+    ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period),
+                    view::table_ended_line(p_.period, p_.today));
 }
 
 void MainWindow::apply_label_colour()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
-                                          ui_.sell_picture->label5, ui_.owner_title, ui_.owner_msg, ui_.msg1})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
+                                                       ui_.sell_picture->label5, ui_.owner_title,
+                                                       ui_.owner_msg, ui_.msg1, ui_.table_ended})
         platform::set_text_colour(w, c);
 }
 

@@ -78,7 +78,15 @@ void MainWindowUi::setup(QMainWindow *window)
     picture1->setContentsMargins(8, 4, 8, 4);
     picture1->setAccessibleName("Redemption period");
     picture1->setVisible(false);
-    header->addWidget(keep_place(picture1));
+    // Under the banner, once the table's period is over: where to get the next one.
+    table_ended = new QLabel(central);
+    table_ended->setObjectName("table_ended");
+    table_ended->setVisible(false);
+    auto *banner = new QVBoxLayout;
+    banner->setSpacing(2);
+    banner->addWidget(keep_place(picture1), 0, Qt::AlignLeft);
+    banner->addWidget(table_ended);
+    header->addLayout(banner);
     header->addStretch(1);
 
     file_box = new QLineEdit(central);
@@ -312,7 +320,8 @@ void MainWindowUi::build_year_options(int last_year)
     }
 }
 
-void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines)
+void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines,
+                               const std::string &ended)
 {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     // Month and year line up under each other in a column of their own.
@@ -328,6 +337,8 @@ void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::stri
     picture1->setAccessibleDescription(q(lines[0]) + "\n" + q(lines[1]) + "\n" + q(lines[2]));
     picture1->setVisible(true);
     picture1->repaint();
+    table_ended->setText(q(ended));
+    table_ended->setVisible(!ended.empty());
 }
 
 QWidget *MainWindowUi::widget(view::Control c) const

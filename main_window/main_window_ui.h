@@ -41,7 +41,9 @@ struct MainWindowUi {
 
     // The redemption period banner in Picture1: the banner as a table, its three lines as
     // the accessible description.
-    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines);
+    // ended: the line saying the table's period is over, or empty.
+    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines,
+                     const std::string &ended);
 
     // The widget of a control whose state changes with the mode; nullptr for the menu items.
     QWidget *widget(view::Control c) const;
@@ -52,9 +54,10 @@ struct MainWindowUi {
     // The box of an entry a refusal names; nullptr for none.
     QLineEdit *box(maint::Field f) const;
 
-    QLabel *label11 = nullptr;  // "Series EE "
-    QLabel *label12 = nullptr;  // "BONDS"
-    QLabel *picture1 = nullptr; // the redemption period banner
+    QLabel *label11 = nullptr;     // "Series EE "
+    QLabel *label12 = nullptr;     // "BONDS"
+    QLabel *picture1 = nullptr;    // the redemption period banner
+    QLabel *table_ended = nullptr; // the banner's line once the table's period is over
     QLineEdit *file_box = nullptr;
     QToolButton *f1 = nullptr;
 

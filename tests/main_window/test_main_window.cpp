@@ -3,6 +3,7 @@
 
 #include "main_window/bond_files.h"
 #include "main_window/welcome_window.h"
+#include "platform/qt_controls.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -140,6 +141,27 @@ private slots:
         QCOMPARE(h->radio("ee1_issue_year_47")->text(), QString("2027"));
         QVERIFY(!h->radio("ee1_issue_year_48"));
         QCOMPARE(h->program.today_day_number, day_number(Date{2026, 3, 1}));
+    }
+
+    // Today inside the table's period (May to October 1995), then after it: the banner adds
+    // its line in the label colour, and reports nothing else.
+    void banner_says_when_the_table_has_ended()
+    {
+        start_with_table();
+        QVERIFY(!h->find<QLabel>("table_ended")->isVisible());
+        h.reset();
+        h = std::make_unique<Harness>();
+        h->services.clock.set(Date{1995, 11, 1});
+        start_with_table();
+        auto *line = h->find<QLabel>("table_ended");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(),
+                 QString("Table ended OCT 1995: import the newest Treasury file (Options, Tables)."));
+        QCOMPARE(line->palette().color(QPalette::Active, QPalette::WindowText),
+                 platform::qt_colour(h->program.settings.label_color));
+        QCOMPARE(h->find<QLabel>("Picture1")->accessibleDescription(),
+                 QString("Current redemption values\nstarting with MAY, 1995\nthru OCT, 1995"));
+        QVERIFY(h->dialogs().asked.empty());
     }
 
     void startup_without_printer_goes_on()

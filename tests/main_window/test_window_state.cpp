@@ -1,6 +1,7 @@
 // What the main window shows in each mode: for every mode (and the inputs that matter),
 // the controls a user can use, those shown but locked, the captions, the focus.
 
+#include "main_window/table_age.h"
 #include "main_window/window_state.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,25 @@ TEST(WindowStates, NameTheModeAndTheFileChoice)
     EXPECT_EQ(window_state(Mode::ChoosingFile).list_name, "Bond files");
     EXPECT_EQ(window_state(Mode::TypingName).serial_name, "Enter file name");
     EXPECT_EQ(window_state(Mode::FileShown).list_name, "Bonds");
+}
+
+// The banner's line once the table's period is over: a period of DEC 2018 - MAY 2019.
+TEST(TableEnded, LineOnlyAfterTheLastMonth)
+{
+    const ee::Period p = ee::Period::starting(2018, 12);
+    const std::string ended = "Table ended MAY 2019: import the newest Treasury file (Options, Tables).";
+    struct Case {
+        ee::Date today;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{2018, 11, 30}, false}, {{2018, 12, 1}, false}, {{2019, 5, 31}, false},
+        {{2019, 6, 1}, true},    {{2020, 1, 15}, true},  {{2026, 12, 24}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(table_ended_line(p, c.today), c.shown ? ended : "") << c.today.year << "-" << c.today.month;
+    // A period ending in December ends with that year.
+    EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1996, 1, 1}),
+              "Table ended DEC 1995: import the newest Treasury file (Options, Tables).");
+    EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1995, 12, 31}), "");
 }
