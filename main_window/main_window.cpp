@@ -7,7 +7,9 @@
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +36,26 @@ const char *const kTitle = "EEVAULT";
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
+
+// The chosen option of a choice frame in colour c and at full contrast, locked frame or
+// not, so the current bond reads at a glance; the other options look as their frame does.
+void mark_chosen_option(QButtonGroup *group, const QColor &c)
+{
+    for (QAbstractButton *b : group->buttons()) {
+        QWidget *frame = b->parentWidget();
+        QPalette pal = frame ? frame->palette() : QApplication::palette();
+        if (b->isChecked()) {
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto role = static_cast<QPalette::ColorRole>(r);
+                pal.setBrush(QPalette::Disabled, role, pal.brush(QPalette::Active, role));
+            }
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                    pal.setColor(g, r, c);
+        }
+        b->setPalette(pal);
+    }
+}
 
 std::int64_t file_size(const Program &p)
 {
@@ -351,7 +373,7 @@ void MainWindow::colour_choices()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
-        platform::colour_chosen_option(g, c);
+        mark_chosen_option(g, c);
 }
 
 void MainWindow::on_list_clicked()
@@ -378,7 +400,7 @@ void MainWindow::on_view_option(int id)
 
 void MainWindow::on_choice_clicked(QButtonGroup *group)
 {
-    platform::colour_chosen_option(group, platform::qt_colour(p_.settings.label_color));
+    mark_chosen_option(group, platform::qt_colour(p_.settings.label_color));
     if (ui_.enter_serial->isVisible() && ui_.enter_serial->isEnabled())
         ui_.enter_serial->setFocus();
 }

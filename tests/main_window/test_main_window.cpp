@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
+
 using namespace ee;
 using namespace ee::test;
 
@@ -41,6 +43,35 @@ private:
     {
         write_rate_table(h->dir_path);
         QVERIFY(h->start());
+    }
+
+    // While the frames are locked the chosen option of each keeps the label colour and the
+    // full contrast of an enabled option; the other options look locked.
+    void check_chosen_options_read_at_a_glance(std::array<int, 3> chosen)
+    {
+        const QColor label = platform::qt_colour(h->program.settings.label_color);
+        const char *const frames[] = {"ee1_denom_box", "ee1_issue_month_box", "ee1_issue_year_box"};
+        const char *const prefixes[] = {"ee1_denom", "ee1_issue_month", "ee1_issue_year"};
+        for (std::size_t f = 0; f < 3; ++f) {
+            auto *frame = h->find<QGroupBox>(frames[f]);
+            QVERIFY(!frame->isEnabled());
+            const QPalette fp = frame->palette();
+            for (QRadioButton *rb : frame->findChildren<QRadioButton *>()) {
+                const QPalette p = rb->palette();
+                const bool is_chosen = rb->objectName() == QString("%1_%2").arg(prefixes[f]).arg(chosen[f]);
+                QCOMPARE(rb->isChecked(), is_chosen);
+                if (is_chosen) {
+                    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                        QCOMPARE(p.color(QPalette::Disabled, role), label);
+                    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window, QPalette::Light,
+                                      QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                        QCOMPARE(p.color(QPalette::Disabled, role), fp.color(QPalette::Active, role));
+                } else {
+                    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::Base, QPalette::Button})
+                        QCOMPARE(p.color(QPalette::Disabled, role), fp.color(QPalette::Disabled, role));
+                }
+            }
+        }
     }
 
     void check_no_unexpected()
@@ -359,13 +390,7 @@ private slots:
         QCOMPARE(h->checked_id("ee1_issue_year", 17), 13);
         QVERIFY(h->button("change_bond")->isEnabled());
         QVERIFY(!h->find<QGroupBox>("ee1_denom_box")->isEnabled());
-        // The chosen option is marked in the label colour, yet the locked frame still draws
-        // in the disabled colour, so it does not look as if it could be clicked.
-        const QPalette chosen = h->radio("ee1_denom_4")->palette();
-        const QPalette frame = h->find<QGroupBox>("ee1_denom_box")->palette();
-        QCOMPARE(chosen.color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
-        QCOMPARE(chosen.color(QPalette::Disabled, QPalette::ButtonText),
-                 frame.color(QPalette::Disabled, QPalette::ButtonText));
+        check_chosen_options_read_at_a_glance({4, 10, 13});
         QVERIFY(!h->find<QGroupBox>("sell_picture")->isVisible());
         // Selecting another bond shows its options.
         QTest::keyClick(h->list(), Qt::Key_Down);
