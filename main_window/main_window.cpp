@@ -587,6 +587,32 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// In an operation the window answers keys as a dialog does: Enter presses the focused
+// button, or else the operation's own (update_file, its default button); Escape presses
+// CANCEL. Keys a control uses itself (Enter in a combo box's list) never get here.
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if (view::is_operation(mode_) && (enter || escape) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QPushButton *b = ui_.cancel_update;
+        if (enter) {
+            auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            b = focused && focused->isVisible() && focused->isEnabled() ? focused : ui_.update_file;
+        }
+        if (b->isVisible() && b->isEnabled()) {
+            // As a click does, the button takes the focus first, so a sell box left this way
+            // fills in its values before the operation reads them.
+            b->setFocus(Qt::OtherFocusReason);
+            b->click();
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

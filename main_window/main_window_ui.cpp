@@ -2,7 +2,9 @@
 
 #include "core/shared.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,6 +38,18 @@ template <class W> W *keep_place(W *w)
     sp.setRetainSizeWhenHidden(true);
     w->setSizePolicy(sp);
     return w;
+}
+
+// The option of a choice frame that Tab lands on: the chosen one, or the first when none is
+// chosen; the arrow keys go on from there to the others.
+void set_option_tab_stops(QButtonGroup *group)
+{
+    const QList<QAbstractButton *> options = group->buttons();
+    QAbstractButton *stop = group->checkedButton();
+    if (!stop && !options.isEmpty())
+        stop = options.front();
+    for (QAbstractButton *b : options)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void make_bold(QWidget *w, double scale = 1.0)
@@ -92,6 +106,7 @@ void MainWindowUi::setup(QMainWindow *window)
     file_box = new QLineEdit(central);
     file_box->setObjectName("file_box");
     file_box->setReadOnly(true);
+    look_read_only(file_box, true);
     file_box->setMinimumWidth(220);
     file_box->setAccessibleName("File");
     file_box->setVisible(false);
@@ -249,6 +264,7 @@ void MainWindowUi::setup(QMainWindow *window)
     msg1->setObjectName("msg1");
     msg1->setReadOnly(true);
     msg1->setTabChangesFocus(true);
+    look_read_only(msg1, true);
     msg1->setAccessibleName("Message");
     msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
     keep_place(msg1);
@@ -259,9 +275,9 @@ void MainWindowUi::setup(QMainWindow *window)
     timer2->setSingleShot(true);
     timer2->setInterval(300);
 
-    QWidget::setTabOrder(enter_serial, ee1_serial);
-    QWidget::setTabOrder(ee1_serial, show_mode1);
-    QWidget::setTabOrder(show_mode1, denom_box);
+    for (QButtonGroup *g : {denom, month})
+        QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
+    QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
 
     // The menus; every item is named ee1_ and its caption's words.
     auto item = [](QMenu *menu, const char *caption, const char *name) {
@@ -318,6 +334,41 @@ void MainWindowUi::build_year_options(int last_year)
         grid->addWidget(rb, i / kColumns, i % kColumns);
         year_options.push_back(rb);
     }
+    set_tab_order();
+}
+
+void MainWindowUi::set_tab_order()
+{
+    // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
+    // the three frames, the owner and the sell data of an operation, then the buttons.
+    std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
+    for (QButtonGroup *g : {denom, month, year}) {
+        for (QAbstractButton *b : g->buttons())
+            chain.push_back(b);
+        set_option_tab_stops(g);
+    }
+    chain.insert(chain.end(),
+                 {owner_box, sell_picture->sell_month, sell_picture->sell_year, sell_picture->sell_buy_price,
+                  sell_picture->sell_price, sell_picture->sell_interest, add_bond, change_bond, delete_bond,
+                  sell_bond, update_file, cancel_update, f1});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void look_read_only(QWidget *box, bool read_only)
+{
+    // A box the user cannot type in has no Tab stop (a click still selects its text to copy)
+    // and the window's background, so it does not invite typing.
+    box->setFocusPolicy(read_only ? Qt::ClickFocus : Qt::StrongFocus);
+    QWidget *parent = box->parentWidget();
+    QPalette pal = parent ? parent->palette() : QApplication::palette();
+    if (read_only)
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(g, QPalette::Base, pal.color(g, QPalette::Window));
+    // The text colour a window set on the box (the label colour of msg1) stays.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Text, box->palette().color(g, QPalette::Text));
+    box->setPalette(pal);
 }
 
 void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines,

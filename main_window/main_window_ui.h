@@ -32,12 +32,19 @@ class QWidget;
 
 namespace ee {
 
+// A text box the user cannot type in: no Tab stop and the window's background; false gives
+// both back.
+void look_read_only(QWidget *box, bool read_only);
+
 struct MainWindowUi {
     // Builds every control, menu and action on window; the year options come with
     // build_year_options().
     void setup(QMainWindow *window);
-    // Replaces the issue year options by 1980 .. last_year (1980 at least).
+    // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
+    // Tab order again.
     void build_year_options(int last_year);
+    // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
+    void set_tab_order();
 
     // The redemption period banner in Picture1: the banner as a table, its three lines as
     // the accessible description.
