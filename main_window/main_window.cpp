@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "main_window/bond_files.h"
 #include "main_window/table_age.h"
+#include "main_window/window_fit.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
 
@@ -17,10 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -82,7 +86,70 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     ui_.ee1_serial->installEventFilter(this);
     ui_.ee1_serial->viewport()->installEventFilter(this);
     help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
-    resize(1240, 740);
+    resize(natural_size());
+}
+
+QSize MainWindow::natural_size() const
+{
+    // The controls' own preferred size, and room enough that the year options, the list and
+    // the status line do not crowd each other.
+    QSize client = ui_.client->sizeHint().expandedTo(QSize(1240, 700));
+    return QSize(client.width(), client.height() + menuBar()->sizeHint().height());
+}
+
+namespace {
+
+view::Box box_of(const QRect &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+void MainWindow::place_on_screen()
+{
+    const QScreen *scr = screen();
+    if (!scr)
+        return;
+    const view::Box available = box_of(scr->availableGeometry());
+    if (auto saved = s_.places.recall(objectName().toStdString())) {
+        const QByteArray state(saved->data(), static_cast<qsizetype>(saved->size()));
+        if (restoreGeometry(state)) {
+            keep_on_screen();
+            return;
+        }
+    }
+    // Before the window is shown the desktop's frame is not known yet: keep_on_screen()
+    // fits the window again once it is.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize natural = natural_size() + frame;
+    const view::Box b = view::first_window_place(natural.width(), natural.height(), available);
+    resize(b.width - frame.width(), b.height - frame.height());
+    move(b.x, b.y);
+}
+
+void MainWindow::keep_on_screen()
+{
+    const QScreen *scr = screen();
+    if (!scr || isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const view::Box fit = view::fit_window_place(box_of(frame), box_of(scr->availableGeometry()));
+    if (fit == box_of(frame))
+        return;
+    const QSize margins = frame.size() - geometry().size();
+    resize(fit.width - margins.width(), fit.height - margins.height());
+    move(fit.x, fit.y);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    place_on_screen();
+    QTimer::singleShot(0, this, &MainWindow::keep_on_screen);
 }
 
 MainWindow::~MainWindow() = default;
@@ -632,6 +699,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // "E&xit": close the bond file and the table file; every update is already written.
     ui_.timer2->stop();
+    if (placed_) {
+        const QByteArray state = saveGeometry();
+        s_.places.remember(objectName().toStdString(), std::string(state.constData(), state.size()));
+    }
     p_.close_bond_file();
     p_.rate_file.reset();
     event->accept();

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -65,9 +66,17 @@ void make_bold(QWidget *w, double scale = 1.0)
 
 void MainWindowUi::setup(QMainWindow *window)
 {
-    auto *central = new QWidget(window);
+    // The controls in a scroll area: in a window smaller than they need they shrink as far
+    // as they can, then scroll, and are never cut off.
+    scroll = new QScrollArea(window);
+    scroll->setObjectName("ee1_scroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, which it scrolls into view
+    window->setCentralWidget(scroll);
+    auto *central = new QWidget;
     central->setObjectName("ee1_client");
-    window->setCentralWidget(central);
+    client = central;
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(12, 8, 12, 10);
     outer->setSpacing(8);
@@ -138,7 +147,7 @@ void MainWindowUi::setup(QMainWindow *window)
     ee1_serial = keep_place(new QListWidget(central));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
-    ee1_serial->setMinimumWidth(220);
+    ee1_serial->setMinimumWidth(180);
     ee1_serial->setSelectionMode(QAbstractItemView::SingleSelection);
 
     show_box = keep_place(new QGroupBox("View", central));
@@ -195,7 +204,7 @@ void MainWindowUi::setup(QMainWindow *window)
         rb->setObjectName(QString("ee1_issue_month_%1").arg(i));
         rb->setAccessibleName(rb->text());
         month->addButton(rb, i);
-        month_grid->addWidget(rb, i / 6, i % 6);
+        month_grid->addWidget(rb, i / 4, i % 4); // a quarter to a row, so the window fits 1024 pixels
     }
     year = new QButtonGroup(window);
     new QGridLayout(year_box);
@@ -204,9 +213,11 @@ void MainWindowUi::setup(QMainWindow *window)
     auto *denom_col = new QVBoxLayout;
     denom_col->addWidget(label1);
     denom_col->addWidget(denom_box);
+    denom_col->addStretch(1); // both captions on one line whatever the frames' heights
     auto *month_col = new QVBoxLayout;
     month_col->addWidget(label3);
     month_col->addWidget(month_box);
+    month_col->addStretch(1);
     top_frames->addLayout(denom_col, 1);
     top_frames->addLayout(month_col, 1);
     middle->addLayout(top_frames);
@@ -269,6 +280,8 @@ void MainWindowUi::setup(QMainWindow *window)
     msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
     keep_place(msg1);
     outer->addWidget(msg1);
+
+    scroll->setWidget(central);
 
     timer2 = new QTimer(window);
     timer2->setObjectName("Timer2");

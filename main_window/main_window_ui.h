@@ -26,6 +26,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -60,6 +61,9 @@ struct MainWindowUi {
     QWidget *widget(view::Focus f) const;
     // The box of an entry a refusal names; nullptr for none.
     QLineEdit *box(maint::Field f) const;
+
+    QScrollArea *scroll = nullptr; // the window's client area, scrolling when it is too small
+    QWidget *client = nullptr;     // every control below the menu bar, in scroll
 
     QLabel *label11 = nullptr;     // "Series EE "
     QLabel *label12 = nullptr;     // "BONDS"

@@ -2,6 +2,7 @@
 // the controls a user can use, those shown but locked, the captions, the focus.
 
 #include "main_window/table_age.h"
+#include "main_window/window_fit.h"
 #include "main_window/window_state.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,45 @@ TEST(TableEnded, LineOnlyAfterTheLastMonth)
     EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1996, 1, 1}),
               "Table ended DEC 1995: import the newest Treasury file (Options, Tables).");
     EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1995, 12, 31}), "");
+}
+
+// The main window's first place, natural size 1240 x 780 with its frame, on the screens of
+// today's desktops: a 1366 x 768 laptop with a 28-pixel panel, a 1024 x 768 screen, and a
+// 1920 x 1080 screen at a scale of 1.5 (1280 x 720 logical pixels) with a panel below.
+TEST(WindowFit, FirstPlaceFitsTheAvailableArea)
+{
+    struct Case {
+        const char *screen;
+        Box available;
+        Box expected;
+    };
+    const Case cases[] = {
+        {"1366x768 with a panel", {0, 28, 1366, 740}, {63, 28, 1240, 740}},
+        {"1024x768", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"1920x1080 at 1.5", {0, 0, 1280, 688}, {20, 0, 1240, 688}},
+        {"large screen", {0, 0, 2560, 1440}, {660, 330, 1240, 780}},
+        {"second screen to the right", {1920, 0, 1920, 1080}, {2260, 150, 1240, 780}},
+    };
+    for (const Case &c : cases) {
+        const Box b = first_window_place(1240, 780, c.available);
+        EXPECT_EQ(b, c.expected) << c.screen;
+        EXPECT_GE(b.x, c.available.x) << c.screen;
+        EXPECT_GE(b.y, c.available.y) << c.screen;
+        EXPECT_LE(b.x + b.width, c.available.x + c.available.width) << c.screen;
+        EXPECT_LE(b.y + b.height, c.available.y + c.available.height) << c.screen;
+    }
+}
+
+TEST(WindowFit, ARememberedPlaceIsKeptOnTheScreen)
+{
+    const Box laptop{0, 28, 1366, 740};
+    // Where it was left, when it fits.
+    EXPECT_EQ(fit_window_place({100, 60, 900, 600}, laptop), (Box{100, 60, 900, 600}));
+    // Left on a larger screen: as large as the laptop allows, inside it.
+    EXPECT_EQ(fit_window_place({1500, 300, 1800, 1000}, laptop), (Box{0, 28, 1366, 740}));
+    // Partly off the edges: moved in, size kept.
+    EXPECT_EQ(fit_window_place({-50, 0, 800, 500}, laptop), (Box{0, 28, 800, 500}));
+    EXPECT_EQ(fit_window_place({900, 500, 800, 500}, laptop), (Box{566, 268, 800, 500}));
+    // No area at all gives a window of one pixel rather than a negative size.
+    EXPECT_EQ(fit_window_place({10, 10, 800, 500}, Box{}), (Box{0, 0, 1, 1}));
 }
