@@ -105,10 +105,11 @@ void MainWindowUi::setup(QMainWindow *window)
     table_ended = new QLabel(central);
     table_ended->setObjectName("table_ended");
     table_ended->setVisible(false);
+    table_ended->setContentsMargins(picture1->contentsMargins().left(), 0, 0, 0); // under the banner's text
     auto *banner = new QVBoxLayout;
     banner->setSpacing(2);
     banner->addWidget(keep_place(picture1), 0, Qt::AlignLeft);
-    banner->addWidget(table_ended);
+    banner->addWidget(table_ended, 0, Qt::AlignLeft);
     header->addLayout(banner);
     header->addStretch(1);
 
