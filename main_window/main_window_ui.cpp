@@ -289,7 +289,7 @@ void MainWindowUi::setup(QMainWindow *window)
     timer2->setSingleShot(true);
     timer2->setInterval(300);
 
-    for (QButtonGroup *g : {denom, month})
+    for (QButtonGroup *g : {show_group, denom, month})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
     QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
 
@@ -356,6 +356,7 @@ void MainWindowUi::set_tab_order()
     // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
     // the three frames, the owner and the sell data of an operation, then the buttons.
     std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
+    set_option_tab_stops(show_group);
     for (QButtonGroup *g : {denom, month, year}) {
         for (QAbstractButton *b : g->buttons())
             chain.push_back(b);

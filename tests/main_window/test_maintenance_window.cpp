@@ -499,6 +499,9 @@ private slots:
     void entering_a_frame_lands_on_its_chosen_option()
     {
         open({bond("E1", 100, 3, 1990), bond("OLD", 50, 5, 1979)});
+        // The view option too: one Tab stop, on "Normal".
+        QVERIFY(tab_stop(h->radio("show_mode1")));
+        QVERIFY(!tab_stop(h->radio("show_mode2")));
         h->click("change_bond");
         for (int i = 0; i < 8; ++i)
             QCOMPARE(tab_stop(h->radio(QString("ee1_denom_%1").arg(i))), i == 2);
