@@ -1,6 +1,6 @@
 // eevault [--dir DIR] [--today YYYY-MM-DD] [--printer none|pdf:PATH|system]
 
-#include "core/date.h"
+#include "app/app_options.h"
 #include "core/program.h"
 #include "main_window/main_window.h"
 #include "main_window/program_dir.h"
@@ -9,60 +9,16 @@
 #include "platform/qt_services.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
-
-struct Options {
-    std::optional<std::filesystem::path> dir;
-    std::optional<ee::Date> today;
-    std::string printer;
-};
-
-// Exits on --help and --version; std::nullopt (said on stderr) for a bad --today.
-std::optional<Options> parse_options(const QApplication &app)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Keeps United States Series EE savings bonds and values them.");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    QCommandLineOption dir_opt(
-        "dir",
-        "The program directory: the redemption table eevault.rat, the settings, the owners "
-        "and the bond files. Default: the program's own directory when it holds "
-        "eevault.rat, else $XDG_DATA_HOME/eevault (~/.local/share/eevault).",
-        "DIR");
-    QCommandLineOption today_opt("today", "Take DATE (YYYY-MM-DD) as today.", "DATE");
-    QCommandLineOption printer_opt(
-        "printer",
-        "none: no printer; pdf:PATH: print to that PDF file; system (default): the "
-        "default printer, or a PDF file in the program directory.",
-        "PRINTER");
-    parser.addOptions({dir_opt, today_opt, printer_opt});
-    parser.process(app);
-
-    Options opt;
-    if (parser.isSet(dir_opt))
-        opt.dir = parser.value(dir_opt).toStdString();
-    if (parser.isSet(today_opt)) {
-        opt.today = ee::parse_iso_date(parser.value(today_opt).toStdString());
-        if (!opt.today) {
-            std::fprintf(stderr, "eevault: --today wants a date as YYYY-MM-DD, not \"%s\"\n",
-                         qPrintable(parser.value(today_opt)));
-            return std::nullopt;
-        }
-    }
-    opt.printer = parser.value(printer_opt).toStdString();
-    return opt;
-}
 
 std::string env(const char *name)
 {
@@ -74,27 +30,44 @@ std::string env(const char *name)
 
 int main(int argc, char *argv[])
 {
+    // The options first: --help, --version and a bad option need no display.
+    const ee::app::ParsedOptions parsed =
+        ee::app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    switch (parsed.action) {
+    case ee::app::Action::Help:
+        std::fputs(ee::app::usage_text().c_str(), stdout);
+        return 0;
+    case ee::app::Action::Version:
+        std::fputs(ee::app::version_text().c_str(), stdout);
+        return 0;
+    case ee::app::Action::Error:
+        std::fprintf(stderr, "eevault: %s\nTry \"eevault --help\" for the options.\n",
+                     parsed.message.c_str());
+        return 2;
+    case ee::app::Action::Run:
+        break;
+    }
+    const ee::app::Options &opt = parsed.options;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("EeVault");
-    QApplication::setApplicationVersion("5.2");
+    QApplication::setOrganizationName("EeVault");
+    QApplication::setApplicationVersion(EEVAULT_VERSION);
     QApplication::setDesktopFileName("eevault");
     QApplication::setWindowIcon(QIcon(":/eevault.png"));
 
-    std::optional<Options> opt = parse_options(app);
-    if (!opt)
-        return 2;
     ee::ProgramDirChoice choice = ee::choose_program_dir(
-        opt->dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
+        opt.dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
     if (ee::Status st = ee::prepare_program_dir(choice); !st)
         std::fprintf(stderr, "eevault: %s\n", st.message().c_str());
-    auto printer = ee::platform::make_printer(opt->printer, choice.dir);
+    auto printer = ee::platform::make_printer(opt.printer, choice.dir);
     if (!printer) {
         std::fprintf(stderr, "eevault: %s\n", printer.message().c_str());
         return 2;
     }
     std::unique_ptr<ee::platform::Clock> clock;
-    if (opt->today)
-        clock = std::make_unique<ee::platform::FixedClock>(*opt->today);
+    if (opt.today)
+        clock = std::make_unique<ee::platform::FixedClock>(*opt.today);
     else
         clock = std::make_unique<ee::platform::SystemClock>();
 

@@ -34,10 +34,11 @@ AppendResult append_new_bond(Program &p, Bond b)
                 list.latest_issue_year = fresh.latest_issue_year;
                 list.latest_issue_month = fresh.latest_issue_month;
                 list.latest_denom = fresh.latest_denom;
+                list.bond_current = fresh.bond_current;
             } else {
                 list = std::move(fresh);
             }
-            list.bond_current = list.bond_last;
+            // bond_current is what the load makes it, the first bond; the new bond is the last.
             r.index = list.bond_last;
             r.reloaded = true;
         }

@@ -18,8 +18,8 @@ struct AppendResult {
 // written first; only once the system has taken it does the bond join the list, become
 // bond_current and the latest unsold bond when it is later, and bond_next_record move on.
 // When the new index reaches bond_capacity the file is loaded again, which sizes the list
-// anew and drops the bonds deleted since the last load; the new bond, the last live
-// record, stays current. A refused write (no file open,
+// anew, drops the bonds deleted since the last load and, as every load, makes the first
+// bond current; the new bond is the last one (index). A refused write (no file open,
 // a full file, a disk error) leaves the file and the list as they were. The serial and
 // denomination checks are the caller's; b.record_no is set here.
 AppendResult append_new_bond(Program &p, Bond b);

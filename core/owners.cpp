@@ -3,20 +3,18 @@
 #include "core/field_io.h"
 #include "core/text.h"
 
+#include <cmath>
+
 namespace ee {
 
 int OwnerTable::index_of_code(std::string_view code) const
 {
-    std::string c = trim(code);
-    if (c.empty() || c.size() > 3)
+    // A code is read by its numeric value, as far as it is numeric: blanks and a code with no
+    // leading digits read as 0, the first owner; a fraction rounds half to even.
+    const double v = std::nearbyint(val(code));
+    if (!(v >= 0) || v >= owner_count())
         return -1;
-    int n = 0;
-    for (char ch : c) {
-        if (ch < '0' || ch > '9')
-            return -1;
-        n = n * 10 + (ch - '0');
-    }
-    return n < owner_count() ? n : -1;
+    return static_cast<int>(v);
 }
 
 const Owner &OwnerTable::by_code(std::string_view code) const

@@ -38,7 +38,8 @@ public:
     int owner_count() const { return static_cast<int>(owner.size()) - 1; }
     // Owner of a bond's two-digit code; a code that names no owner gives the spare entry.
     const Owner &by_code(std::string_view code) const;
-    // Owner number of a code, or -1 when it names no owner.
+    // Owner number of a code, by its numeric value ("01" and " 1" are owner 1, a blank code
+    // owner 0), or -1 when that number names no owner.
     int index_of_code(std::string_view code) const;
     const Owner &spare() const { return owner.back(); }
 

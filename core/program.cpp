@@ -116,7 +116,9 @@ Status Program::open_bond_file(const std::string &file_name)
         return st;
     bond_file = std::move(*f);
     bonds = std::move(list);
-    bond_file_name = file_name;
+    // The name the windows show and derive report names from: upper case, as bond file
+    // names are, whatever the case of the file on disk ("family.bnd" reads FAMILY.BND).
+    bond_file_name = upper(file_name);
     return Status::ok();
 }
 

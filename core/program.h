@@ -44,7 +44,7 @@ public:
     // The open bond file.
     BondList bonds;
     std::unique_ptr<BondFile> bond_file;
-    std::string bond_file_name; // "FAMILY.BND"
+    std::string bond_file_name; // "FAMILY.BND": upper case whatever the case on disk
     int bond_file_open() const { return bond_file ? 1 : 0; }
 
     // The redemption table.
@@ -84,7 +84,8 @@ public:
     Status save_settings();
     Status save_owners();
 
-    // Opens (creating when absent) and loads a bond file of dir. On failure nothing changes.
+    // Opens (creating when absent) and loads a bond file of dir, found without regard to
+    // letter case; bond_file_name is the name in upper case. On failure nothing changes.
     Status open_bond_file(const std::string &file_name);
     Status reload_bond_file();
     void close_bond_file();

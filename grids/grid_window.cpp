@@ -377,8 +377,18 @@ void GridWindow::print()
         platform::BusyCursor busy(services_.dialogs);
         st = grids::print_future_report(report_, program_.today, program_.settings, services_.printer);
     }
-    if (!st)
+    if (!st) {
         services_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
+        return;
+    }
+    // Printing shows no box; when the printer wrote the report to a file, the message line
+    // says where it is.
+    const std::filesystem::path written = services_.printer.last_document_file();
+    if (!written.empty()) {
+        report_.control(Control::totcap) = {"Future Value Report written to " + written.string() + ".", true};
+        label(Control::totcap)->setText(to_qt(report_.control(Control::totcap).text));
+        label(Control::totcap)->setVisible(true);
+    }
 }
 
 void open_grid_window(Program &program, platform::Services &services, QWidget *parent)

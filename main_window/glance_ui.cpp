@@ -34,6 +34,10 @@ QWidget *MainWindowUi::make_bond_glance(QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName("bond_glance");
+    // Shown only while a file is; hidden it keeps its place, so the frames never move.
+    QSizePolicy keep = box->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    box->setSizePolicy(keep);
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(2, 6, 2, 0);
     lines->setSpacing(2);
@@ -51,14 +55,16 @@ QWidget *MainWindowUi::make_bond_glance(QWidget *parent)
 QLabel *MainWindowUi::make_file_total(QWidget *parent)
 {
     file_total = glance_label(parent, "file_total", "File total", 1);
-    file_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QSizePolicy sp(QSizePolicy::Fixed, QSizePolicy::Fixed);
     sp.setRetainSizeWhenHidden(true);
     file_total->setSizePolicy(sp);
-    // Wide enough for the longest total, so that its text never moves the file name.
-    file_total->setFixedWidth(file_total->fontMetrics().horizontalAdvance(
-                                  "Total MAY 2019, fixed rates DEC 2026: $1,234,567.89  32,767 bonds") +
-                              8);
+    // Wide enough for the usual total and two lines high, so that a longer total (the
+    // fixed rates' month named too) wraps and its text never moves anything.
+    file_total->setWordWrap(true);
+    file_total->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    file_total->setFixedSize(
+        file_total->fontMetrics().horizontalAdvance("Total MAY 2019: $1,234,567.89  32,767 bonds") + 8,
+        2 * file_total->fontMetrics().lineSpacing() + 2);
     return file_total;
 }
 

@@ -3,10 +3,14 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
+#include "main_window/table_age.h"
+#include "main_window/window_fit.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,10 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +40,26 @@ const char *const kTitle = "EEVAULT";
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
+
+// The chosen option of a choice frame in colour c and at full contrast, locked frame or
+// not, so the current bond reads at a glance; the other options look as their frame does.
+void mark_chosen_option(QButtonGroup *group, const QColor &c)
+{
+    for (QAbstractButton *b : group->buttons()) {
+        QWidget *frame = b->parentWidget();
+        QPalette pal = frame ? frame->palette() : QApplication::palette();
+        if (b->isChecked()) {
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const auto role = static_cast<QPalette::ColorRole>(r);
+                pal.setBrush(QPalette::Disabled, role, pal.brush(QPalette::Active, role));
+            }
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                    pal.setColor(g, r, c);
+        }
+        b->setPalette(pal);
+    }
+}
 
 std::int64_t file_size(const Program &p)
 {
@@ -59,7 +86,70 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     ui_.ee1_serial->installEventFilter(this);
     ui_.ee1_serial->viewport()->installEventFilter(this);
     help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
-    resize(1240, 740);
+    resize(natural_size());
+}
+
+QSize MainWindow::natural_size() const
+{
+    // The controls' own preferred size, and room enough that the year options, the list and
+    // the status line do not crowd each other.
+    QSize client = ui_.client->sizeHint().expandedTo(QSize(1240, 700));
+    return QSize(client.width(), client.height() + menuBar()->sizeHint().height());
+}
+
+namespace {
+
+view::Box box_of(const QRect &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+void MainWindow::place_on_screen()
+{
+    const QScreen *scr = screen();
+    if (!scr)
+        return;
+    const view::Box available = box_of(scr->availableGeometry());
+    if (auto saved = s_.places.recall(objectName().toStdString())) {
+        const QByteArray state(saved->data(), static_cast<qsizetype>(saved->size()));
+        if (restoreGeometry(state)) {
+            keep_on_screen();
+            return;
+        }
+    }
+    // Before the window is shown the desktop's frame is not known yet: keep_on_screen()
+    // fits the window again once it is.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize natural = natural_size() + frame;
+    const view::Box b = view::first_window_place(natural.width(), natural.height(), available);
+    resize(b.width - frame.width(), b.height - frame.height());
+    move(b.x, b.y);
+}
+
+void MainWindow::keep_on_screen()
+{
+    const QScreen *scr = screen();
+    if (!scr || isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const view::Box fit = view::fit_window_place(box_of(frame), box_of(scr->availableGeometry()));
+    if (fit == box_of(frame))
+        return;
+    const QSize margins = frame.size() - geometry().size();
+    resize(fit.width - margins.width(), fit.height - margins.height());
+    move(fit.x, fit.y);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    place_on_screen();
+    QTimer::singleShot(0, this, &MainWindow::keep_on_screen);
 }
 
 MainWindow::~MainWindow() = default;
@@ -133,16 +223,17 @@ void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 
 void MainWindow::show_period_banner()
 {
-    ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period));
+    ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period),
+                    view::table_ended_line(p_.period, p_.today));
     show_glance(); // the values follow the table
 }
 
 void MainWindow::apply_label_colour()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
-                                          ui_.sell_picture->label5, ui_.owner_title, ui_.owner_msg, ui_.msg1})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
+                                                       ui_.sell_picture->label5, ui_.owner_title,
+                                                       ui_.owner_msg, ui_.msg1, ui_.table_ended})
         platform::set_text_colour(w, c);
     platform::set_text_colour(ui_.bond_note, c); // the note of a bond that stopped earning
 }
@@ -352,7 +443,7 @@ void MainWindow::colour_choices()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
-        platform::colour_chosen_option(g, c);
+        mark_chosen_option(g, c);
 }
 
 void MainWindow::on_list_clicked()
@@ -379,7 +470,7 @@ void MainWindow::on_view_option(int id)
 
 void MainWindow::on_choice_clicked(QButtonGroup *group)
 {
-    platform::colour_chosen_option(group, platform::qt_colour(p_.settings.label_color));
+    mark_chosen_option(group, platform::qt_colour(p_.settings.label_color));
     if (ui_.enter_serial->isVisible() && ui_.enter_serial->isEnabled())
         ui_.enter_serial->setFocus();
 }
@@ -492,8 +583,10 @@ void MainWindow::carry_out_mode()
         o = maint::change_bond(p_, read_entry());
         break;
     case view::Mode::Delete: {
-        platform::Answer a = s_.dialogs.message("DELETE BOND RECORD", "Select YES to delete current bond",
-                                                platform::Icon::Question, platform::Buttons::YesNo);
+        // No is the default button: Enter never deletes a bond.
+        platform::Answer a =
+            s_.dialogs.message("DELETE BOND RECORD", "Select YES to delete current bond",
+                               platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No);
         if (a != platform::Answer::Yes) {
             redraw();
             return;
@@ -564,6 +657,32 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// In an operation the window answers keys as a dialog does: Enter presses the focused
+// button, or else the operation's own (update_file, its default button); Escape presses
+// CANCEL. Keys a control uses itself (Enter in a combo box's list) never get here.
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if (view::is_operation(mode_) && (enter || escape) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QPushButton *b = ui_.cancel_update;
+        if (enter) {
+            auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            b = focused && focused->isVisible() && focused->isEnabled() ? focused : ui_.update_file;
+        }
+        if (b->isVisible() && b->isEnabled()) {
+            // As a click does, the button takes the focus first, so a sell box left this way
+            // fills in its values before the operation reads them.
+            b->setFocus(Qt::OtherFocusReason);
+            b->click();
+            event->accept();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -583,6 +702,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // "E&xit": close the bond file and the table file; every update is already written.
     ui_.timer2->stop();
+    if (placed_) {
+        const QByteArray state = saveGeometry();
+        s_.places.remember(objectName().toStdString(), std::string(state.constData(), state.size()));
+    }
     p_.close_bond_file();
     p_.rate_file.reset();
     event->accept();

@@ -54,9 +54,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+public:
+    // The size the controls are laid out for; the window's first size when the screen has room.
+    QSize natural_size() const;
+
 private:
+    // Where the window goes when it is first shown: where it was left in the last run, or
+    // its natural size centred on its screen; either way inside the screen's available area.
+    void place_on_screen();
+    void keep_on_screen(); // again once the desktop has put its frame around the window
     void connect_controls();
     void build_year_options();
     void apply_label_colour();
@@ -135,6 +145,7 @@ private:
     int last_owner_index_ = 0;
     view::ListedBonds listed_;
     std::string chosen_name_; // bond_file_name while it is being opened
+    bool placed_ = false;     // place_on_screen() has run
 };
 
 } // namespace ee

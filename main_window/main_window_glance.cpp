@@ -16,6 +16,7 @@ void MainWindow::show_glance()
     ui_.bond_value->setText(to_qt(g.value));
     ui_.bond_maturity->setText(to_qt(g.maturity));
     ui_.bond_note->setText(to_qt(g.note));
+    ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
     if (p_.bond_file_open()) {
         const QString total = to_qt(view::file_total_text(p_));
         ui_.file_total->setText(total);

@@ -2,7 +2,9 @@
 
 #include "core/shared.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -38,6 +41,18 @@ template <class W> W *keep_place(W *w)
     return w;
 }
 
+// The option of a choice frame that Tab lands on: the chosen one, or the first when none is
+// chosen; the arrow keys go on from there to the others.
+void set_option_tab_stops(QButtonGroup *group)
+{
+    const QList<QAbstractButton *> options = group->buttons();
+    QAbstractButton *stop = group->checkedButton();
+    if (!stop && !options.isEmpty())
+        stop = options.front();
+    for (QAbstractButton *b : options)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void make_bold(QWidget *w, double scale = 1.0)
 {
     QFont f = w->font();
@@ -51,9 +66,17 @@ void make_bold(QWidget *w, double scale = 1.0)
 
 void MainWindowUi::setup(QMainWindow *window)
 {
-    auto *central = new QWidget(window);
+    // The controls in a scroll area: in a window smaller than they need they shrink as far
+    // as they can, then scroll, and are never cut off.
+    scroll = new QScrollArea(window);
+    scroll->setObjectName("ee1_scroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, which it scrolls into view
+    window->setCentralWidget(scroll);
+    auto *central = new QWidget;
     central->setObjectName("ee1_client");
-    window->setCentralWidget(central);
+    client = central;
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(12, 8, 12, 10);
     outer->setSpacing(8);
@@ -78,17 +101,34 @@ void MainWindowUi::setup(QMainWindow *window)
     picture1->setContentsMargins(8, 4, 8, 4);
     picture1->setAccessibleName("Redemption period");
     picture1->setVisible(false);
-    header->addWidget(keep_place(picture1));
+    // Under the banner, once the table's period is over: where to get the next one.
+    table_ended = new QLabel(central);
+    table_ended->setObjectName("table_ended");
+    table_ended->setVisible(false);
+    table_ended->setContentsMargins(picture1->contentsMargins().left(), 0, 0, 0); // under the banner's text
+    auto *banner = new QVBoxLayout;
+    banner->setSpacing(2);
+    banner->addWidget(keep_place(picture1), 0, Qt::AlignLeft);
+    banner->addWidget(table_ended, 0, Qt::AlignLeft);
+    header->addLayout(banner);
     header->addStretch(1);
-    header->addWidget(make_file_total(central));
 
+    // The file's name, and under it the file's total: one column as wide as the total's
+    // usual text, so that a total never widens the window.
     file_box = new QLineEdit(central);
     file_box->setObjectName("file_box");
     file_box->setReadOnly(true);
-    file_box->setMinimumWidth(220);
+    look_read_only(file_box, true);
     file_box->setAccessibleName("File");
     file_box->setVisible(false);
-    header->addWidget(keep_place(file_box));
+    QLabel *total = make_file_total(central);
+    file_box->setFixedWidth(total->width());
+    auto *file_column = new QVBoxLayout;
+    file_column->setSpacing(2);
+    file_column->addWidget(keep_place(file_box));
+    file_column->addWidget(total);
+    file_column->addStretch(1);
+    header->addLayout(file_column);
 
     f1 = new QToolButton(central);
     f1->setObjectName("F1");
@@ -116,7 +156,7 @@ void MainWindowUi::setup(QMainWindow *window)
     ee1_serial = keep_place(new QListWidget(central));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
-    ee1_serial->setMinimumWidth(220);
+    ee1_serial->setMinimumWidth(180);
     ee1_serial->setSelectionMode(QAbstractItemView::SingleSelection);
 
     show_box = keep_place(new QGroupBox("View", central));
@@ -173,7 +213,7 @@ void MainWindowUi::setup(QMainWindow *window)
         rb->setObjectName(QString("ee1_issue_month_%1").arg(i));
         rb->setAccessibleName(rb->text());
         month->addButton(rb, i);
-        month_grid->addWidget(rb, i / 6, i % 6);
+        month_grid->addWidget(rb, i / 4, i % 4); // a quarter to a row, so the window fits 1024 pixels
     }
     year = new QButtonGroup(window);
     new QGridLayout(year_box);
@@ -182,9 +222,11 @@ void MainWindowUi::setup(QMainWindow *window)
     auto *denom_col = new QVBoxLayout;
     denom_col->addWidget(label1);
     denom_col->addWidget(denom_box);
+    denom_col->addStretch(1); // both captions on one line whatever the frames' heights
     auto *month_col = new QVBoxLayout;
     month_col->addWidget(label3);
     month_col->addWidget(month_box);
+    month_col->addStretch(1);
     top_frames->addLayout(denom_col, 1);
     top_frames->addLayout(month_col, 1);
     middle->addLayout(top_frames);
@@ -243,19 +285,22 @@ void MainWindowUi::setup(QMainWindow *window)
     msg1->setObjectName("msg1");
     msg1->setReadOnly(true);
     msg1->setTabChangesFocus(true);
+    look_read_only(msg1, true);
     msg1->setAccessibleName("Message");
     msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
     keep_place(msg1);
     outer->addWidget(msg1);
+
+    scroll->setWidget(central);
 
     timer2 = new QTimer(window);
     timer2->setObjectName("Timer2");
     timer2->setSingleShot(true);
     timer2->setInterval(300);
 
-    QWidget::setTabOrder(enter_serial, ee1_serial);
-    QWidget::setTabOrder(ee1_serial, show_mode1);
-    QWidget::setTabOrder(show_mode1, denom_box);
+    for (QButtonGroup *g : {show_group, denom, month})
+        QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
+    QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
 
     // The menus; every item is named ee1_ and its caption's words.
     auto item = [](QMenu *menu, const char *caption, const char *name) {
@@ -268,7 +313,6 @@ void MainWindowUi::setup(QMainWindow *window)
     file_menu->setObjectName("ee1_file");
     open_bonds = item(file_menu, "&Open Bonds", "ee1_open_bonds");
     backup = item(file_menu, "&Backup", "ee1_backup");
-    file_menu->addSeparator();
     exit = item(file_menu, "E&xit", "ee1_exit");
 
     reports = bar->addAction("&Reports");
@@ -313,9 +357,46 @@ void MainWindowUi::build_year_options(int last_year)
         grid->addWidget(rb, i / kColumns, i % kColumns);
         year_options.push_back(rb);
     }
+    set_tab_order();
 }
 
-void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines)
+void MainWindowUi::set_tab_order()
+{
+    // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
+    // the three frames, the owner and the sell data of an operation, then the buttons.
+    std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
+    set_option_tab_stops(show_group);
+    for (QButtonGroup *g : {denom, month, year}) {
+        for (QAbstractButton *b : g->buttons())
+            chain.push_back(b);
+        set_option_tab_stops(g);
+    }
+    chain.insert(chain.end(),
+                 {owner_box, sell_picture->sell_month, sell_picture->sell_year, sell_picture->sell_buy_price,
+                  sell_picture->sell_price, sell_picture->sell_interest, add_bond, change_bond, delete_bond,
+                  sell_bond, update_file, cancel_update, f1});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void look_read_only(QWidget *box, bool read_only)
+{
+    // A box the user cannot type in has no Tab stop (a click still selects its text to copy)
+    // and the window's background, so it does not invite typing.
+    box->setFocusPolicy(read_only ? Qt::ClickFocus : Qt::StrongFocus);
+    QWidget *parent = box->parentWidget();
+    QPalette pal = parent ? parent->palette() : QApplication::palette();
+    if (read_only)
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(g, QPalette::Base, pal.color(g, QPalette::Window));
+    // The text colour a window set on the box (the label colour of msg1) stays.
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Text, box->palette().color(g, QPalette::Text));
+    box->setPalette(pal);
+}
+
+void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::string, 3> &lines,
+                               const std::string &ended)
 {
     auto q = [](std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); };
     // Month and year line up under each other in a column of their own.
@@ -331,6 +412,8 @@ void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::stri
     picture1->setAccessibleDescription(q(lines[0]) + "\n" + q(lines[1]) + "\n" + q(lines[2]));
     picture1->setVisible(true);
     picture1->repaint();
+    table_ended->setText(q(ended));
+    table_ended->setVisible(!ended.empty());
 }
 
 QWidget *MainWindowUi::widget(view::Control c) const

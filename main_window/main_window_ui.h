@@ -26,22 +26,32 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 class QToolButton;
 class QWidget;
 
 namespace ee {
 
+// A text box the user cannot type in: no Tab stop and the window's background; false gives
+// both back.
+void look_read_only(QWidget *box, bool read_only);
+
 struct MainWindowUi {
     // Builds every control, menu and action on window; the year options come with
     // build_year_options().
     void setup(QMainWindow *window);
-    // Replaces the issue year options by 1980 .. last_year (1980 at least).
+    // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
+    // Tab order again.
     void build_year_options(int last_year);
+    // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
+    void set_tab_order();
 
     // The redemption period banner in Picture1: the banner as a table, its three lines as
     // the accessible description.
-    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines);
+    // ended: the line saying the table's period is over, or empty.
+    void show_banner(const PeriodBanner &banner, const std::array<std::string, 3> &lines,
+                     const std::string &ended);
 
     // The glance at the open file (bond_glance.h; built by setup() through these, in
     // glance_ui.cpp): the three lines under the current bond's details, and the file's total.
@@ -57,9 +67,13 @@ struct MainWindowUi {
     // The box of an entry a refusal names; nullptr for none.
     QLineEdit *box(maint::Field f) const;
 
-    QLabel *label11 = nullptr;  // "Series EE "
-    QLabel *label12 = nullptr;  // "BONDS"
-    QLabel *picture1 = nullptr; // the redemption period banner
+    QScrollArea *scroll = nullptr; // the window's client area, scrolling when it is too small
+    QWidget *client = nullptr;     // every control below the menu bar, in scroll
+
+    QLabel *label11 = nullptr;     // "Series EE "
+    QLabel *label12 = nullptr;     // "BONDS"
+    QLabel *picture1 = nullptr;    // the redemption period banner
+    QLabel *table_ended = nullptr; // the banner's line once the table's period is over
     QLineEdit *file_box = nullptr;
     QToolButton *f1 = nullptr;
 

@@ -82,14 +82,29 @@ Outcome sell_refusal(SellError sell_error)
     return refuse(sell_error_message(sell_error), sell_error_focus(sell_error));
 }
 
+// A changed bond's issue date becomes the latest when it is later, as an added bond's
+// does, sold or not: the next add's preset follows it.
+void note_changed_issue_date(BondList &list, const Bond &b)
+{
+    if (b.issue_year > list.latest_issue_year ||
+        (b.issue_year == list.latest_issue_year && b.issue_month > list.latest_issue_month)) {
+        list.latest_issue_year = b.issue_year;
+        list.latest_issue_month = b.issue_month;
+        list.latest_denom = b.denom;
+    }
+}
+
+enum class Latest { Unchanged, FollowsTheChange };
+
 // Writes the bond at its record number and, only once the system has taken the record,
 // puts it into the list: a refused write leaves the list as the file is.
-Outcome rewrite(Program &p, int index, Bond b)
+Outcome rewrite(Program &p, int index, Bond b, Latest latest)
 {
     auto st = p.bond_file->write(b.record_no, record_of(b));
     if (!st)
         return write_failure(st);
-    p.bonds.note_issue_date(b);
+    if (latest == Latest::FollowsTheChange)
+        note_changed_issue_date(p.bonds, b);
     p.bonds.replace(index, std::move(b));
     Outcome o;
     o.done = true;
@@ -289,7 +304,7 @@ Outcome change_bond(Program &p, const Entry &e)
     } else {
         clear_sale(b);
     }
-    return rewrite(p, i, std::move(b));
+    return rewrite(p, i, std::move(b), Latest::FollowsTheChange);
 }
 
 Outcome delete_bond(Program &p)
@@ -349,7 +364,7 @@ Outcome sell_bond(Program &p, const Entry &e)
     if (err != SellError::None)
         return sell_refusal(err);
     apply_sale(b, s);
-    return rewrite(p, i, std::move(b));
+    return rewrite(p, i, std::move(b), Latest::Unchanged); // a sold bond is never the latest unsold
 }
 
 AddPreset add_preset(const Program &p)

@@ -1,6 +1,7 @@
 #include "main_window/sell_frame.h"
 
 #include "core/money.h"
+#include "main_window/main_window_ui.h"
 #include "platform/qt_controls.h"
 
 #include <QEvent>
@@ -45,10 +46,12 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
     sell_interest = make_box("Interest:", "sell_interest");
     platform::select_all_on_focus(sell_month);
     platform::select_all_on_focus(sell_year);
-    sell_buy_price->setReadOnly(true);
-    sell_interest->setReadOnly(true);
-    // Tab goes from the sell date straight to the price; the purchase price is only shown.
-    sell_buy_price->setFocusPolicy(Qt::ClickFocus);
+    // The purchase price and the interest are only shown: Tab goes from the sell date
+    // straight to the price, and past the interest.
+    for (QLineEdit *e : {sell_buy_price, sell_interest}) {
+        e->setReadOnly(true);
+        look_read_only(e, true);
+    }
     layout->addLayout(form);
     for (QLineEdit *e : {sell_month, sell_year, sell_price})
         e->installEventFilter(this);
@@ -78,8 +81,10 @@ void SellFrame::start_sale(const std::string &purchase_price)
 
 void SellFrame::set_editable(bool editable)
 {
-    for (QLineEdit *e : {sell_month, sell_year, sell_price})
+    for (QLineEdit *e : {sell_month, sell_year, sell_price}) {
         e->setReadOnly(!editable);
+        look_read_only(e, !editable);
+    }
 }
 
 void SellFrame::read_into(maint::Entry &e) const

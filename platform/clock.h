@@ -2,7 +2,6 @@
 
 #include "core/date.h"
 
-
 namespace ee::platform {
 
 class Clock {

@@ -15,8 +15,10 @@ enum class Answer { Ok, Cancel, Yes, No };
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // default_answer is the button Enter presses; none: the first (Ok, Ok, Yes). A question
+    // whose Yes destroys something names No, so Enter never does it.
     virtual Answer message(const std::string &title, const std::string &text, Icon icon,
-                           Buttons buttons = Buttons::Ok) = 0;
+                           Buttons buttons = Buttons::Ok, std::optional<Answer> default_answer = {}) = 0;
     // std::nullopt when the user cancels.
     virtual std::optional<std::string> input(const std::string &prompt, const std::string &title,
                                              const std::string &default_answer) = 0;

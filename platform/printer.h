@@ -3,6 +3,7 @@
 // The printer as the reports use it: a font, lines of text placed at character columns of
 // that font, page breaks and the end of the document.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     virtual PrintError new_page() = 0;
     // Ends the job and sends the pages to the printer.
     virtual PrintError end_document() = 0;
+    // The file the last finished document was written to when the printer writes files (a
+    // PDF writer, with no printer installed); empty when it went to a real printer.
+    virtual std::filesystem::path last_document_file() const { return {}; }
 };
 
 } // namespace ee::platform

@@ -64,6 +64,21 @@ QMessageBox::StandardButtons qt_buttons(Buttons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton qt_button(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 Answer answer_of(QMessageBox::StandardButton button, Buttons buttons)
 {
     switch (button) {
@@ -90,7 +105,8 @@ Answer answer_of(QMessageBox::StandardButton button, Buttons buttons)
 }
 
 std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
-                                              Buttons buttons, QWidget *parent)
+                                              Buttons buttons, QWidget *parent,
+                                              std::optional<Answer> default_answer)
 {
     auto box =
         std::make_unique<QMessageBox>(qt_icon(icon), to_qt(title), to_qt(text), qt_buttons(buttons), parent);
@@ -110,6 +126,11 @@ std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const st
         box->setDefaultButton(QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
         break;
+    }
+    if (default_answer) {
+        const QMessageBox::StandardButton b = qt_button(*default_answer);
+        if (box->button(b)) // an answer the box has no button for leaves its first button the default
+            box->setDefaultButton(b);
     }
     return box;
 }
@@ -144,10 +165,11 @@ QWidget *QtDialogs::owner() const
     return QApplication::activeWindow();
 }
 
-Answer QtDialogs::message(const std::string &title, const std::string &text, Icon icon, Buttons buttons)
+Answer QtDialogs::message(const std::string &title, const std::string &text, Icon icon, Buttons buttons,
+                          std::optional<Answer> default_answer)
 {
     ArrowWhileAsking arrow(busy_depth_ > 0);
-    auto box = make_message_box(title, text, icon, buttons, owner());
+    auto box = make_message_box(title, text, icon, buttons, owner(), default_answer);
     box->exec();
     return answer_of(box->standardButton(box->clickedButton()), buttons);
 }

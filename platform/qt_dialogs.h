@@ -16,13 +16,16 @@ namespace ee::platform {
 
 QMessageBox::Icon qt_icon(Icon icon);
 QMessageBox::StandardButtons qt_buttons(Buttons buttons);
+// The button of an answer.
+QMessageBox::StandardButton qt_button(Answer answer);
 // The answer a button of the box stands for; Escape and closing the box give the
 // answer of the button that does nothing (Ok on an Ok box, Cancel, No).
 Answer answer_of(QMessageBox::StandardButton button, Buttons buttons);
 
 // The boxes as they will be shown, for a caller (or a test) that wants to look first.
 std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
-                                              Buttons buttons, QWidget *parent = nullptr);
+                                              Buttons buttons, QWidget *parent = nullptr,
+                                              std::optional<Answer> default_answer = {});
 std::unique_ptr<QInputDialog> make_input_dialog(const std::string &prompt, const std::string &title,
                                                 const std::string &default_answer, QWidget *parent = nullptr);
 
@@ -37,7 +40,7 @@ public:
     void set_parent(QWidget *parent) { parent_ = parent; }
 
     Answer message(const std::string &title, const std::string &text, Icon icon,
-                   Buttons buttons = Buttons::Ok) override;
+                   Buttons buttons = Buttons::Ok, std::optional<Answer> default_answer = {}) override;
     std::optional<std::string> input(const std::string &prompt, const std::string &title,
                                      const std::string &default_answer) override;
     void beep() override;

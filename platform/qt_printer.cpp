@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +45,30 @@ const std::vector<std::pair<std::string, std::vector<QString>>> &substitutes()
     return table;
 }
 
+// A family as its fonts name it: the font system lists a family that two foundries provide
+// once for each, "Nimbus Mono PS [urw]" and "Nimbus Mono PS [UKWN]" (the Type 1 and the
+// OpenType files of the URW fonts), and any of them is the family.
+QString plain_family(const QString &listed)
+{
+    static const QRegularExpression foundry(R"(\s*\[[^\]]*\]$)");
+    return QString(listed).remove(foundry);
+}
+
 std::optional<QString> installed_family(const QStringList &families, const QString &name)
 {
     for (const QString &f : families)
-        if (f.compare(name, Qt::CaseInsensitive) == 0)
-            return f;
+        if (plain_family(f).compare(name, Qt::CaseInsensitive) == 0)
+            return plain_family(f);
     return std::nullopt;
+}
+
+// The family the font system prints a family name in: itself for an installed font, another
+// one for a name that only stands for a font ("Monospace", "Serif").
+QString printed_family(const QString &family)
+{
+    QFont f(family);
+    f.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    return plain_family(QFontInfo(f).family());
 }
 
 std::string lower_ascii(std::string s)
@@ -74,8 +94,9 @@ std::optional<QString> resolve_font_family(const std::string &name)
     if (wanted.isEmpty())
         return std::nullopt;
     const QStringList families = QFontDatabase::families();
+    // A name that stands for a font is the font the system gives it, said as that font.
     if (auto f = installed_family(families, wanted))
-        return f;
+        return printed_family(*f);
     const std::string key = lower_ascii(wanted.toStdString());
     for (const auto &[alias, candidates] : substitutes())
         if (alias == key)
@@ -103,11 +124,17 @@ std::vector<std::string> QtPrinter::font_list()
 {
     if (!available())
         return {};
+    // Each installed family once, by its own name; names that only stand for another font
+    // ("Monospace") are left out, as are the system's private ones.
     std::vector<std::string> fixed, proportional;
-    for (const QString &f : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(f))
+    QStringList seen;
+    for (const QString &listed : QFontDatabase::families()) {
+        const QString f = plain_family(listed);
+        if (QFontDatabase::isPrivateFamily(listed) || seen.contains(f, Qt::CaseInsensitive) ||
+            printed_family(f).compare(f, Qt::CaseInsensitive) != 0)
             continue;
-        (QFontDatabase::isFixedPitch(f) ? fixed : proportional).push_back(f.toStdString());
+        seen << f;
+        (QFontDatabase::isFixedPitch(listed) ? fixed : proportional).push_back(f.toStdString());
     }
     std::vector<std::string> out;
     // The settings' default font goes first even where only its stand-in is installed.
@@ -166,6 +193,16 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
     if (font_size < 1 || font_size > 144)
         return {kInvalidPropertyValue, "Invalid property value: font size " + std::to_string(font_size) +
                                            " is not between 1 and 144"};
+    // The font the document is printed in must be the one the setting names (or its
+    // stand-in): should the font system offer another, the report would print in a font
+    // nobody chose, so the name is refused as the printer refuses a font it has not.
+    QFont font(*family, font_size);
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    const QString used = plain_family(QFontInfo(font).family());
+    if (used.compare(*family, Qt::CaseInsensitive) != 0)
+        return {kInvalidPropertyValue,
+                "Invalid property value: the font \"" + family->toStdString() + "\" for \"" + font_name +
+                    "\" cannot be used (the font system offers \"" + used.toStdString() + "\" in its place)"};
     if (job_) // a document left open by a failed report is finished before the next one
         end_document();
 
@@ -185,8 +222,7 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
     printer.setDocName("EEVAULT");
     printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
 
-    font_ = QFont(*family, font_size);
-    font_.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    font_ = font;
     job->painter = std::make_unique<QPainter>();
     if (!job->painter->begin(&printer))
         return printer_error("cannot print to " +

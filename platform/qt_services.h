@@ -6,9 +6,11 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_document_viewer.h"
 #include "platform/qt_file_chooser.h"
 #include "platform/qt_help.h"
 #include "platform/qt_window_opener.h"
+#include "platform/qt_window_places.h"
 #include "platform/removable_media.h"
 #include "platform/services.h"
 
@@ -40,9 +42,11 @@ private:
     QtWindowOpener windows_;
     QtFileChooser files_; // over the active window
     LinuxRemovableMedia media_;
+    QtDocumentViewer viewer_;
+    QtWindowPlaces places_;
     std::unique_ptr<Printer> printer_;
     std::unique_ptr<Clock> clock_;
-    Services services_{dialogs_, *printer_, help_, *clock_, windows_, files_, media_};
+    Services services_{dialogs_, *printer_, help_, *clock_, windows_, files_, media_, viewer_, places_};
 };
 
 } // namespace ee::platform

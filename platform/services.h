@@ -2,11 +2,13 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/document_viewer.h"
 #include "platform/file_chooser.h"
 #include "platform/help.h"
 #include "platform/printer.h"
 #include "platform/removable_media.h"
 #include "platform/window_opener.h"
+#include "platform/window_places.h"
 
 namespace ee::platform {
 
@@ -16,9 +18,11 @@ struct Services {
     Printer &printer;
     Help &help;
     Clock &clock;
-    WindowOpener &windows; // opens every child window
-    FileChooser &files;    // asks for a file or a directory
-    RemovableMedia &media; // the USB sticks and cards mounted now
+    WindowOpener &windows;  // opens every child window
+    FileChooser &files;     // asks for a file or a directory
+    RemovableMedia &media;  // the USB sticks and cards mounted now
+    DocumentViewer &viewer; // shows a written PDF in the desktop's viewer
+    WindowPlaces &places;   // where the windows were left in the last run
 };
 
 } // namespace ee::platform

@@ -39,6 +39,27 @@ std::string proposed_report_file(const std::string &setting, const std::string &
     return (folder / (base + "." + ext)).string();
 }
 
+std::string printed_confirmation(const ReportKindInfo &k, const std::filesystem::path &written)
+{
+    const std::string sent = completion_message(k, std::string());
+    if (written.empty())
+        return sent;
+    // The report's name, as its confirmation gives it.
+    constexpr std::string_view to_printer = " sent to printer.";
+    std::string report = sent;
+    if (report.ends_with(to_printer))
+        report.resize(report.size() - to_printer.size());
+    else
+        report = "The report";
+    return report + " written to " + written.string() + ".";
+}
+
+std::string no_viewer_message(const std::filesystem::path &written)
+{
+    return "No program to show PDF files was found on this desktop.  The report is in " + written.string() +
+           ".";
+}
+
 std::string proposed_report_file(const ReportKindInfo &k, const Program &p)
 {
     const std::string setting = k.file_setting ? p.settings.*k.file_setting : std::string();

@@ -28,6 +28,15 @@ inline constexpr const char *kAsciiMaturityPrompt = "Ascii maturity report will 
 inline constexpr const char *kValueSent = "Bond Report sent to printer.";
 inline constexpr const char *kSoldSent = "Sold Bond Report sent to printer.";
 inline constexpr const char *kInterestSent = "Interest Report sent to printer.";
+// Asked after a printed report went to a PDF file.
+inline constexpr const char *kOpenPdf = "Open it with the PDF viewer?";
+
+// The confirmation of a printed report: the kind's own ("Bond Report sent to printer.")
+// when it went to a printer; when the printer wrote it to a file (a PDF writer, with no
+// printer installed), where it is: "Bond Report written to /home/ann/eevault-report-....pdf.".
+std::string printed_confirmation(const ReportKindInfo &k, const std::filesystem::path &written);
+// What the desktop said when it had no viewer for the written file.
+std::string no_viewer_message(const std::filesystem::path &written);
 
 // The message refusing a kind whose list has no bonds, if any. The future values are never
 // refused.

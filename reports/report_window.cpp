@@ -227,8 +227,20 @@ void ReportWindow::run_to_printer(const ReportKindInfo &k)
         if (!outcome.ok())
             services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
     }
-    if (outcome.ok())
+    if (!outcome.ok())
+        return;
+    // Printed by a printer: the kind's confirmation. Written to a PDF file: where it is, and
+    // the desktop's viewer to look at it.
+    const std::filesystem::path pdf = services_.printer.last_document_file();
+    if (pdf.empty()) {
         confirm(k, std::string());
+        return;
+    }
+    const std::string written = printed_confirmation(k, pdf);
+    if (services_.dialogs.message(kTitle, written + "\n\n" + kOpenPdf, Icon::Question,
+                                  platform::Buttons::YesNo) == platform::Answer::Yes &&
+        !services_.viewer.open(pdf))
+        services_.dialogs.message(kTitle, no_viewer_message(pdf), Icon::Exclamation);
 }
 
 void ReportWindow::confirm(const ReportKindInfo &k, const std::string &file_name)

@@ -189,6 +189,7 @@ PrintError RecordingPrinter::end_document()
         return kNoDocument;
     flush_line();
     d->ended = true;
+    last_file_ = writes_file;
     return {};
 }
 
@@ -230,6 +231,7 @@ std::vector<std::string> RecordingPrinter::lines() const
 void RecordingPrinter::reset()
 {
     documents_.clear();
+    last_file_.clear();
     line_.clear();
     line_open_ = false;
     text_at_calls = end_line_calls = new_page_calls = end_document_calls = lines_per_page_calls = 0;

@@ -28,6 +28,8 @@ public:
     bool is_available = true;
     std::vector<std::string> fonts{"Courier", "Courier New", "Arial", "Times New Roman"};
     int page_lines = 60; // what lines_per_page() answers
+    // Set: the printer writes files, as a PDF writer does, and each ended document is this file.
+    std::filesystem::path writes_file;
 
     // begin_document refuses every font with error 380 and this text.
     void reject_fonts(std::string text = "Invalid property value");
@@ -52,6 +54,7 @@ public:
     PrintError end_line() override;
     PrintError new_page() override;
     PrintError end_document() override;
+    std::filesystem::path last_document_file() const override { return last_file_; }
 
     // Every document started, in order; the last one may still be open.
     const std::vector<Document> &documents() const { return documents_; }
@@ -80,6 +83,7 @@ private:
     Document *open_document();
 
     std::vector<Document> documents_;
+    std::filesystem::path last_file_;
     std::u32string line_; // the open line, in characters
     bool line_open_ = false;
     bool rejecting_ = false;

@@ -51,8 +51,8 @@ std::string Question::describe() const
 {
     if (kind == Kind::Input)
         return "input box \"" + title + "\": prompt \"" + text + "\", default \"" + default_answer + "\"";
-    return "message box \"" + title + "\" (" + to_string(icon) + ", " + to_string(buttons) + "): \"" + text +
-           "\"";
+    return "message box \"" + title + "\" (" + to_string(icon) + ", " + to_string(buttons) + ", default " +
+           to_string(default_button) + "): \"" + text + "\"";
 }
 
 namespace {
@@ -68,6 +68,12 @@ bool fits(Answer a, Buttons b)
         return a == Answer::Yes || a == Answer::No;
     }
     return false;
+}
+
+// The button a box makes its default unless told otherwise.
+Answer first_button(Buttons b)
+{
+    return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
 // The answer that does the least: what closing the box would give.
@@ -96,7 +102,8 @@ void ScriptedDialogs::expect_input(std::optional<std::string> answer)
     inputs_.push_back(std::move(answer));
 }
 
-Answer ScriptedDialogs::message(const std::string &title, const std::string &text, Icon icon, Buttons buttons)
+Answer ScriptedDialogs::message(const std::string &title, const std::string &text, Icon icon, Buttons buttons,
+                                std::optional<Answer> default_answer)
 {
     Question q;
     q.kind = Question::Kind::Message;
@@ -104,8 +111,12 @@ Answer ScriptedDialogs::message(const std::string &title, const std::string &tex
     q.text = text;
     q.icon = icon;
     q.buttons = buttons;
+    q.default_button = default_answer.value_or(first_button(buttons));
     q.busy = busy_depth > 0;
     asked.push_back(q);
+    if (default_answer && !fits(*default_answer, buttons))
+        unexpected_.push_back("default answer " + to_string(*default_answer) + " does not fit " +
+                              q.describe());
 
     if (messages_.empty()) {
         if (auto_ok && buttons == Buttons::Ok)

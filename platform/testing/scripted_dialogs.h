@@ -21,8 +21,9 @@ struct Question {
     std::string text; // the message text, or the prompt of an input box
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    std::string default_answer; // input boxes only
-    bool busy = false;          // the hourglass was showing when it was asked
+    std::string default_answer;         // input boxes only
+    Answer default_button = Answer::Ok; // message boxes: the answer Enter gives
+    bool busy = false;                  // the hourglass was showing when it was asked
 
     bool is_message() const { return kind == Kind::Message; }
     bool is_input() const { return kind == Kind::Input; }
@@ -47,7 +48,7 @@ public:
     bool auto_ok = false;
 
     Answer message(const std::string &title, const std::string &text, Icon icon,
-                   Buttons buttons = Buttons::Ok) override;
+                   Buttons buttons = Buttons::Ok, std::optional<Answer> default_answer = {}) override;
     std::optional<std::string> input(const std::string &prompt, const std::string &title,
                                      const std::string &default_answer) override;
     void beep() override { ++beeps; }

@@ -2,8 +2,10 @@
 
 #include "platform/services.h"
 #include "platform/testing/fixed_removable_media.h"
+#include "platform/testing/memory_window_places.h"
 #include "platform/testing/recording_help.h"
 #include "platform/testing/recording_printer.h"
+#include "platform/testing/recording_viewer.h"
 #include "platform/testing/scripted_dialogs.h"
 #include "platform/testing/scripted_file_chooser.h"
 #include "platform/testing/scripted_windows.h"
@@ -19,8 +21,13 @@ struct TestServices {
     ScriptedWindows windows;
     ScriptedFileChooser files;
     FixedRemovableMedia media; // none mounted unless the test sets some
+    RecordingViewer viewer;    // starts no viewer
+    MemoryWindowPlaces places; // nothing remembered unless the test sets it
 
-    Services services() { return Services{dialogs, printer, help, clock, windows, files, media}; }
+    Services services()
+    {
+        return Services{dialogs, printer, help, clock, windows, files, media, viewer, places};
+    }
 };
 
 } // namespace ee::platform

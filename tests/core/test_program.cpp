@@ -131,6 +131,13 @@ TEST(ProgramBondFile, FindsTheFileWhateverItsLetterCase)
     ASSERT_TRUE(prog.open_bond_file("family.bnd"));
     EXPECT_EQ(prog.bonds.size(), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "family.bnd")) << "no second file beside the first";
+    EXPECT_EQ(prog.bond_file_name, "FAMILY.BND");
+
+    // A file whose name is in lower case on disk is named in upper case all the same.
+    test::write_bytes(dir / "house.Bnd", {});
+    ASSERT_TRUE(prog.open_bond_file("house.Bnd"));
+    EXPECT_EQ(prog.bond_file_name, "HOUSE.BND");
+    EXPECT_FALSE(std::filesystem::exists(dir / "HOUSE.BND"));
 }
 
 TEST(ProgramBondFile, AFailedOpenChangesNothing)

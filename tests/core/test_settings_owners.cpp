@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 using namespace ee;
 using ee::test::Bytes;
@@ -328,8 +330,13 @@ TEST(OwnerFile, CodesNameOwnersByFilePosition)
     const OwnerTable &t = *r;
     EXPECT_EQ(t.by_code("00").name, "Jos\u00E9");
     EXPECT_EQ(t.by_code("01").name, "Ann");
-    EXPECT_EQ(t.index_of_code("01"), 1);
-    for (const char *none : {"02", "  ", "", "ab", "-1", "99"}) {
+    // A code is looked up by its numeric value: a blank code is owner 0.
+    for (auto [code, owner] : std::initializer_list<std::pair<const char *, int>>{
+             {"01", 1}, {" 1", 1}, {"1 ", 1}, {"00", 0}, {"  ", 0}, {"", 0}, {"ab", 0}, {"0x", 0}}) {
+        EXPECT_EQ(t.index_of_code(code), owner) << '"' << code << '"';
+        EXPECT_EQ(&t.by_code(code), &t.owner[static_cast<std::size_t>(owner)]) << '"' << code << '"';
+    }
+    for (const char *none : {"02", "-1", "99"}) {
         EXPECT_EQ(t.index_of_code(none), -1) << none;
         EXPECT_EQ(&t.by_code(none), &t.spare()) << none;
     }

@@ -281,6 +281,18 @@ private slots:
                      grids::print_lines_text(grids::future_print_lines(w->report(), program->today))));
         QCOMPARE(t->dialogs.busy_calls, 1);
         QVERIFY(t->dialogs.asked.empty());
+        QVERIFY(child(*w, "totcap")->isHidden() ||
+                qobject_cast<QLabel *>(child(*w, "totcap"))->text().isEmpty());
+
+        // Written to a PDF file by a printer that writes files: the message line says where.
+        t->printer.writes_file = "/tmp/eevault-report-20261224-113445.pdf";
+        QTest::mouseClick(child(*w, "printbutton"), Qt::LeftButton);
+        QVERIFY(t->dialogs.asked.empty());
+        auto *totcap = qobject_cast<QLabel *>(child(*w, "totcap"));
+        QVERIFY(!totcap->isHidden());
+        QCOMPARE(totcap->text(),
+                 QString("Future Value Report written to /tmp/eevault-report-20261224-113445.pdf."));
+        t->printer.writes_file.clear();
 
         t->printer.reset();
         t->printer.fail_end_line(3, {482, "Printer error: jammed"});

@@ -26,14 +26,16 @@ private:
         QVERIFY2(!items.isEmpty(), qPrintable(serial));
         h->list()->setCurrentItem(items.first());
     }
-    // Where every named widget of the window is (those shown only, with visible_only).
+    // Where every named control of the window is (those shown only, with visible_only), in
+    // the controls' own area: the window scrolls it when the screen is smaller.
     QMap<QString, QRect> places(bool visible_only = false) const
     {
+        QWidget *client = h->find<QWidget>("ee1_client");
         QMap<QString, QRect> out;
-        for (QWidget *w : h->window->findChildren<QWidget *>())
+        for (QWidget *w : client->findChildren<QWidget *>())
             if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_") &&
                 (!visible_only || w->isVisible()))
-                out.insert(w->objectName(), QRect(w->mapTo(h->window.get(), QPoint(0, 0)), w->size()));
+                out.insert(w->objectName(), QRect(w->mapTo(client, QPoint(0, 0)), w->size()));
         return out;
     }
 
@@ -81,7 +83,7 @@ private slots:
         QCOMPARE(places(), stopped);
         // Nor did opening the file move what the idle window shows.
         for (auto it = idle.begin(); it != idle.end(); ++it)
-            QCOMPARE(stopped.value(it.key()), it.value());
+            QVERIFY2(stopped.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
     void hidden_while_a_bond_is_entered_and_after_closing()

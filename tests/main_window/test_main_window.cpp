@@ -3,6 +3,7 @@
 
 #include "main_window/bond_files.h"
 #include "main_window/welcome_window.h"
+#include "platform/qt_controls.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -10,9 +11,12 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <array>
 
 using namespace ee;
 using namespace ee::test;
@@ -39,6 +43,35 @@ private:
     {
         write_rate_table(h->dir_path);
         QVERIFY(h->start());
+    }
+
+    // While the frames are locked the chosen option of each keeps the label colour and the
+    // full contrast of an enabled option; the other options look locked.
+    void check_chosen_options_read_at_a_glance(std::array<int, 3> chosen)
+    {
+        const QColor label = platform::qt_colour(h->program.settings.label_color);
+        const char *const frames[] = {"ee1_denom_box", "ee1_issue_month_box", "ee1_issue_year_box"};
+        const char *const prefixes[] = {"ee1_denom", "ee1_issue_month", "ee1_issue_year"};
+        for (std::size_t f = 0; f < 3; ++f) {
+            auto *frame = h->find<QGroupBox>(frames[f]);
+            QVERIFY(!frame->isEnabled());
+            const QPalette fp = frame->palette();
+            for (QRadioButton *rb : frame->findChildren<QRadioButton *>()) {
+                const QPalette p = rb->palette();
+                const bool is_chosen = rb->objectName() == QString("%1_%2").arg(prefixes[f]).arg(chosen[f]);
+                QCOMPARE(rb->isChecked(), is_chosen);
+                if (is_chosen) {
+                    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                        QCOMPARE(p.color(QPalette::Disabled, role), label);
+                    for (auto role : {QPalette::Base, QPalette::Button, QPalette::Window, QPalette::Light,
+                                      QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+                        QCOMPARE(p.color(QPalette::Disabled, role), fp.color(QPalette::Active, role));
+                } else {
+                    for (auto role : {QPalette::ButtonText, QPalette::Text, QPalette::Base, QPalette::Button})
+                        QCOMPARE(p.color(QPalette::Disabled, role), fp.color(QPalette::Disabled, role));
+                }
+            }
+        }
     }
 
     void check_no_unexpected()
@@ -141,6 +174,27 @@ private slots:
         QCOMPARE(h->program.today_day_number, day_number(Date{2026, 3, 1}));
     }
 
+    // Today inside the table's period (May to October 1995), then after it: the banner adds
+    // its line in the label colour, and reports nothing else.
+    void banner_says_when_the_table_has_ended()
+    {
+        start_with_table();
+        QVERIFY(!h->find<QLabel>("table_ended")->isVisible());
+        h.reset();
+        h = std::make_unique<Harness>();
+        h->services.clock.set(Date{1995, 11, 1});
+        start_with_table();
+        auto *line = h->find<QLabel>("table_ended");
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(),
+                 QString("Table ended OCT 1995: import the newest Treasury file (Options, Tables)."));
+        QCOMPARE(line->palette().color(QPalette::Active, QPalette::WindowText),
+                 platform::qt_colour(h->program.settings.label_color));
+        QCOMPARE(h->find<QLabel>("Picture1")->accessibleDescription(),
+                 QString("Current redemption values\nstarting with MAY, 1995\nthru OCT, 1995"));
+        QVERIFY(h->dialogs().asked.empty());
+    }
+
     void startup_without_printer_goes_on()
     {
         h->services.printer.is_available = false;
@@ -155,6 +209,11 @@ private slots:
         for (QAction *a : h->window->menuBar()->actions())
             top << a->text();
         QCOMPARE(top, (QStringList{"&File", "&Reports", "&Options", "&Help"}));
+        // The File menu holds its three items and nothing between them.
+        QStringList file_items;
+        for (QAction *a : h->find<QMenu>("ee1_file")->actions())
+            file_items << (a->isSeparator() ? QString("-") : a->text());
+        QCOMPARE(file_items, (QStringList{"&Open Bonds", "&Backup", "E&xit"}));
         QCOMPARE(h->action("ee1_open_bonds")->text(), QString("&Open Bonds"));
         QCOMPARE(h->action("ee1_backup")->text(), QString("&Backup"));
         QCOMPARE(h->action("ee1_exit")->text(), QString("E&xit"));
@@ -235,6 +294,11 @@ private slots:
         QVERIFY(!h->find<QMenu>("ee1_options")->menuAction()->isEnabled());
         QVERIFY(h->button("cancel_update")->isVisible());
         QCOMPARE(h->button("cancel_update")->text(), QString("CANCE&L"));
+
+        // The file is found as it is on disk and named in upper case.
+        h->double_click_entry("b.bnd");
+        QCOMPARE(h->line("file_box")->text(), QString("File=B.BND"));
+        QCOMPARE(h->program.bond_file_name, std::string("B.BND"));
     }
 
     void empty_directory_lists_only_new_file()
@@ -326,13 +390,7 @@ private slots:
         QCOMPARE(h->checked_id("ee1_issue_year", 17), 13);
         QVERIFY(h->button("change_bond")->isEnabled());
         QVERIFY(!h->find<QGroupBox>("ee1_denom_box")->isEnabled());
-        // The chosen option is marked in the label colour, yet the locked frame still draws
-        // in the disabled colour, so it does not look as if it could be clicked.
-        const QPalette chosen = h->radio("ee1_denom_4")->palette();
-        const QPalette frame = h->find<QGroupBox>("ee1_denom_box")->palette();
-        QCOMPARE(chosen.color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
-        QCOMPARE(chosen.color(QPalette::Disabled, QPalette::ButtonText),
-                 frame.color(QPalette::Disabled, QPalette::ButtonText));
+        check_chosen_options_read_at_a_glance({4, 10, 13});
         QVERIFY(!h->find<QGroupBox>("sell_picture")->isVisible());
         // Selecting another bond shows its options.
         QTest::keyClick(h->list(), Qt::Key_Down);

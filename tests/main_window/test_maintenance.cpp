@@ -417,7 +417,7 @@ TEST_F(Maintenance, NoOwnersGivesAnEmptyBoxAndCode00)
 }
 
 // The 101st add after a load reaches bond_capacity: its record is written first, then the
-// file is loaded again with room for 100 more, and the added bond stays current.
+// file is loaded again with room for 100 more, which makes the first bond current.
 TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
 {
     open({rec("A1", 100, 3, 1994), rec("D1", 100, 3, 1994, 'D'), rec("A2", 100, 3, 1994)});
@@ -434,12 +434,13 @@ TEST_F(Maintenance, AddThatReachesCapacityWritesAndReloads)
     EXPECT_TRUE(o.reloaded);
     EXPECT_EQ(bytes().size(), 105u * kBondRecordSize);
     EXPECT_EQ(record(105).serial_number, "LAST           ");
-    // After the load the deleted record is left out: 104 live bonds.
+    // After the load the deleted record is left out: 104 live bonds, and the first is current
+    // as after every load.
     EXPECT_EQ(p->bonds.bond_last, 103);
     EXPECT_EQ(p->bonds.bond_capacity, 205);
     EXPECT_EQ(p->bonds.bond_next_record, 106);
-    EXPECT_EQ(p->bonds.bond_current, 103);
-    EXPECT_EQ(trim_right(p->bonds[p->bonds.bond_current].serial), "LAST");
+    EXPECT_EQ(p->bonds.bond_current, 0);
+    EXPECT_EQ(trim_right(p->bonds[103].serial), "LAST");
     EXPECT_EQ(p->bonds[103].record_no, 105);
 }
 
@@ -575,6 +576,35 @@ TEST_F(Maintenance, ChangeOfASoldBondRunsTheSellChecks)
     EXPECT_EQ(r.sell_year, 1995);
     EXPECT_EQ(r.sell_price, to_stored(6150));
     EXPECT_EQ(r.sell_interest, to_stored(1150));
+}
+
+// A change moves the latest issue date as an add does, for a sold bond too, and the next
+// add's preset follows it.
+TEST_F(Maintenance, ChangeOfASoldBondUpdatesTheLatestIssueDate)
+{
+    open({rec("U1", 100, 3, 1994), test::sold_for(rec("S1", 200, 3, 1993), 10, 1995, 12000)});
+    ASSERT_EQ(p->bonds.latest_issue_year, 1994);
+    ASSERT_EQ(p->bonds.latest_issue_month, 3);
+    select("S1");
+    Entry e = as_is("10", "1995", "$120.00");
+    e.issue_month = 2;
+    e.issue_year = 1995;
+    e.denom = 100;
+    Outcome o = change_bond(*p, e);
+    ASSERT_TRUE(o.done) << o.message;
+    EXPECT_EQ(p->bonds.latest_issue_year, 1995);
+    EXPECT_EQ(p->bonds.latest_issue_month, 2);
+    EXPECT_EQ(p->bonds.latest_denom, 100);
+    AddPreset a = add_preset(*p);
+    EXPECT_EQ(a.issue_month, 3);
+    EXPECT_EQ(a.issue_year, 1995);
+    EXPECT_EQ(a.denom, 100);
+
+    // An earlier date leaves the latest where it is; a sale does not move it either.
+    select("U1");
+    ASSERT_TRUE(change_bond(*p, entry("U1", 100, 1, 1990)).done);
+    EXPECT_EQ(p->bonds.latest_issue_month, 2);
+    EXPECT_EQ(p->bonds.latest_issue_year, 1995);
 }
 
 TEST_F(Maintenance, ChangeWithSellMonthAndYearZeroClearsTheSale)

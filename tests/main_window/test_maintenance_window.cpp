@@ -2,6 +2,7 @@
 // its controls; the file's bytes are checked after every operation.
 
 #include "core/owners.h"
+#include "platform/qt_controls.h"
 #include "tests/support/faulty_file.h"
 #include "window_fixture.h"
 
@@ -61,6 +62,32 @@ private:
     }
 
     std::filesystem::path file() const { return h->path("TEST.BND"); }
+
+    // The objectName of the checked option of a choice frame.
+    QString checked(const char *prefix, int count) const
+    {
+        return QString("%1_%2").arg(prefix).arg(h->checked_id(prefix, count));
+    }
+    // The controls Tab visits from the focused one, n of them.
+    QStringList tab_through(int n, Qt::Key key = Qt::Key_Tab)
+    {
+        QStringList seen;
+        for (int i = 0; i < n; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (!f)
+                break;
+            QTest::keyClick(f, key);
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return seen;
+    }
+    static bool tab_stop(QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
+    // A box that takes no typing shows the window's background.
+    static bool looks_read_only(QWidget *w)
+    {
+        return w->palette().color(QPalette::Active, QPalette::Base) ==
+               w->palette().color(QPalette::Active, QPalette::Window);
+    }
 
 private slots:
     void init() { h = std::make_unique<Harness>(); }
@@ -389,6 +416,7 @@ private slots:
         QCOMPARE(q.text, std::string("Select YES to delete current bond"));
         QCOMPARE(q.icon, platform::Icon::Question);
         QCOMPARE(q.buttons, platform::Buttons::YesNo);
+        QCOMPARE(q.default_button, platform::Answer::No); // Enter never deletes
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(read_bytes(file()), before);
         QCOMPARE(h->list()->count(), 2);
@@ -409,6 +437,163 @@ private slots:
         QCOMPARE(h->program.bonds.bond_current, 1);
     }
 
+    // Tab in ADD and CHANGE: the serial, each frame's chosen option, the owner when shown,
+    // the action button and CANCEL; Shift+Tab goes back the same way.
+    void tab_order_in_add_and_change()
+    {
+        write_rate_table(h->dir_path);
+        OwnerTable t;
+        Owner a;
+        a.name = "SMITH";
+        t.owner = {a, Owner{}};
+        QVERIFY(save_owner_file(h->path("eevault.own"), t));
+        write_bond_file(file(), {bond("E1", 100, 3, 1990), bond("S1", 200, 4, 1991, 6, 1995, 150, 50)});
+        QVERIFY(h->start());
+        h->open_file("TEST.BND");
+        const QStringList frames = [&] {
+            return QStringList{checked("ee1_denom", 8), checked("ee1_issue_month", 12),
+                               checked("ee1_issue_year", 17)};
+        }();
+
+        h->click("change_bond");
+        QVERIFY(h->line("enter_serial")->hasFocus());
+        QCOMPARE(tab_through(5), QStringList{} << frames << "update_file"
+                                               << "cancel_update");
+        QCOMPARE(frames, (QStringList{"ee1_denom_2", "ee1_issue_month_2", "ee1_issue_year_10"}));
+        QCOMPARE(tab_through(5, Qt::Key_Backtab),
+                 (QStringList{"update_file", "ee1_issue_year_10", "ee1_issue_month_2", "ee1_denom_2",
+                              "enter_serial"}));
+        h->click("cancel_update");
+
+        // ADD with owner information off: the owner box shows but is locked, so Tab passes it.
+        h->click("add_bond");
+        QVERIFY(h->find<QComboBox>("owner_box")->isVisible());
+        const QStringList add_frames{checked("ee1_denom", 8), checked("ee1_issue_month", 12),
+                                     checked("ee1_issue_year", 17)};
+        QCOMPARE(tab_through(5), QStringList{} << add_frames << "update_file"
+                                               << "cancel_update");
+        h->click("cancel_update");
+
+        // With owner information on, the owner comes after the year.
+        h->program.settings.owner_info = 1;
+        h->click("add_bond");
+        QCOMPARE(tab_through(6), QStringList{} << add_frames << "owner_box"
+                                               << "update_file"
+                                               << "cancel_update");
+        h->click("cancel_update");
+
+        // CHANGE of a sold bond shown with "Show All": the sell data being typed come before
+        // the button; the purchase price and the interest take no Tab stop.
+        QTest::mouseClick(h->radio("show_mode2"), Qt::LeftButton);
+        h->list()->setCurrentRow(1);
+        QCOMPARE(h->program.bonds.bond_current, 1);
+        h->click("change_bond");
+        QCOMPARE(tab_through(8),
+                 (QStringList{"ee1_denom_3", "ee1_issue_month_3", "ee1_issue_year_11", "sell_month",
+                              "sell_year", "sell_price", "update_file", "cancel_update"}));
+        h->click("cancel_update");
+    }
+
+    // A frame's only Tab stop is its chosen option (the first when none is chosen); the arrow
+    // keys choose the next option and keep the focus in the frame.
+    void entering_a_frame_lands_on_its_chosen_option()
+    {
+        open({bond("E1", 100, 3, 1990), bond("OLD", 50, 5, 1979)});
+        // The view option too: one Tab stop, on "Normal".
+        QVERIFY(tab_stop(h->radio("show_mode1")));
+        QVERIFY(!tab_stop(h->radio("show_mode2")));
+        h->click("change_bond");
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(tab_stop(h->radio(QString("ee1_denom_%1").arg(i))), i == 2);
+        QTest::keyClick(h->line("enter_serial"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ee1_denom_2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(h->checked_id("ee1_denom", 8), 3);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ee1_denom_3"));
+        QVERIFY(tab_stop(h->radio("ee1_denom_3")));
+        QVERIFY(!tab_stop(h->radio("ee1_denom_2")));
+        h->click("cancel_update");
+
+        // A bond of 1979 chooses no year: Tab lands on the first year.
+        h->list()->setCurrentRow(1);
+        QCOMPARE(h->checked_id("ee1_issue_year", 17), -1);
+        h->click("change_bond");
+        QCOMPARE(tab_through(3).last(), QString("ee1_issue_year_0"));
+        h->click("cancel_update");
+    }
+
+    // Boxes that take no typing have no Tab stop and look read-only; the sell boxes take
+    // typing only while the sale is entered.
+    void read_only_boxes_take_no_tab_stop()
+    {
+        open({bond("S1", 200, 4, 1991, 6, 1995, 150, 50), bond("E1", 100, 3, 1990)});
+        QTest::mouseClick(h->radio("show_mode2"), Qt::LeftButton); // the sold bond's sale shows
+        QVERIFY(h->find<QGroupBox>("sell_picture")->isVisible());
+        for (const char *name :
+             {"file_box", "sell_month", "sell_year", "sell_buy_price", "sell_price", "sell_interest"}) {
+            QVERIFY2(!tab_stop(h->line(name)), name);
+            QVERIFY2(looks_read_only(h->line(name)), name);
+        }
+        auto *msg1 = h->find<QPlainTextEdit>("msg1");
+        QVERIFY(!tab_stop(msg1));
+        QVERIFY(looks_read_only(msg1));
+        QCOMPARE(msg1->palette().color(QPalette::Active, QPalette::Text),
+                 platform::qt_colour(h->program.settings.label_color));
+
+        h->list()->setCurrentRow(1);
+        h->click("sell_bond");
+        QCOMPARE(h->window->mode(), QString("SEL"));
+        for (const char *name : {"sell_month", "sell_year", "sell_price"}) {
+            QVERIFY2(tab_stop(h->line(name)), name);
+            QVERIFY2(!looks_read_only(h->line(name)), name);
+        }
+        for (const char *name : {"sell_buy_price", "sell_interest"})
+            QVERIFY2(!tab_stop(h->line(name)) && looks_read_only(h->line(name)), name);
+        QVERIFY(h->line("sell_month")->hasFocus());
+        QCOMPARE(tab_through(4), (QStringList{"sell_year", "sell_price", "update_file", "cancel_update"}));
+        h->click("cancel_update");
+    }
+
+    // In an operation Enter presses update_file (or the focused button) and Escape CANCEL.
+    void enter_and_escape_in_a_mode()
+    {
+        open({bond("E1", 100, 3, 1990)});
+        h->click("add_bond");
+        QTest::keyClicks(h->line("enter_serial"), "K1");
+        QTest::keyClick(h->line("enter_serial"), Qt::Key_Return);
+        QCOMPARE(h->window->mode(), QString("   "));
+        QCOMPARE(QString::fromStdString(record_at(file(), 2).value().serial_number).trimmed(), QString("K1"));
+
+        h->click("change_bond");
+        QCOMPARE(h->window->mode(), QString("CHG"));
+        h->type_into("enter_serial", "CHANGED");
+        QTest::keyClick(h->line("enter_serial"), Qt::Key_Escape);
+        QCOMPARE(h->window->mode(), QString("   "));
+        QCOMPARE(QString::fromStdString(record_at(file(), 2).value().serial_number).trimmed(), QString("K1"));
+
+        // Enter on a focused CANCEL presses CANCEL, not the operation.
+        h->click("change_bond");
+        h->type_into("enter_serial", "CHANGED");
+        h->button("cancel_update")->setFocus();
+        QTest::keyClick(h->button("cancel_update"), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(h->window->mode(), QString("   "));
+        QCOMPARE(QString::fromStdString(record_at(file(), 2).value().serial_number).trimmed(), QString("K1"));
+
+        // The delete question, answered No as Enter would: nothing deleted.
+        Bytes before = read_bytes(file());
+        h->click("delete_bond");
+        h->dialogs().expect_message(platform::Answer::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h->dialogs().last().title, std::string("DELETE BOND RECORD"));
+        QCOMPARE(read_bytes(file()), before);
+
+        // Out of a mode Enter and Escape do nothing.
+        QCOMPARE(h->window->mode(), QString("   "));
+        QTest::keyClick(h->list(), Qt::Key_Escape);
+        QVERIFY(h->program.bond_file_open());
+        QVERIFY(h->dialogs().unexpected().empty());
+    }
+
     void the_add_that_reaches_capacity_reloads()
     {
         open({bond("E1", 100, 1, 1990)});
@@ -417,9 +602,11 @@ private slots:
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(read_bytes(file()).size(), std::size_t(2 * kBondRecordSize));
         QCOMPARE(h->program.bonds.bond_capacity, 2 + kCapacityMargin);
-        QCOMPARE(h->program.bonds.bond_current, 1);
+        // The load makes the first bond current, and the list drawn afterwards shows it.
+        QCOMPARE(h->program.bonds.bond_current, 0);
         QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
-        QCOMPARE(h->list()->currentItem()->text(), QString("E2"));
+        QCOMPARE(h->list()->currentItem()->text(), QString("E1"));
+        QCOMPARE(h->line("enter_serial")->text().trimmed(), QString("E1"));
         add("E3");
         QCOMPARE(QString::fromStdString(record_at(file(), 3).value().serial_number).trimmed(), QString("E3"));
     }

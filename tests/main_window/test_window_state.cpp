@@ -1,6 +1,8 @@
 // What the main window shows in each mode: for every mode (and the inputs that matter),
 // the controls a user can use, those shown but locked, the captions, the focus.
 
+#include "main_window/table_age.h"
+#include "main_window/window_fit.h"
 #include "main_window/window_state.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +255,66 @@ TEST(WindowStates, NameTheModeAndTheFileChoice)
     EXPECT_EQ(window_state(Mode::ChoosingFile).list_name, "Bond files");
     EXPECT_EQ(window_state(Mode::TypingName).serial_name, "Enter file name");
     EXPECT_EQ(window_state(Mode::FileShown).list_name, "Bonds");
+}
+
+// The banner's line once the table's period is over: a period of DEC 2018 - MAY 2019.
+TEST(TableEnded, LineOnlyAfterTheLastMonth)
+{
+    const ee::Period p = ee::Period::starting(2018, 12);
+    const std::string ended = "Table ended MAY 2019: import the newest Treasury file (Options, Tables).";
+    struct Case {
+        ee::Date today;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{2018, 11, 30}, false}, {{2018, 12, 1}, false}, {{2019, 5, 31}, false},
+        {{2019, 6, 1}, true},    {{2020, 1, 15}, true},  {{2026, 12, 24}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(table_ended_line(p, c.today), c.shown ? ended : "") << c.today.year << "-" << c.today.month;
+    // A period ending in December ends with that year.
+    EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1996, 1, 1}),
+              "Table ended DEC 1995: import the newest Treasury file (Options, Tables).");
+    EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1995, 12, 31}), "");
+}
+
+// The main window's first place, natural size 1240 x 780 with its frame, on the screens of
+// today's desktops: a 1366 x 768 laptop with a 28-pixel panel, a 1024 x 768 screen, and a
+// 1920 x 1080 screen at a scale of 1.5 (1280 x 720 logical pixels) with a panel below.
+TEST(WindowFit, FirstPlaceFitsTheAvailableArea)
+{
+    struct Case {
+        const char *screen;
+        Box available;
+        Box expected;
+    };
+    const Case cases[] = {
+        {"1366x768 with a panel", {0, 28, 1366, 740}, {63, 28, 1240, 740}},
+        {"1024x768", {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"1920x1080 at 1.5", {0, 0, 1280, 688}, {20, 0, 1240, 688}},
+        {"large screen", {0, 0, 2560, 1440}, {660, 330, 1240, 780}},
+        {"second screen to the right", {1920, 0, 1920, 1080}, {2260, 150, 1240, 780}},
+    };
+    for (const Case &c : cases) {
+        const Box b = first_window_place(1240, 780, c.available);
+        EXPECT_EQ(b, c.expected) << c.screen;
+        EXPECT_GE(b.x, c.available.x) << c.screen;
+        EXPECT_GE(b.y, c.available.y) << c.screen;
+        EXPECT_LE(b.x + b.width, c.available.x + c.available.width) << c.screen;
+        EXPECT_LE(b.y + b.height, c.available.y + c.available.height) << c.screen;
+    }
+}
+
+TEST(WindowFit, ARememberedPlaceIsKeptOnTheScreen)
+{
+    const Box laptop{0, 28, 1366, 740};
+    // Where it was left, when it fits.
+    EXPECT_EQ(fit_window_place({100, 60, 900, 600}, laptop), (Box{100, 60, 900, 600}));
+    // Left on a larger screen: as large as the laptop allows, inside it.
+    EXPECT_EQ(fit_window_place({1500, 300, 1800, 1000}, laptop), (Box{0, 28, 1366, 740}));
+    // Partly off the edges: moved in, size kept.
+    EXPECT_EQ(fit_window_place({-50, 0, 800, 500}, laptop), (Box{0, 28, 800, 500}));
+    EXPECT_EQ(fit_window_place({900, 500, 800, 500}, laptop), (Box{566, 268, 800, 500}));
+    // No area at all gives a window of one pixel rather than a negative size.
+    EXPECT_EQ(fit_window_place({10, 10, 800, 500}, Box{}), (Box{0, 0, 1, 1}));
 }

@@ -61,8 +61,9 @@ private slots:
 
         QVERIFY(h->d.open_bonds({ee::test::bond_record("Q1", 100, 1, 1990, "00")}, "Kids.bnd"));
         h->open();
-        QCOMPARE(text("bond_report_filename"), dir + "/Kids.ASC");
-        QCOMPARE(text("sold_bond_report_filename"), dir + "/Kids.SLD");
+        // The bond file is named in upper case whatever its case on disk.
+        QCOMPARE(text("bond_report_filename"), dir + "/KIDS.ASC");
+        QCOMPARE(text("sold_bond_report_filename"), dir + "/KIDS.SLD");
         EXPECT_NO_SURPRISES(h->t);
     }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void message_box_shows_title_and_text_as_given();
     void escape_gives_the_button_that_does_nothing_data();
     void escape_gives_the_button_that_does_nothing();
+    void default_button_is_the_first_unless_named();
     void input_dialog_carries_prompt_title_and_default();
     void message_returns_the_clicked_button();
     void input_returns_the_typed_text_or_nothing();
@@ -125,6 +127,26 @@ void TestQtDialogs::message_returns_the_clicked_button()
     });
     QCOMPARE(d.message("EEVAULT", "Delete?", Icon::Question, Buttons::YesNo), Answer::No);
     when_modal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    QCOMPARE(d.message("EEVAULT", "Delete?", Icon::Question, Buttons::YesNo), Answer::Yes);
+}
+
+void TestQtDialogs::default_button_is_the_first_unless_named()
+{
+    auto yes_no = make_message_box("EEVAULT", "x", Icon::Question, Buttons::YesNo);
+    QCOMPARE(yes_no->standardButton(yes_no->defaultButton()), QMessageBox::Yes);
+    auto no =
+        make_message_box("DELETE BOND RECORD", "x", Icon::Question, Buttons::YesNo, nullptr, Answer::No);
+    QCOMPARE(no->standardButton(no->defaultButton()), QMessageBox::No);
+    QCOMPARE(no->standardButton(no->escapeButton()), QMessageBox::No);
+    // An answer the box has no button for leaves the first button the default.
+    auto ok = make_message_box("EEVAULT", "x", Icon::Stop, Buttons::Ok, nullptr, Answer::No);
+    QCOMPARE(ok->standardButton(ok->defaultButton()), QMessageBox::Ok);
+
+    // Enter in the shown box presses the default button.
+    QtDialogs d;
+    when_modal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    QCOMPARE(d.message("EEVAULT", "Delete?", Icon::Question, Buttons::YesNo, Answer::No), Answer::No);
+    when_modal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
     QCOMPARE(d.message("EEVAULT", "Delete?", Icon::Question, Buttons::YesNo), Answer::Yes);
 }
 

@@ -11,6 +11,21 @@ using namespace ee::platform;
 
 namespace {
 
+// The names of the fonts a PDF file embeds or names (/BaseFont and /FontName entries),
+// without the six-letter tag of a subset ("ABCDEF+NimbusMonoPS-Regular").
+QStringList pdf_font_names(const std::string &pdf)
+{
+    static const QRegularExpression name(R"(/(?:BaseFont|FontName)\s*/(?:[A-Z]{6}\+)?([^\s/<>\[\]()]+))");
+    QStringList out;
+    auto it = name.globalMatch(QString::fromLatin1(pdf.data(), qsizetype(pdf.size())));
+    while (it.hasNext()) {
+        const QString n = it.next().captured(1);
+        if (!out.contains(n))
+            out << n;
+    }
+    return out;
+}
+
 int pdf_pages(const std::string &pdf)
 {
     static const QRegularExpression page(R"(/Type\s*/Page[^s])");
@@ -32,6 +47,8 @@ private slots:
     void every_listed_font_is_accepted();
     void long_output_runs_onto_a_new_page();
     void printing_without_a_document_is_an_error();
+    void the_pdf_embeds_the_font_of_the_setting_data();
+    void the_pdf_embeds_the_font_of_the_setting();
     void no_printer_is_not_available();
     void options_data();
     void options();
@@ -118,7 +135,11 @@ void TestQtPrinter::every_listed_font_is_accepted()
     const auto fonts = p.font_list();
     QVERIFY(!fonts.empty());
     QCOMPARE(QString::fromStdString(fonts.front()), QString("Courier"));
+    // Each family once, by its own name: no foundry in brackets, no name standing for another.
+    QVERIFY(std::find(fonts.begin(), fonts.end(), "Monospace") == fonts.end());
     for (const auto &f : fonts) {
+        QVERIFY2(f.find('[') == std::string::npos, f.c_str());
+        QCOMPARE(std::count(fonts.begin(), fonts.end(), f), 1);
         const PrintError e = p.begin_document(f, 10);
         QVERIFY2(e.ok(), (f + ": " + e.text).c_str());
         QVERIFY(p.end_document().ok());
@@ -145,6 +166,46 @@ void TestQtPrinter::printing_without_a_document_is_an_error()
     QCOMPARE(p.new_page().number, 482);
     QCOMPARE(p.end_document().number, 482);
     QVERIFY(p.lines_per_page() > 0);
+}
+
+void TestQtPrinter::the_pdf_embeds_the_font_of_the_setting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("Courier") << "Courier";
+    QTest::newRow("Courier New") << "Courier New";
+    QTest::newRow("Times New Roman") << "Times New Roman";
+    QTest::newRow("DejaVu Sans Mono") << "DejaVu Sans Mono";
+}
+
+// The font of a printed report is the one its setting names, through the stand-ins of the
+// classic names (Courier prints in Nimbus Mono PS where the URW fonts are installed); the
+// PDF file names it, and no other font.
+void TestQtPrinter::the_pdf_embeds_the_font_of_the_setting()
+{
+    QFETCH(QString, setting);
+    const auto family = resolve_font_family(setting.toStdString());
+    if (!family)
+        QSKIP("neither the font nor a stand-in for it is installed");
+    // The font system lists the URW fonts once per foundry ("Nimbus Mono PS [urw]"); either
+    // is Nimbus Mono PS, which Courier prints in wherever it is installed.
+    const bool nimbus =
+        !QFontDatabase::families().filter(QRegularExpression("^Nimbus Mono PS( \\[.*\\])?$")).isEmpty();
+    if (setting == "Courier" && nimbus)
+        QCOMPARE(*family, QString("Nimbus Mono PS"));
+    QtPrinter p(QtPrinter::Destination::Pdf, file("font.pdf"));
+    const PrintError begun = p.begin_document(setting.toStdString(), 10);
+    QVERIFY2(begun.ok(), begun.text.c_str());
+    QVERIFY(p.text_at(1, "Serial No.     Mon  Year   Denom   MAR 2019").ok());
+    QVERIFY(p.end_document().ok());
+    QCOMPARE(p.last_document_file(), file("font.pdf"));
+
+    const QStringList fonts = pdf_font_names(ee::test::read_text(file("font.pdf")));
+    QVERIFY2(!fonts.isEmpty(), "the PDF names no font");
+    // "Nimbus Mono PS" is embedded as NimbusMonoPS-Regular, "DejaVu Sans Mono" as DejaVuSansMono.
+    const QString wanted = QString(*family).remove(' ');
+    for (const QString &f : fonts)
+        QVERIFY2(f.startsWith(wanted, Qt::CaseInsensitive),
+                 qPrintable("the PDF names " + fonts.join(", ") + ", not only " + wanted));
 }
 
 void TestQtPrinter::no_printer_is_not_available()

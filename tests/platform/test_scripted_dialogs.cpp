@@ -17,8 +17,18 @@ TEST(ScriptedDialogs, AnswersFromTheScriptAndRecordsTheQuestion)
     EXPECT_EQ(d.last().text, "   Exit without saving?");
     EXPECT_EQ(d.last().icon, Icon::Question);
     EXPECT_EQ(d.last().buttons, Buttons::YesNo);
+    EXPECT_EQ(d.last().default_button, Answer::Yes);
     EXPECT_TRUE(d.unexpected().empty());
     EXPECT_TRUE(d.all_answered());
+
+    // The default button named by the caller is recorded; one the box has not is unexpected.
+    d.expect_message(Answer::No);
+    EXPECT_EQ(d.message("DELETE BOND RECORD", "x", Icon::Question, Buttons::YesNo, Answer::No), Answer::No);
+    EXPECT_EQ(d.last().default_button, Answer::No);
+    EXPECT_TRUE(d.unexpected().empty());
+    d.expect_message(Answer::Ok);
+    d.message("EEVAULT", "x", Icon::Stop, Buttons::Ok, Answer::No);
+    EXPECT_EQ(d.unexpected().size(), 1u);
 }
 
 struct DefaultCase {

@@ -62,7 +62,8 @@ TEST_F(PrintedReports, OwnerSubtotalsAndTotals)
     EXPECT_TRUE(testing::matches_reference("value_owner_subtotals.prn", testing::pages_text(printer)));
 }
 
-// A code past the last owner, and blanks, print the empty spare entry at full width.
+// A code past the last owner prints the empty spare entry at full width; a blank code is
+// read by its numeric value, owner 0.
 TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
 {
     p.settings.sort_sequence = 3;
@@ -74,10 +75,11 @@ TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
     p.bonds = list;
     ASSERT_TRUE(print(print_value_report, months({})));
     auto lines = printer.lines();
-    auto owners = std::count(lines.begin(), lines.end(), "Owner: " + blanks(43) + "SSN: " + blanks(11));
-    EXPECT_EQ(owners, 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "   ," + blanks(15)), 2);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Beneficiary: " + blanks(37) + "SSN: " + blanks(11)), 2);
+    auto count = [&](const std::string &line) { return std::count(lines.begin(), lines.end(), line); };
+    EXPECT_EQ(count("Owner: " + blanks(43) + "SSN: " + blanks(11)), 1);
+    EXPECT_EQ(count("   ," + blanks(15)), 1);
+    EXPECT_EQ(count("Beneficiary: " + blanks(37) + "SSN: " + blanks(11)), 1);
+    EXPECT_EQ(count("Owner: John Q Public" + blanks(30) + "SSN: 123-45-6789"), 1);
 }
 
 // A bond issued after the table's last year has blank cells; its purchase price counts in

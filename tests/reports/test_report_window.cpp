@@ -272,6 +272,62 @@ private slots:
         EXPECT_NO_SURPRISES(*t);
     }
 
+    // With no printer the platform printer writes a PDF file: the confirmation says where,
+    // and the desktop's viewer shows it when the user says Yes.
+    void print_to_a_pdf_names_the_file_and_offers_the_viewer_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("value") << "print_bond_report"
+                               << "Bond Report";
+        QTest::newRow("interest") << "print_int_report"
+                                  << "Interest Report";
+        QTest::newRow("sold") << "print_sold_bond_report"
+                              << "Sold Bond Report";
+    }
+    void print_to_a_pdf_names_the_file_and_offers_the_viewer()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, report);
+        const fs::path pdf = dir / "eevault-report-20261224-113445.pdf";
+        t->printer.writes_file = pdf;
+        auto w = open_window();
+        choose(*w, button.toUtf8().constData());
+
+        t->dialogs.expect_message(Answer::No);
+        click_go(*w);
+        const std::string written = report.toStdString() + " written to " + pdf.string() + ".";
+        QCOMPARE(t->dialogs.last().text, written + "\n\nOpen it with the PDF viewer?");
+        QCOMPARE(t->dialogs.last().buttons, platform::Buttons::YesNo);
+        QCOMPARE(t->dialogs.last().icon, Icon::Question);
+        QVERIFY(!t->dialogs.last().busy);
+        QVERIFY(t->viewer.opened.empty());
+
+        t->dialogs.expect_message(Answer::Yes);
+        click_go(*w);
+        QCOMPARE(t->viewer.opened, std::vector<fs::path>{pdf});
+        QCOMPARE(t->printer.documents().size(), std::size_t(2));
+        EXPECT_NO_SURPRISES(*t);
+    }
+
+    void a_desktop_without_a_pdf_viewer_says_where_the_report_is()
+    {
+        const fs::path pdf = dir / "out.pdf";
+        t->printer.writes_file = pdf;
+        t->viewer.opens = false;
+        auto w = open_window();
+        choose(*w, "print_int_report");
+        t->dialogs.expect_message(Answer::Yes);
+        t->dialogs.expect_message(Answer::Ok);
+        click_go(*w);
+        QCOMPARE(t->dialogs.asked.size(), std::size_t(2));
+        QCOMPARE(t->dialogs.last().text,
+                 "No program to show PDF files was found on this desktop.  The report is in " + pdf.string() +
+                     ".");
+        QCOMPARE(t->viewer.opened.size(), std::size_t(1));
+        EXPECT_NO_SURPRISES(*t);
+    }
+
     void print_error_shows_no_confirmation()
     {
         t->printer.reject_fonts("Invalid property value");
