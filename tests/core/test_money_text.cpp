@@ -138,6 +138,7 @@ TEST(Money, Masks)
 
     EXPECT_EQ(format_grouped_dollars(0), "$0.00");
     EXPECT_EQ(format_grouped_dollars(5), "$0.05");
+    EXPECT_EQ(format_grouped_dollars(123456), "$1,234.56");
     EXPECT_EQ(format_grouped_dollars(123456789), "$1,234,567.89");
     EXPECT_EQ(format_grouped_dollars(-73456), "-$734.56");
     EXPECT_EQ(format_grouped_dollars(kMoneyLimit - 1), "$999,999,999,999,999.99");
