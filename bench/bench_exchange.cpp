@@ -81,10 +81,13 @@ void BM_ExportCustom(benchmark::State &state)
         ee::exchange::set_month(f, k, true, ctx);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string text =
-            ee::exchange::export_text(f, ee::exchange::ExportSource{p.bonds, p.rate, p.period, true});
-        bytes = text.size();
-        if (!ee::exchange::write_export_file(dir / "EEVAULT.EXP", text))
+        auto text = ee::exchange::export_text(f, ee::exchange::ExportSource{p.bonds, p.rate, p.period, true});
+        if (!text) {
+            state.SkipWithError("the export was refused");
+            break;
+        }
+        bytes = text->size();
+        if (!ee::exchange::write_export_file(dir / "EEVAULT.EXP", *text))
             state.SkipWithError("the export file could not be written");
     }
     state.counters["bytes"] = static_cast<double>(bytes);

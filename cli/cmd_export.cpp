@@ -72,9 +72,11 @@ int cmd_export(Context &ctx, const std::vector<std::string> &args)
 
     const std::filesystem::path target =
         a.out ? std::filesystem::path(*a.out) : exchange::export_path(form, p.dir);
-    const std::string text =
+    const auto text =
         exchange::export_text(form, exchange::ExportSource{p.bonds, p.rate, p.period, ectx.bond_file_open});
-    if (auto st = exchange::write_export_file(target, text); !st)
+    if (!text)
+        return refuse(ctx, text.message());
+    if (auto st = exchange::write_export_file(target, text.value()); !st)
         return refuse(ctx, st.message());
     return kExitOk;
 }

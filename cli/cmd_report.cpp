@@ -149,7 +149,7 @@ public:
             return ReportOutcome{};
         }
         if (!printer)
-            return ReportOutcome{ReportOutcome::Kind::PrintFailed, "No printer was given for the report."};
+            return ReportOutcome{ReportOutcome::Kind::PrintFailed, reports::kNoPrinterGiven};
         if (Status st = grids::print_future_report(r, p_.today, p_.settings, *printer); !st)
             return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};
         return ReportOutcome{};

@@ -38,7 +38,7 @@ Result<Valuation> computed_valuation(const Program &p, const Bond &b, int month,
     auto v = fixed_rate_value(b, month, year, *rates);
     if (!v)
         return Valuation{};
-    return Valuation{*v, *v - purchase_price_cents(b.denom)};
+    return Valuation{*v, subtract_cents(*v, purchase_price_cents(b.denom))};
 }
 
 int cmd_worth(Context &ctx, const std::vector<std::string> &args)

@@ -88,7 +88,7 @@ SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &
         }
     }
     if (auto c = fixed_rate_value(b, month, year, rates)) {
-        out.valuation = Valuation{*c, *c - purchase_price_cents(b.denom)};
+        out.valuation = Valuation{*c, subtract_cents(*c, purchase_price_cents(b.denom))};
         out.source = ValueSource::Computed;
     }
     return out;

@@ -53,7 +53,7 @@ CurrentWorth current_worth(const RateTable &table, const Period &period, const B
         if (auto c = fixed_rate_value(b, today.month, today.year, rates)) {
             w.kind = CurrentWorth::Kind::Value;
             w.month = today;
-            w.valuation = Valuation{*c, *c - purchase_price_cents(b.denom)};
+            w.valuation = Valuation{*c, subtract_cents(*c, purchase_price_cents(b.denom))};
             w.source = ValueSource::Computed;
             return w;
         }
@@ -131,7 +131,7 @@ Cents maturity_total(const BondList &bonds, const std::vector<MaturityRow> &rows
 {
     Cents total = 0;
     for (const MaturityRow &r : rows)
-        total += counted_in_total(r.worth, bonds[r.index].denom, settings);
+        total = add_cents(total, counted_in_total(r.worth, bonds[r.index].denom, settings));
     return total;
 }
 

@@ -94,7 +94,8 @@ std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const Repor
                                               const RateTable &table, const Period &period, YearMonth today,
                                               const FixedRates &rates);
 
-// The total of the rows, counted as counted_in_total() counts each.
+// The total of the rows, counted as counted_in_total() counts each; kOutOfRange once an
+// amount is out of range or the sum reaches the limit.
 Cents maturity_total(const BondList &bonds, const std::vector<MaturityRow> &rows, const Settings &settings);
 
 // The months a list of bonds is valued in, for a footnote or a total: "MAY 2019", or

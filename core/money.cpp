@@ -1,5 +1,7 @@
 #include "core/money.h"
 
+#include "core/text.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -251,6 +253,26 @@ std::string format_dollars_cents(Cents c, std::size_t width)
     return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
+std::string format_mask(Cents c, std::string_view mask)
+{
+    if (!in_range(c))
+        return std::string(mask.size(), '*');
+    const bool dollar_sign = mask.starts_with('$');
+    if (mask.ends_with(".00"))
+        return (c < 0 ? "-" : "") + std::string(dollar_sign ? "$" : "") + magnitude_cents(c, false);
+    const long long whole = whole_dollars(c);
+    return dollar_sign ? format_whole_dollars(whole) : format_digits(whole);
+}
+
+std::string format_grouped_dollars(Cents c)
+{
+    if (!in_range(c))
+        return format_dollars_cents(c);
+    const Cents a = c < 0 ? -c : c;
+    const std::string cents = magnitude_cents(a % 100, false);
+    return std::string(c < 0 ? "-" : "") + "$" + with_thousands(a / 100) + cents;
+}
+
 std::string format_whole_dollars(long long dollars)
 {
     if (dollars == 0)
@@ -290,6 +312,14 @@ long long whole_dollars(double dollars)
     if (dollars <= -9.2e18)
         return std::numeric_limits<long long>::min() + 1;
     return std::llround(dollars);
+}
+
+Cents whole_dollar_cents(double dollars)
+{
+    if (!std::isfinite(dollars) || std::fabs(dollars) >= kLimitDollars)
+        return kOutOfRange;
+    const Cents c = static_cast<Cents>(std::llround(dollars)) * 100;
+    return in_range(c) ? c : kOutOfRange;
 }
 
 std::string format_digits(long long n)

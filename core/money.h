@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace ee {
 
@@ -43,7 +45,12 @@ inline Cents purchase_price_cents(int denom)
 // The amount as a stored float (what the files hold); an out-of-range amount is stored as
 // infinity, which reads back as out of range.
 float to_stored(Cents c);
-inline double to_dollars(Cents c) { return static_cast<double>(c) / 100.0; }
+// The amount in dollars, for sums computed in double; an out-of-range amount is infinity, so
+// a sum that holds one stays out of range.
+inline double to_dollars(Cents c)
+{
+    return in_range(c) ? static_cast<double>(c) / 100.0 : std::numeric_limits<double>::infinity();
+}
 // Dollars to cents, rounded half away from zero; kOutOfRange as cents_of.
 Cents cents_from_dollars(double d);
 
@@ -57,6 +64,15 @@ std::string format_dollars_cents(Cents c);
 std::string format_dollars_cents(Cents c, std::size_t width);
 // "$#####": whole dollars (100 gives "$100", 0 gives "$").
 std::string format_whole_dollars(long long dollars);
+// An amount in a mask of '#' ("$####.00", "####.00", "$#######", "#####"): a leading "$" shows
+// the dollar sign and a trailing ".00" the cents; without them the amount is whole dollars,
+// rounded half away from zero. No digit is forced, so 0 gives "$.00", ".00", "$" or "" as the
+// mask has it; a negative amount has "-" in front. The text is not padded. An out-of-range
+// amount is stars as wide as the mask.
+std::string format_mask(Cents c, std::string_view mask);
+// "$1,234.56": dollars in groups of three, at least one digit before the point, for amounts
+// in running text; an out-of-range amount is nine stars, as format_dollars_cents shows it.
+std::string format_grouped_dollars(Cents c);
 // "12.34", "-0.50": plain two-decimal text for the command line and exported files; an
 // out-of-range amount is "******".
 std::string format_plain(Cents c);
@@ -65,6 +81,9 @@ std::string format_plain(Cents c);
 long long whole_dollars(Cents c);
 // A dollar amount computed in double, rounded half away from zero to whole dollars.
 long long whole_dollars(double dollars);
+// The same in cents, for the whole-dollar masks: kOutOfRange when the amount is not finite or
+// its whole dollars reach $10^15.
+Cents whole_dollar_cents(double dollars);
 // A mask of # only ("#####"): the digits of the whole number, nothing at all for 0 (no digit
 // is forced, as "$.00" forces none), "-" before a negative number.
 std::string format_digits(long long n);

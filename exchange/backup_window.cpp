@@ -145,10 +145,8 @@ void BackupWindow::backup()
     label6_->setText(to_qt(last_backup_text(program_.settings.last_backup_date)));
     auto answer = services_.dialogs.message(backup_msg::title, backup_msg::success,
                                             platform::Icon::Information, platform::Buttons::OkCancel);
-    if (answer == platform::Answer::Ok) {
+    if (answer == platform::Answer::Ok)
         end_program_ = true;
-        emit end_program();
-    }
     accept();
 }
 

@@ -30,10 +30,6 @@ public:
 
     void backup(); // okbutton
 
-signals:
-    // The user chose OK after a successful backup.
-    void end_program();
-
 protected:
     void activated() override; // the destination in the label colour
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -313,13 +313,16 @@ void ExportWindow::export_file()
         return;
     }
     bool written = false;
+    std::string refused; // an amount the file cannot hold
     {
         platform::BusyCursor busy(services_.dialogs);
-        const std::string text = export_text(
+        const auto text = export_text(
             form_, ExportSource{program_.bonds, program_.rate, program_.period, ctx_.bond_file_open},
             [this](const char *s) { set_status(s); });
-        while (true) {
-            auto st = write_export_file(export_path(form_, program_.dir), text);
+        if (!text)
+            refused = text.message();
+        while (text) {
+            auto st = write_export_file(export_path(form_, program_.dir), text.value());
             if (st) {
                 written = true;
                 break;
@@ -334,6 +337,8 @@ void ExportWindow::export_file()
     }
     if (!written) {
         set_status("");
+        if (!refused.empty())
+            services_.dialogs.message(export_msg::title, refused, platform::Icon::Stop);
         return;
     }
     set_status(export_msg::created);

@@ -66,9 +66,36 @@ int chosen_month(const ExportForm &f)
     return 0;
 }
 
-std::string custom_lines(const ExportForm &f, const std::vector<int> &order, const BondList &bonds,
-                         const RateTable &rate)
+std::string month_text(YearMonth m)
 {
+    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
+}
+
+// Only Custom files, read by people and their own programs, show an out-of-range amount (as
+// stars); the Quicken and price files would take it for a price, so they are not written.
+bool holds_stars(const ExportForm &f)
+{
+    return f.interface_index == kCustom;
+}
+
+const char *interface_name(const ExportForm &f)
+{
+    const auto i = static_cast<std::size_t>(f.interface_index);
+    return i < kInterfaceNames.size() ? kInterfaceNames[i] : "export";
+}
+
+Status bond_out_of_range(const ExportForm &f, const Bond &b, const char *what, YearMonth ym)
+{
+    return Status::fail("The " + std::string(what) + " of bond " + trim_right(b.serial) + " for " +
+                        month_text(ym) + " is out of range (not a number, or $10^15 or more); a " +
+                        interface_name(f) + " file cannot hold it, so none was written. Check the " +
+                        "redemption table's entry for " + month_text({b.issue_year, b.issue_month}) +
+                        " issues.");
+}
+
+Result<std::string> custom_lines(const ExportForm &f, const std::vector<int> &order, const ExportSource &src)
+{
+    const BondList &bonds = src.bonds;
     const std::string delim = delimiter_text(f.delimiter);
     int last = 0;
     for (int s : f.seq)
@@ -77,15 +104,19 @@ std::string custom_lines(const ExportForm &f, const std::vector<int> &order, con
     out.reserve(order.size() * static_cast<std::size_t>(16 + 12 * last));
     for (int index : order) {
         const Bond &b = bonds[index];
-        const BondValues v = bond_values(b, rate, f.share);
-        auto amounts = [&](const std::array<Cents, 6> &a) {
+        const BondValues v = bond_values(b, src.rate, f.share);
+        Status refused;
+        auto amounts = [&](const std::array<Cents, 6> &a, const char *what) {
             std::string t;
             for (int k = 0; k < 6; ++k) {
                 if (!f.month[static_cast<std::size_t>(k)])
                     continue;
+                const Cents c = a[static_cast<std::size_t>(k)];
+                if (!in_range(c) && !holds_stars(f) && refused)
+                    refused = bond_out_of_range(f, b, what, period_month(src.period, k));
                 if (!t.empty())
                     t += delim;
-                t += export_amount(a[static_cast<std::size_t>(k)]);
+                t += export_amount(c);
             }
             return t;
         };
@@ -98,9 +129,9 @@ std::string custom_lines(const ExportForm &f, const std::vector<int> &order, con
             case kDenomination:
                 return std::to_string(b.denom);
             case kValue:
-                return amounts(v.value);
+                return amounts(v.value, "value");
             case kInterest:
-                return amounts(v.interest);
+                return amounts(v.interest, "interest");
             case kDate:
                 return f.date_text;
             }
@@ -113,12 +144,15 @@ std::string custom_lines(const ExportForm &f, const std::vector<int> &order, con
             if (pos < last)
                 out += delim;
         }
+        if (!refused)
+            return refused;
         out += kCrLf;
     }
     return out;
 }
 
-// One price per issue month that has a value in period month k.
+// One price per issue month that has a value in period month k, or a damaged entry (not a
+// number or infinite), which is out of range.
 struct IssuePrice {
     int year;
     int month;
@@ -130,7 +164,7 @@ std::vector<IssuePrice> issue_prices(const RateTable &rate, int k)
     for (int y = 0; y < rate.rate_year_count; ++y)
         for (int m = 0; m < 12; ++m) {
             const float v = rate.rate_table(y, m + 12 * k);
-            if (v > 0)
+            if (v > 0 || !std::isfinite(v))
                 out.push_back({kFirstIssueYear + y, m + 1, cents_of(v)});
         }
     return out;
@@ -196,23 +230,23 @@ BondValues bond_values(const Bond &b, const RateTable &rate, bool share)
         const float entry =
             in_table ? rate.rate_table(b.issue_year - kFirstIssueYear, b.issue_month - 1 + 12 * k) : 0;
         Cents value = purchase;
-        if (entry > 0 && std::isfinite(entry))
+        if (!std::isfinite(entry))
+            value = kOutOfRange; // damage, shown as such rather than as no value
+        else if (entry > 0)
             value = share ? cents_of(entry) : scaled_cents(entry, b.denom);
         v.value[static_cast<std::size_t>(k)] = value;
-        v.interest[static_cast<std::size_t>(k)] = value - purchase;
+        v.interest[static_cast<std::size_t>(k)] = subtract_cents(value, purchase);
     }
     return v;
 }
 
 std::string export_amount(Cents c)
 {
-    std::string s = format_dollars_cents(c);
-    s.erase(s.find('$'), 1);
-    return s;
+    return in_range(c) ? format_mask(c, "######.00") : "******";
 }
 
-std::string export_text(const ExportForm &f, const ExportSource &src,
-                        const std::function<void(const char *)> &status)
+Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
+                                const std::function<void(const char *)> &status)
 {
     auto tell = [&](const char *s) {
         if (status)
@@ -221,11 +255,21 @@ std::string export_text(const ExportForm &f, const ExportSource &src,
     const int k = chosen_month(f);
     const YearMonth ym = period_month(src.period, k);
 
+    auto issue_out_of_range = [&](const IssuePrice &p) {
+        return Status::fail("The redemption table's value for " + month_text({p.year, p.month}) +
+                            " issues in " + month_text(ym) +
+                            " is out of range (not a number, or $10^15 or more); a " + interface_name(f) +
+                            " file cannot hold it, so none was written. Check the table's entry.");
+    };
+
     if (f.interface_index == kQuickenSpecial) {
         tell(export_msg::formatting);
         std::string out;
-        for (const IssuePrice &p : issue_prices(src.rate, k))
+        for (const IssuePrice &p : issue_prices(src.rate, k)) {
+            if (!in_range(p.price))
+                return issue_out_of_range(p);
             out += symbol_of(p.year, p.month) + "  " + export_amount(p.price) + "  " + f.date_text + kCrLf;
+        }
         return to_file_bytes(std::move(out));
     }
 
@@ -235,19 +279,29 @@ std::string export_text(const ExportForm &f, const ExportSource &src,
         order = export_order(src.bonds, f.sort, f.direction);
     }
     tell(export_msg::formatting);
-    if (!price_file(f.interface_index))
-        return to_file_bytes(custom_lines(f, order, src.bonds, src.rate));
+    if (!price_file(f.interface_index)) {
+        auto lines = custom_lines(f, order, src);
+        if (!lines)
+            return lines.status();
+        return to_file_bytes(std::move(*lines));
+    }
 
     std::vector<Price> prices;
     if (src.bond_file_open) {
         for (int index : order) {
             const Bond &b = src.bonds[index];
-            prices.push_back({f.symbol ? symbol_of(b.issue_year, b.issue_month) : trim_right(b.serial),
-                              bond_values(b, src.rate, f.share).value[static_cast<std::size_t>(k)]});
+            const Cents price = bond_values(b, src.rate, f.share).value[static_cast<std::size_t>(k)];
+            if (!in_range(price))
+                return bond_out_of_range(f, b, "value", ym);
+            prices.push_back(
+                {f.symbol ? symbol_of(b.issue_year, b.issue_month) : trim_right(b.serial), price});
         }
     } else {
-        for (const IssuePrice &p : issue_prices(src.rate, k))
+        for (const IssuePrice &p : issue_prices(src.rate, k)) {
+            if (!in_range(p.price))
+                return issue_out_of_range(p);
             prices.push_back({symbol_of(p.year, p.month), p.price});
+        }
     }
     // Today's programs read these two files as UTF-8.
     std::string out;

@@ -30,22 +30,26 @@ struct ExportSource {
 std::vector<int> export_order(const BondList &bonds, SortKey key, Direction direction);
 
 // A bond's value and interest for each month of the period. A bond issued after the table's
-// last year, or one whose table entry is 0, is worth its purchase price. With share values
-// every amount is that of one $50 share of the bond.
+// last year, or one whose table entry is 0, is worth its purchase price; a damaged entry (not
+// a number or infinite) is out of range. With share values every amount is that of one $50
+// share of the bond.
 struct BondValues {
     std::array<Cents, 6> value{};
     std::array<Cents, 6> interest{};
 };
 BondValues bond_values(const Bond &b, const RateTable &rate, bool share);
 
-// "######.00" without its leading blanks: no forced integer digit (0.5 gives ".50").
+// "######.00" without its leading blanks: no forced integer digit (0.5 gives ".50"); an
+// out-of-range amount is "******", as in the program's other delimited output.
 std::string export_amount(Cents c);
 
 // The whole file, lines ending with CR LF: Custom and Quicken Standard lay out the chosen
 // fields, Quicken Special one line per issue month, the price files their own formats.
-// status is told "Sorting" and "Formatting" as the work gets there.
-std::string export_text(const ExportForm &f, const ExportSource &src,
-                        const std::function<void(const char *)> &status = {});
+// status is told "Sorting" and "Formatting" as the work gets there. An out-of-range amount is
+// stars in a Custom file; any other file, which its reader takes as prices, is refused with a
+// message naming the bond (or issue month) and the month.
+Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
+                                const std::function<void(const char *)> &status = {});
 
 // Writes the file whole through a temporary name, so a failed export leaves the old file.
 Status write_export_file(const std::filesystem::path &file, const std::string &text);

@@ -77,7 +77,7 @@ void fill_future_cells(GridReport &r)
     const Projection &pr = r.projection;
     for (int m = 0; m < kProjectionMonths; ++m) {
         const double shown = pr.sum[static_cast<std::size_t>(m)] + pr.extra[static_cast<std::size_t>(m)];
-        r.grid.set(m / 12 + 1, m % 12 + 1, format_digits(whole_dollars(shown)));
+        r.grid.set(m / 12 + 1, m % 12 + 1, format_mask(whole_dollar_cents(shown), "#####"));
     }
 }
 
@@ -142,6 +142,7 @@ void build_future(const Program &p, GridReport &r)
                 return pr.class_b;
             }
         }();
+        // An out-of-range value is infinity in dollars: every month it reaches shows stars.
         const Cents price = purchase_price_cents(b->denom);
         for (int k = 0; k < 6; ++k) {
             Cents v = price;
@@ -198,8 +199,7 @@ void build_future(const Program &p, GridReport &r)
     }
     r.control(Control::monthenter).text = two_digits(next_month);
     r.control(Control::yearenter).text = std::to_string(next_year);
-    r.control(Control::amountenter).text =
-        format_digits(whole_dollars(purchase_price_cents(p.bonds.latest_denom)));
+    r.control(Control::amountenter).text = format_mask(purchase_price_cents(p.bonds.latest_denom), "#####");
     r.control(Control::printbutton) = {"&Print", p.printer_available == 1};
 }
 

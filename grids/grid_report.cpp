@@ -237,7 +237,7 @@ void build_value_or_interest(const Program &p, GridReport &r)
         g.set(row, 2, "Owner");
         g.set(row, 3, "Subtotal");
         for (int k = 0; k < 6; ++k) {
-            g.set(row, 4 + k, format_digits(whole_dollars(subtotal[static_cast<std::size_t>(k)])));
+            g.set(row, 4 + k, format_mask(subtotal[static_cast<std::size_t>(k)], "########"));
             subtotal[static_cast<std::size_t>(k)] = 0;
         }
     };
@@ -272,8 +272,8 @@ void build_value_or_interest(const Program &p, GridReport &r)
                 line.counted[i] = value && price_counts ? price : 0;
                 continue;
             }
-            const Cents amount = value ? v : v - price;
-            line.cells[3 + i] = format_dollars_cents(amount);
+            const Cents amount = value ? v : subtract_cents(v, price);
+            line.cells[3 + i] = format_mask(amount, "$####.00");
             line.counted[i] = amount;
         }
         return line;
@@ -287,28 +287,27 @@ void build_value_or_interest(const Program &p, GridReport &r)
             subtotal_row();
             current_owner = b->owner;
         }
-        price_total += purchase_price_cents(b->denom);
+        price_total = add_cents(price_total, purchase_price_cents(b->denom));
         ++row;
         const Line &line = line_of(*b);
         g.set(row, 0, b->serial);
         for (int c = 1; c < 10; ++c)
             g.set(row, c, line.cells[static_cast<std::size_t>(c - 1)]);
         for (std::size_t k = 0; k < 6; ++k) {
-            total[k] += line.counted[k];
-            subtotal[k] += line.counted[k];
+            total[k] = add_cents(total[k], line.counted[k]);
+            subtotal[k] = add_cents(subtotal[k], line.counted[k]);
         }
     }
     if (by_owner && count > 0)
         subtotal_row();
 
     for (int k = 0; k < 6; ++k)
-        r.control(total_control(k)) = {
-            format_whole_dollars(whole_dollars(total[static_cast<std::size_t>(k)])), true};
+        r.control(total_control(k)) = {format_mask(total[static_cast<std::size_t>(k)], "$#######"), true};
     r.control(Control::totalbox) = {"TOTALS:", true};
     r.control(Control::bondcntcap) = {"Bond Count", true};
     r.control(Control::purchcap) = {"Purchase Price", true};
     r.control(Control::bondcntno) = {format_digits(l.report_count), true};
-    r.control(Control::purchamt) = {format_whole_dollars(whole_dollars(price_total)), true};
+    r.control(Control::purchamt) = {format_mask(price_total, "$#######"), true};
     if (value)
         r.control(Control::totcap) = {price_counts ? kIncludesPrice : kExcludesPrice, true};
 }

@@ -6,6 +6,13 @@
 
 namespace ee::grids::detail {
 
+namespace {
+
+// The sell amount, the interest and their totals.
+constexpr const char *kAmountMask = "$####.00";
+
+} // namespace
+
 void build_sold(const Program &p, GridReport &r)
 {
     const ReportLists &l = p.reports;
@@ -51,7 +58,7 @@ void build_sold(const Program &p, GridReport &r)
         const int row = g.add_row();
         g.set(row, 5, "YTD");
         g.set(row, 6, "TOTAL     ");
-        g.set(row, 7, format_dollars_cents(ytd));
+        g.set(row, 7, format_mask(ytd, kAmountMask));
         ytd = 0;
     };
     auto close_owner = [&] {
@@ -63,7 +70,7 @@ void build_sold(const Program &p, GridReport &r)
             g.set(row, 4, "owner");
         g.set(row, 5, "total");
         g.set(row, 6, "interest ");
-        g.set(row, 7, format_dollars_cents(total));
+        g.set(row, 7, format_mask(total, kAmountMask));
         ytd = 0;
         total = 0;
     };
@@ -89,11 +96,11 @@ void build_sold(const Program &p, GridReport &r)
         set_bond_columns(g, row, *b);
         g.set(row, 4, std::string(month_abbrev(b->sell_month)));
         g.set(row, 5, std::to_string(b->sell_year));
-        g.set(row, 6, format_dollars_cents(cents_of(b->sell_price)));
+        g.set(row, 6, format_mask(cents_of(b->sell_price), kAmountMask));
         const Cents interest = cents_of(b->sell_interest);
-        g.set(row, 7, format_dollars_cents(interest));
-        ytd += interest;
-        total += interest;
+        g.set(row, 7, format_mask(interest, kAmountMask));
+        ytd = add_cents(ytd, interest);
+        total = add_cents(total, interest);
         sell_year = b->sell_year;
     }
     close_owner();

@@ -21,8 +21,8 @@ std::string value_text(const Program &p, const CurrentWorth &w)
 {
     switch (w.kind) {
     case CurrentWorth::Kind::Value:
-        return "Value " + month_year_text(w.month) + ": " + grouped_dollars(w.valuation.amount) +
-               "  Interest: " + grouped_dollars(w.valuation.interest);
+        return "Value " + month_year_text(w.month) + ": " + format_grouped_dollars(w.valuation.amount) +
+               "  Interest: " + format_grouped_dollars(w.valuation.interest);
     case CurrentWorth::Kind::NoTable:
     case CurrentWorth::Kind::NoValue:
         return "Value " + month_year_text(w.month) + ": " + no_value_text(w);
@@ -34,15 +34,6 @@ std::string value_text(const Program &p, const CurrentWorth &w)
 }
 
 } // namespace
-
-std::string grouped_dollars(Cents c)
-{
-    const bool negative = c < 0;
-    const Cents a = negative ? -c : c;
-    const std::string cents = std::to_string(a % 100);
-    return std::string(negative ? "-" : "") + "$" + with_thousands(a / 100) + "." +
-           (cents.size() < 2 ? "0" : "") + cents;
-}
 
 BondGlance bond_glance(const Program &p, int index)
 {
@@ -70,7 +61,7 @@ std::string file_total_text(const Program &p)
         if (!b.live_unsold())
             continue;
         const CurrentWorth w = worth_of(p, b);
-        total += counted_in_total(w, b.denom, p.settings);
+        total = add_cents(total, counted_in_total(w, b.denom, p.settings));
         months.add(w);
         ++count;
     }
@@ -79,7 +70,7 @@ std::string file_total_text(const Program &p)
         when = " " + month_year_text(*months.table_month());
     if (months.rate_month() && !(months.table_month() && *months.table_month() == *months.rate_month()))
         when += (when.empty() ? " " : ", fixed rates ") + month_year_text(*months.rate_month());
-    return "Total" + when + ": " + grouped_dollars(total) + "  " + with_thousands(count) +
+    return "Total" + when + ": " + format_grouped_dollars(total) + "  " + with_thousands(count) +
            (count == 1 ? " bond" : " bonds");
 }
 

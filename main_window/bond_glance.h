@@ -21,11 +21,8 @@ struct BondGlance {
 // all empty when the index names no live bond.
 BondGlance bond_glance(const Program &p, int index);
 
-// The unsold bonds' total as the value report totals them, for the month they are valued in,
-// and their count: "Total MAY 2019: $12,345.67  18 bonds".
+// The unsold bonds' total as the value report totals them (stars once it is out of range), for the month they
+// are valued in, and their count: "Total MAY 2019: $12,345.67  18 bonds".
 std::string file_total_text(const Program &p);
-
-// "$1,234.56": dollars in groups of three, at least one digit before the point.
-std::string grouped_dollars(Cents c);
 
 } // namespace ee::view

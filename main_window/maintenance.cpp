@@ -7,6 +7,7 @@
 #include "core/text.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace ee::maint {
@@ -26,13 +27,24 @@ int int_of(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-// The price box: a leading "$" is ignored (the box shows amounts as "$#####.00").
+// The price box: a leading "$" is ignored (the box shows amounts as "$#####.00"). A number
+// too long for a double, which val() reads as 0, is infinity of its sign: far too large.
 double price_of(std::string_view text)
 {
     std::string t = trim_left(text);
     if (!t.empty() && t[0] == '$')
         t.erase(0, 1);
-    return val(t);
+    const double v = val(t);
+    if (v != 0)
+        return v;
+    const std::string digits = trim_left(t);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    for (std::size_t i = !digits.empty() && (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+         i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+        if (digits[i] != '0')
+            return negative ? -std::numeric_limits<double>::infinity()
+                            : std::numeric_limits<double>::infinity();
+    return 0;
 }
 
 Outcome refuse(std::string message, Field focus = Field::None)
@@ -189,7 +201,11 @@ SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
     if (!can_be_cashed(bond.issue_month, bond.issue_year, m, y))
         return SellError::Date;
     // Compared in cents, as the price is stored, so a price equal to the purchase price passes.
-    if (cents_from_dollars(price) < purchase_price_cents(bond.denom))
+    // A price of $10^15 or more cannot be shown or summed: it is refused as too large.
+    const Cents cents = cents_from_dollars(price);
+    if (!in_range(cents) && price > 0)
+        return SellError::PriceTooLarge;
+    if (!in_range(cents) || cents < purchase_price_cents(bond.denom))
         return SellError::Price;
     out.month = m;
     out.year = y;
@@ -210,6 +226,8 @@ std::string sell_error_message(SellError sell_error)
         return msg::cannot_sell_on_date;
     case SellError::Price:
         return msg::price_below_buy;
+    case SellError::PriceTooLarge:
+        return msg::price_too_large;
     }
     return "";
 }
@@ -225,6 +243,7 @@ Field sell_error_focus(SellError sell_error)
     case SellError::Year:
         return Field::SellYear;
     case SellError::Price:
+    case SellError::PriceTooLarge:
         return Field::SellPrice;
     }
     return Field::None;

@@ -41,10 +41,11 @@ struct Outcome {
 // The sell checks' verdict: None when they pass, else the first that failed.
 enum class SellError {
     None,
-    Month, // "Invalid sell month."
-    Year,  // "Invalid sell year"
-    Date,  // held too briefly (6 months, 12 from February 2003): "Bond cannot be sold on this date"
-    Price, // below the purchase price
+    Month,         // "Invalid sell month."
+    Year,          // "Invalid sell year"
+    Date,          // held too briefly (6 months, 12 from February 2003): "Bond cannot be sold on this date"
+    Price,         // below the purchase price
+    PriceTooLarge, // $10^15 or more: "Sell price is too large."
 };
 struct SellData {
     int month = 0;
@@ -100,6 +101,7 @@ inline constexpr const char *invalid_sell_month = "Invalid sell month.";
 inline constexpr const char *invalid_sell_year = "Invalid sell year";
 inline constexpr const char *cannot_sell_on_date = "Bond cannot be sold on this date";
 inline constexpr const char *price_below_buy = "Sell price must be greater than buy price";
+inline constexpr const char *price_too_large = "Sell price is too large.";
 // Leaving sell_month or sell_year: "month" without the full stop of the sell check's message.
 inline constexpr const char *auto_invalid_month = "Invalid sell month";
 inline constexpr const char *auto_invalid_year = "Invalid sell year";

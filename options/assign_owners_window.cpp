@@ -209,8 +209,6 @@ void AssignOwnersWindow::save()
         platform::BusyCursor busy(s_.dialogs);
         out = save_owner_codes(p_.bonds, *p_.bond_file, p_.owners, rows);
     }
-    if (out.bonds_updated > 0)
-        emit owner_codes_changed();
     if (!out.status) {
         // The codes written before the failure are in the file and in memory; the rest of the
         // choices stay on screen, pending, for another SAVE.

@@ -39,11 +39,6 @@ public:
 public slots:
     void reject() override; // EXIT and closing the window: asks first when changes are pending
 
-signals:
-    // SAVE put new owner codes into the bond list and the bond file; reports grouped by owner
-    // follow them at once.
-    void owner_codes_changed();
-
 protected:
     void activated() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

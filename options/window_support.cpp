@@ -5,12 +5,6 @@
 
 namespace ee::options {
 
-bool confirm_exit_without_saving(platform::Dialogs &dialogs)
-{
-    return dialogs.message("UPDATES NOT SAVED", "   Exit without saving?", platform::Icon::Question,
-                           platform::Buttons::YesNo) == platform::Answer::Yes;
-}
-
 FormDialog::FormDialog(const char *form_name, const char *caption, platform::Help &help, QWidget *parent)
     : FormWindow(form_name, caption, help, kHelpTopic, parent)
 {

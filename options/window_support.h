@@ -20,8 +20,7 @@ inline constexpr const char *kTitle = "EEVAULT";
 // Every window of this folder opens the help page of the options, owners and maturity tables.
 inline constexpr int kHelpTopic = 90;
 
-// "   Exit without saving?" in a box titled "UPDATES NOT SAVED": true for Yes.
-bool confirm_exit_without_saving(platform::Dialogs &dialogs);
+using platform::confirm_exit_without_saving;
 
 // The frame of each window here: the form window's, with its help the page above; and the
 // windows take no default button, so Enter in a box does not press one.

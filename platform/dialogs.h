@@ -39,4 +39,14 @@ private:
     Dialogs &d_;
 };
 
+// The title of every question about changes not yet saved.
+inline constexpr const char *kNotSavedTitle = "UPDATES NOT SAVED";
+inline constexpr const char *kExitWithoutSaving = "   Exit without saving?";
+
+// The question of a window closed with changes not yet saved: true when the user answers Yes.
+inline bool confirm_exit_without_saving(Dialogs &dialogs)
+{
+    return dialogs.message(kNotSavedTitle, kExitWithoutSaving, Icon::Question, Buttons::YesNo) == Answer::Yes;
+}
+
 } // namespace ee::platform

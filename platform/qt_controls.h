@@ -56,18 +56,6 @@ inline void set_text_colour(QWidget *w, const QColor &c, TextLooks looks = TextL
     w->setPalette(pal);
 }
 
-// The text of w in its parent's colours again.
-inline void reset_text_colour(QWidget *w)
-{
-    QWidget *parent = w->parentWidget();
-    QPalette base = parent ? parent->palette() : QApplication::palette();
-    QPalette pal = w->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(g, r, base.color(g, r));
-    w->setPalette(pal);
-}
-
 // Checks the option of the given id, or none for an id the group does not hold. setChecked
 // emits no click, so click handlers only ever see the user's clicks.
 inline void select_option(QButtonGroup *group, int id)
@@ -80,17 +68,6 @@ inline void select_option(QButtonGroup *group, int id)
     for (QAbstractButton *x : group->buttons())
         x->setChecked(false);
     group->setExclusive(true);
-}
-
-// The chosen option of the group in colour c, the others in the normal colour.
-inline void colour_chosen_option(QButtonGroup *group, const QColor &c)
-{
-    for (QAbstractButton *b : group->buttons()) {
-        if (b->isChecked())
-            set_text_colour(b, c);
-        else
-            reset_text_colour(b);
-    }
 }
 
 // The whole text of box is selected each time it gets the focus (by Tab or by a click).

@@ -72,7 +72,7 @@ constexpr std::size_t kLineWidth = 66;
 std::string maturity_line(const Bond &b, const MaturityRow &r)
 {
     const std::string value = r.worth.kind == CurrentWorth::Kind::Value
-                                  ? format_dollars_cents(r.worth.valuation.amount)
+                                  ? format_dollars_cents(r.worth.valuation.amount, kValueWidth)
                                   : std::string(no_value_text(r.worth));
     return pad_right(b.serial, 15) + std::string(month_abbrev(b.issue_month)) + "  " +
            pad_left(std::to_string(b.issue_year), 4) + "  " + d6(b.denom) + "  " +
@@ -100,7 +100,7 @@ ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::files
         w.end();
         const std::string count = std::to_string(rows.size()) + (rows.size() == 1 ? " bond" : " bonds");
         w.text(pad_right(count, kLineWidth - kLeftWidth - kValueWidth) + pad_left("TOTAL", kLeftWidth) +
-               pad_left(format_dollars_cents(maturity_total(in.bonds, rows, in.settings)), kValueWidth))
+               format_dollars_cents(maturity_total(in.bonds, rows, in.settings), kValueWidth))
             .end();
         w.end();
         w.text(maturity_footnote(rows)).end();

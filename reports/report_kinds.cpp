@@ -25,7 +25,7 @@ ReportOutcome run_file(ReportRun &r)
 template <Status (*Print)(const ReportInputs &, platform::Printer &)> ReportOutcome run_printed(ReportRun &r)
 {
     if (!r.printer)
-        return ReportOutcome{ReportOutcome::Kind::PrintFailed, "No printer was given for the report."};
+        return ReportOutcome{ReportOutcome::Kind::PrintFailed, kNoPrinterGiven};
     Status st = Print(r.in, *r.printer);
     if (!st)
         return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};

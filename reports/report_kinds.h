@@ -47,6 +47,8 @@ struct ReportRun {
     std::function<ReportOutcome(ReportKind)> show_grid;
 };
 using ReportRunner = ReportOutcome (*)(ReportRun &);
+// The failure of a Printer run that was given no printer.
+inline constexpr const char *kNoPrinterGiven = "No printer was given for the report.";
 
 struct ReportKindInfo {
     ReportKind kind;

@@ -17,8 +17,6 @@ namespace ee {
 
 namespace {
 
-using platform::Answer;
-using platform::Buttons;
 using platform::Icon;
 using platform::to_qt;
 
@@ -271,8 +269,7 @@ void RatesWindow::activated()
 
 void RatesWindow::on_exit()
 {
-    if (edit_.dirty() && services_.dialogs.message("UPDATES NOT SAVED", "   Exit without saving?",
-                                                   Icon::Question, Buttons::YesNo) != Answer::Yes)
+    if (edit_.dirty() && !platform::confirm_exit_without_saving(services_.dialogs))
         return;
     FormWindow::reject();
 }

@@ -35,7 +35,7 @@ struct Controls {
 Controls controls_for(Mode mode, const RateTable &table);
 
 inline constexpr const char *kTitle = "EEVAULT";
-inline constexpr const char *kNotSavedTitle = "UPDATES NOT SAVED";
+using platform::kNotSavedTitle;
 inline constexpr const char *kCancelQuestion = "   Cancel Update?";
 inline constexpr const char *kSaveQuestion = "   Save updates?";
 inline constexpr const char *kPeriodTitle = "Rate Table";

@@ -18,11 +18,7 @@ constexpr int kZoneWidth = 14; // print zones start at columns 1, 15, 29, ...
 
 std::string cell_text(Cents amount)
 {
-    // "####.00" is the money mask without the dollar sign.
-    std::string s = format_dollars_cents(amount);
-    if (auto dollar = s.find('$'); dollar != std::string::npos)
-        s.erase(dollar, 1);
-    return pad_left(s, kCellWidth);
+    return pad_left(format_mask(amount, "####.00"), kCellWidth);
 }
 
 std::string cell_text_of(float value)

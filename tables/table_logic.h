@@ -25,7 +25,8 @@ inline constexpr const char *kCappedValue = "9999.99";
 using CellTexts = std::array<std::string, kCellCount>;
 
 // An amount as the cells show it: "####.00" (no integer digit for less than a dollar, so 0
-// is ".00") right-aligned by leading blanks in 10 characters ("     25.44", "       .00").
+// is ".00") right-aligned by leading blanks in 10 characters ("     25.44", "       .00"); an
+// out-of-range amount (a damaged entry) is the mask's seven stars, "   *******".
 std::string cell_text(Cents amount);
 // A table value (a $50 bond's value in dollars) as a cell shows it.
 std::string cell_text_of(float value);

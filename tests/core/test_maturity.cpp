@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,28 @@ TEST_F(Worth, NoTableAndNoValueAsTheReportsSayThem)
     s.totals_include_price = 1;
     EXPECT_EQ(counted_in_total(no_value, 100, s), 0);
     EXPECT_EQ(counted_in_total(worth(march_1990, {2019, 1}), 100, s), 20200);
+}
+
+// A damaged table entry (no number, infinite or far too large) is a value out of range, and
+// the maturity total that holds it is out of range too.
+TEST_F(Worth, ADamagedEntryIsOutOfRangeAndSoIsTheTotal)
+{
+    BondList bonds;
+    bonds.append(march_1990);
+    bonds.append(make_bond("OTHER", 100, 4, 1986)); // no value: counts at its price
+    for (float damage :
+         {1.7e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(damage);
+        table.set(1990 - 1980, 5 * 12 + 2, damage); // March 1990 in MAY 2019
+        const CurrentWorth w = worth(march_1990, {2026, 12});
+        EXPECT_EQ(w.kind, CurrentWorth::Kind::Value);
+        EXPECT_EQ(w.valuation.amount, kOutOfRange);
+        EXPECT_EQ(w.valuation.interest, kOutOfRange);
+        const auto rows = maturity_rows(bonds, {0, 1}, kMaturityReportMonths, table, period, {2026, 12},
+                                        shipped_fixed_rates());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(maturity_total(bonds, rows, Settings{}), kOutOfRange);
+    }
 }
 
 TEST_F(Worth, MaturityListInMaturityOrderWithItsTotal)

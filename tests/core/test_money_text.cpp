@@ -105,6 +105,57 @@ TEST(Money, Formats)
     EXPECT_EQ(format_plain(100000), "1000.00");
 }
 
+// Each mask shows an amount its way and an out-of-range amount as stars of its width.
+TEST(Money, Masks)
+{
+    struct Case {
+        Cents c;
+        const char *mask;
+        const char *text;
+    } cases[] = {
+        {2505, "$####.00", "$25.05"},
+        {0, "$####.00", "$.00"},
+        {-50, "$####.00", "-$.50"},
+        {2505, "####.00", "25.05"},
+        {0, "####.00", ".00"},
+        {-500, "####.00", "-5.00"},
+        {68750, "$#######", "$688"},
+        {49, "$#######", "$"},
+        {-150, "$#######", "-$2"},
+        {68650, "########", "687"},
+        {0, "#####", ""},
+        {-150, "#####", "-2"},
+        {kOutOfRange, "$####.00", "********"},
+        {kOutOfRange, "####.00", "*******"},
+        {-kMoneyLimit, "$#######", "********"},
+        {kOutOfRange, "#####", "*****"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(format_mask(k.c, k.mask), k.text) << k.c << " " << k.mask;
+    // The mask every screen amount has is format_dollars_cents.
+    for (Cents c : {Cents{0}, Cents{5}, Cents{-50}, Cents{1043200}, kMoneyLimit - 1, kOutOfRange})
+        EXPECT_EQ(format_mask(c, "$#####.00"), format_dollars_cents(c)) << c;
+
+    EXPECT_EQ(format_grouped_dollars(0), "$0.00");
+    EXPECT_EQ(format_grouped_dollars(5), "$0.05");
+    EXPECT_EQ(format_grouped_dollars(123456), "$1,234.56");
+    EXPECT_EQ(format_grouped_dollars(123456789), "$1,234,567.89");
+    EXPECT_EQ(format_grouped_dollars(-73456), "-$734.56");
+    EXPECT_EQ(format_grouped_dollars(kMoneyLimit - 1), "$999,999,999,999,999.99");
+    for (Cents c : {kOutOfRange, -kMoneyLimit, std::numeric_limits<Cents>::min()})
+        EXPECT_EQ(format_grouped_dollars(c), "*********") << c;
+
+    // Sums in double carry an out-of-range amount as infinity to whole-dollar cents.
+    EXPECT_EQ(to_dollars(2505), 25.05);
+    EXPECT_EQ(to_dollars(kOutOfRange), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(whole_dollar_cents(687.5), 68800);
+    EXPECT_EQ(whole_dollar_cents(-2.5), -300);
+    EXPECT_EQ(whole_dollar_cents(999999999999999.4), 99999999999999900);
+    for (double d :
+         {999999999999999.5, 1e15, -1e300, to_dollars(kOutOfRange) + to_dollars(-500), std::nan("")})
+        EXPECT_EQ(whole_dollar_cents(d), kOutOfRange) << d;
+}
+
 // Sums and differences saturate at the limit and stay there, whatever is added after.
 TEST(Money, SumsSaturate)
 {

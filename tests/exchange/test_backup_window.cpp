@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -85,7 +84,6 @@ private slots:
     {
         auto w = open_window();
         set_destination(*w, dest->path().string());
-        QSignalSpy end(w.get(), &BackupWindow::end_program);
         t->dialogs.expect_message(Answer::Ok);
         QTest::mouseClick(control<QPushButton>(*w, "okbutton"), Qt::LeftButton);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(1));
@@ -96,7 +94,6 @@ private slots:
                      "Backup Successful.\n\nSelect OK to EXIT program.  Select CANCEL to restart program."));
         QCOMPARE(q.icon, Icon::Information);
         QCOMPARE(q.buttons, platform::Buttons::OkCancel);
-        QCOMPARE(end.count(), 1);
         QVERIFY(w->end_program_requested());
         QVERIFY(!w->isVisible());
         QCOMPARE(control<QLabel>(*w, "Label6")->text(), QString("06/15/2025"));
@@ -135,11 +132,13 @@ private slots:
         auto w = open_window();
         chooser().expect(dest->path());
         QTest::mouseClick(control<QPushButton>(*w, "browse"), Qt::LeftButton);
-        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
+        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(),
+                 QString::fromStdString(dest->path().string()));
         QCOMPARE(chooser().requests.at(0).start_dir, std::filesystem::path("/media/ann/STICK"));
         chooser().expect(std::nullopt);
         QTest::mouseClick(control<QPushButton>(*w, "browse"), Qt::LeftButton);
-        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(), QString::fromStdString(dest->path().string()));
+        QCOMPARE(control<QComboBox>(*w, "Combo1")->currentText(),
+                 QString::fromStdString(dest->path().string()));
     }
 
     void opens_with_an_editable_destination()

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,12 @@ struct ExportFixture : ::testing::Test {
         ctx.period = p.period;
         ctx.dir = "/data";
     }
-    std::string text(const ExportForm &f, bool open = true)
+    std::string text(const ExportForm &f, bool open = true) { return text_of(f, p.bonds, open); }
+    // The file's text, or "refused: " and the message.
+    std::string text_of(const ExportForm &f, const BondList &bonds, bool open = true)
     {
-        return export_text(f, ExportSource{p.bonds, p.rate, p.period, open});
+        auto t = export_text(f, ExportSource{bonds, p.rate, p.period, open});
+        return t ? t.value() : "refused: " + t.message();
     }
     Program p;
     ExportContext ctx;
@@ -200,13 +204,52 @@ TEST_F(ExportFixture, PriceFilesForTodaysPrograms)
                               "EE199003,38.80,1995-12-01\r\n");
 }
 
+// A damaged table entry is stars in a Custom file; a file read as prices is not written.
+TEST_F(ExportFixture, AnAmountOutOfRangeIsStarsOrRefused)
+{
+    for (float damage :
+         {1.7e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(damage);
+        for (int k = 0; k < 2; ++k) // March 1990 in November and December
+            p.rate.set(1990 - 1980, k * 12 + 2, damage);
+        ExportForm f = fresh_export_form(ctx);
+        select_field(f, kSerial, true);
+        select_field(f, kValue, true);
+        select_field(f, kInterest, true);
+        set_month(f, 0, true, ctx);
+        set_month(f, 1, true, ctx);
+        f.delimiter = Delimiter::Tabs;
+        EXPECT_EQ(text(f), "C100000001EE\t******\t******\t******\t******\r\n"
+                           "C100000002EE\t37.58\t37.85\t.08\t.35\r\n"
+                           "C100000003EE\t25.00\t25.00\t.00\t.00\r\n");
+
+        const std::string bond =
+            "refused: The value of bond C100000001EE for DEC 1995 is out of range (not a "
+            "number, or $10^15 or more); a ";
+        const std::string table_entry =
+            "refused: The redemption table's value for MAR 1990 issues in DEC 1995 is "
+            "out of range (not a number, or $10^15 or more); a ";
+        choose_interface(f, kQuickenStandard, ctx);
+        EXPECT_EQ(text(f), bond + "Quicken Standard file cannot hold it, so none was written. Check the "
+                                  "redemption table's entry for MAR 1990 issues.");
+        choose_interface(f, kQuickenSpecial, ctx);
+        EXPECT_EQ(text(f, false),
+                  table_entry +
+                      "Quicken Special file cannot hold it, so none was written. Check the table's entry.");
+        choose_interface(f, kQifPrices, ctx);
+        EXPECT_EQ(text(f).substr(0, bond.size() + 10), bond + "QIF Prices");
+        choose_interface(f, kCsvPrices, ctx);
+        EXPECT_EQ(text(f, false).substr(0, table_entry.size() + 10), table_entry + "CSV Prices");
+    }
+}
+
 TEST_F(ExportFixture, OnlySoldBondsGiveAnEmptyFile)
 {
     Program q;
     q.bonds.append(make_bond("S1", 100, 1, 1990, 80.0f));
     ExportForm f = fresh_export_form(ctx);
     select_field(f, kSerial, true);
-    EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}), "");
+    EXPECT_EQ(text_of(f, q.bonds), "");
 }
 
 TEST_F(ExportFixture, TheFileIsWindows1252AndThePriceFilesUtf8)
@@ -215,11 +258,10 @@ TEST_F(ExportFixture, TheFileIsWindows1252AndThePriceFilesUtf8)
     q.bonds.append(make_bond("CAF\xC3\x89", 100, 1, 1990));
     ExportForm f = fresh_export_form(ctx);
     select_field(f, kSerial, true);
-    EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}), "CAF\xC9\r\n");
+    EXPECT_EQ(text_of(f, q.bonds), "CAF\xC9\r\n");
     choose_interface(f, kCsvPrices, ctx);
     f.symbol = false;
-    EXPECT_EQ(export_text(f, ExportSource{q.bonds, p.rate, p.period, true}),
-              "symbol,price,date\r\nCAF\xC3\x89,25.00,1995-12-01\r\n");
+    EXPECT_EQ(text_of(f, q.bonds), "symbol,price,date\r\nCAF\xC3\x89,25.00,1995-12-01\r\n");
 }
 
 TEST(ExportOrder, IsTheExchangeSortOfTheReports)

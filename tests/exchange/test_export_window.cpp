@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -160,6 +161,25 @@ private slots:
         t->dialogs.expect_input(std::nullopt);
         click(*w, "exportbutton");
         QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString(""));
+    }
+
+    void a_price_out_of_range_is_told_and_no_file_written()
+    {
+        d->p->rate.set(0, 1 * 12 + 0, std::numeric_limits<float>::quiet_NaN()); // JAN 1980 in June
+        auto w = open_window();
+        choose_interface(*w, 2); // Quicken Special
+        t->dialogs.expect_message(Answer::Ok);
+        click(*w, "exportbutton");
+        QCOMPARE(t->dialogs.messages().size(), std::size_t(1));
+        const auto &m = t->dialogs.last();
+        QCOMPARE(m.title, std::string("EEVAULT"));
+        QCOMPARE(m.icon, platform::Icon::Stop);
+        QVERIFY2(m.text.rfind("The redemption table's value for JAN 1980 issues in JUN 1995 is out of range",
+                              0) == 0,
+                 m.text.c_str());
+        QVERIFY(!m.busy);
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString(""));
+        QVERIFY(!std::filesystem::exists(d->dir / "EEVAULT.EXP"));
     }
 
     void saved_settings_come_back()

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace ee::view {
@@ -83,13 +84,18 @@ TEST_F(Glance, FileTotalAsTheValueReportTotals)
     EXPECT_EQ(file_total_text(p), "Total: $0.00  0 bonds");
 }
 
-TEST(GroupedDollars, GroupsOfThreeAndCents)
+// A damaged table entry (no number, infinite or far too large): the bond's amounts and the
+// file's total are stars.
+TEST_F(Glance, AnAmountOutOfRangeIsStarsAndSoIsTheTotal)
 {
-    EXPECT_EQ(grouped_dollars(0), "$0.00");
-    EXPECT_EQ(grouped_dollars(5), "$0.05");
-    EXPECT_EQ(grouped_dollars(123456), "$1,234.56");
-    EXPECT_EQ(grouped_dollars(123456789), "$1,234,567.89");
-    EXPECT_EQ(grouped_dollars(-73456), "-$734.56");
+    for (float damage :
+         {1.7e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(damage);
+        p.rate.set(1985 - 1980, 5 * 12 + 2, damage); // March 1985 in MAY 2019
+        EXPECT_EQ(bond_glance(p, 0).value, "Value MAY 2019: *********  Interest: *********");
+        EXPECT_EQ(bond_glance(p, 1).value, "Value MAY 2019: $97.24  Interest: $47.24");
+        EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: *********  8 bonds");
+    }
 }
 
 } // namespace

@@ -209,6 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         SellCase{3, 1990, 100, "1", "1995", "$50.00", SellError::None},
         SellCase{3, 1990, 100, "1", "1995", "49.99", SellError::Price},
         SellCase{3, 1990, 100, "1", "1995", "", SellError::Price},
+        // $10^15 or more cannot be shown: too large, however it is written; a negative
+        // price of any size is below the purchase price.
+        SellCase{3, 1990, 100, "1", "1995", "999999999999999", SellError::None},
+        SellCase{3, 1990, 100, "1", "1995", "1000000000000000", SellError::PriceTooLarge},
+        SellCase{3, 1990, 100, "1", "1995", "$1000000000000000.00", SellError::PriceTooLarge},
+        SellCase{3, 1990, 100, "1", "1995", "1" + std::string(400, '0'), SellError::PriceTooLarge},
+        SellCase{3, 1990, 100, "1", "1995", "-1" + std::string(400, '0'), SellError::Price},
+        SellCase{3, 1990, 100, "1", "1995", "0." + std::string(400, '0') + "1", SellError::Price},
         // Month and year: bad values, over-long texts (leading blanks do not count).
         SellCase{3, 1990, 100, "13", "1995", "60", SellError::Month},
         SellCase{3, 1990, 100, "0", "1995", "60", SellError::Month},
@@ -229,7 +237,9 @@ TEST(SellMessages, MessageAndFocusPerError)
     EXPECT_EQ(sell_error_focus(SellError::Month), Field::SellMonth);
     EXPECT_EQ(sell_error_focus(SellError::Year), Field::SellYear);
     EXPECT_EQ(sell_error_focus(SellError::Date), Field::SellMonth);
+    EXPECT_EQ(sell_error_message(SellError::PriceTooLarge), "Sell price is too large.");
     EXPECT_EQ(sell_error_focus(SellError::Price), Field::SellPrice);
+    EXPECT_EQ(sell_error_focus(SellError::PriceTooLarge), Field::SellPrice);
 }
 
 TEST_F(Maintenance, ChoiceFramesGiveTheIssueOrKeepTheCurrentBonds)

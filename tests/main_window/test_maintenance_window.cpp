@@ -213,6 +213,20 @@ private slots:
         QCOMPARE(read_bytes(file()), before);
     }
 
+    void price_too_large_is_refused()
+    {
+        open({bond("E1", 100, 1, 1990)});
+        Bytes before = read_bytes(file());
+        const int beeps = h->dialogs().beeps;
+        sell("6", "1995", "1000000000000000");
+        QCOMPARE(h->msg1(), QString("Sell price is too large."));
+        QVERIFY(h->line("sell_price")->hasFocus());
+        QCOMPARE(h->line("sell_interest")->text(), QString("*********"));
+        QCOMPARE(h->dialogs().beeps, beeps + 1);
+        QCOMPARE(h->window->mode(), QString("SEL"));
+        QCOMPARE(read_bytes(file()), before);
+    }
+
     void selling_a_sold_bond_is_refused()
     {
         open({bond("S1", 100, 1, 1990, 6, 1995, 80, 30)});

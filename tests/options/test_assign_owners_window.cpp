@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -130,7 +129,6 @@ private slots:
     void saveWritesOnlyTheOwnerCodes()
     {
         open_family({full_owner("Ann"), full_owner("Bob"), full_owner("Ann")});
-        QSignalSpy changed(h->window.get(), &AssignOwnersWindow::owner_codes_changed);
         const Bytes before = bond_file();
         click_row(2);
         pick(1); // Bob
@@ -143,7 +141,6 @@ private slots:
         QCOMPARE(h->t.dialogs.last().title, std::string("EEVAULT"));
         QCOMPARE(h->t.dialogs.last().icon, Icon::Information);
         QVERIFY(!h->window->pending());
-        QCOMPARE(changed.count(), 1);
 
         Bytes expected = before;
         expected[0 * 49 + 35] = '2';                              // record 1: Ann, owner 02

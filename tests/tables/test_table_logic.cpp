@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ TEST(CellText, ReadsAndFormatsAsTheTableStoresIt)
     EXPECT_EQ(cell_text_of(0.0f), "       .00");
     EXPECT_EQ(cell_text_of(52.16f), "     52.16");
     EXPECT_EQ(cell_text_of(9999.99f), "   9999.99");
+    // A damaged entry shows the mask's stars; leaving or saving that cell makes it 0.
+    for (float damage :
+         {1.7e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(cell_text_of(damage), "   *******") << damage;
+    EXPECT_EQ(cell_value("   *******"), 0.0f);
     for (char32_t c : std::u32string_view(U"0123456789.*"))
         EXPECT_TRUE(cell_accepts(c));
     for (char32_t c : std::u32string_view(U"-+ ,aE\b\u00A6"))
