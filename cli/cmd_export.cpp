@@ -74,6 +74,8 @@ int cmd_export(Context &ctx, const std::vector<std::string> &args)
         a.out ? std::filesystem::path(*a.out) : exchange::export_path(form, p.dir);
     const std::string text =
         exchange::export_text(form, exchange::ExportSource{p.bonds, p.rate, p.period, ectx.bond_file_open});
+    if (auto own = p.refuse_own_file(target, "The export file"); !own)
+        return refuse(ctx, own.message());
     if (auto st = exchange::write_export_file(target, text); !st)
         return refuse(ctx, st.message());
     return kExitOk;
