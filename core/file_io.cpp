@@ -22,6 +22,13 @@ std::string sys_error(const std::string &what, const std::string &name, int err)
     return what + " " + name + ": " + std::strerror(err);
 }
 
+// A file system that keeps no locks (some network and user-space ones): its files are
+// written unlocked rather than not at all.
+bool locks_unsupported(int err)
+{
+    return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
+}
+
 // The system refused to write: no permission, or a read-only file system.
 bool not_writable(int err)
 {
@@ -143,6 +150,8 @@ public:
                 continue;
             if (err == EWOULDBLOCK)
                 return false;
+            if (locks_unsupported(err))
+                return true;
             return Status::fail(sys_error("Cannot lock", name_, err));
         }
         return true;
@@ -419,6 +428,8 @@ Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono
         int rc = 0;
         while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
+        if (rc != 0 && locks_unsupported(errno))
+            return FileLock(fd); // held by nobody, as the file system keeps no locks
         if (rc != 0) {
             const int err = errno;
             ::close(fd);

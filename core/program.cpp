@@ -148,22 +148,24 @@ Status Program::save_settings()
 Status Program::update_settings(const std::function<void(Settings &)> &change)
 {
     const auto path = path_of(kSettingsFileName);
-    // Read again first when another window saved the file: its changes are the base.
+    // Read again first when another window saved the file: its changes are the base, and
+    // the save must then find the file as just read.
     Settings base = settings;
-    if (settings_stamp_ && !(stamp_of(path) == *settings_stamp_)) {
+    std::optional<FileStamp> expect = settings_stamp_;
+    const FileStamp now = stamp_of(path);
+    if (settings_stamp_ && !(now == *settings_stamp_) && now.size > 0) {
         Settings fresh;
-        if (ee::load_settings(path, fresh))
+        if (ee::load_settings(path, fresh)) {
             base = fresh;
+            expect = now;
+        }
     }
     change(base);
     FileStamp written;
     ReplaceOptions opt;
     opt.wrap = wrap_files;
     opt.written = &written;
-    if (settings_stamp_ && !(stamp_of(path) == *settings_stamp_))
-        opt.expect = stamp_of(path); // as just read: a save in between is not overwritten
-    else if (settings_stamp_)
-        opt.expect = *settings_stamp_;
+    opt.expect = expect;
     auto st = ee::save_settings(path, base, opt);
     if (!st) {
         if (st.cause() == Cause::Changed)
