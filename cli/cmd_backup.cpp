@@ -25,9 +25,8 @@ int cmd_backup(Context &ctx, const std::vector<std::string> &args)
     const std::filesystem::path exe_dir = exchange::running_executable_dir();
     const exchange::ProgramFiles pf =
         exchange::find_program_files(exe_dir, platform::program_help_search_path(exe_dir));
-    exchange::BackupOutcome r =
-        exchange::run_backup(ctx.program, args[0], all, pf, exchange::copy_through_temp,
-                             [&](const std::string &name) { ctx.out << name << '\n'; });
+    exchange::BackupOutcome r = exchange::run_backup(
+        ctx.program, args[0], all, pf, {}, [&](const std::string &name) { ctx.out << name << '\n'; });
     switch (r.kind) {
     case exchange::BackupOutcome::Kind::Done:
         return kExitOk;

@@ -49,7 +49,7 @@ std::optional<int> parse_count(std::string_view s)
     return v;
 }
 
-int open_existing_bond_file(Context &ctx, const std::string &name)
+int open_existing_bond_file(Context &ctx, const std::string &name, BondAccess access)
 {
     Program &p = ctx.program;
     std::filesystem::path path = find_file_nocase(p.dir, name);
@@ -57,7 +57,7 @@ int open_existing_bond_file(Context &ctx, const std::string &name)
     // by the open with what it is.
     if (file_absent(path))
         return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string()); !st)
+    if (auto st = p.open_bond_file(path.filename().string(), access); !st)
         return refuse(ctx, st.message());
     return kExitOk;
 }
@@ -68,6 +68,8 @@ int write_output(Context &ctx, const std::optional<std::string> &out, const std:
         ctx.out << text;
         return kExitOk;
     }
+    if (auto own = ctx.program.refuse_own_file(*out, "The output file"); !own)
+        return refuse(ctx, own.message());
     auto f = reports::create_output_file(*out);
     if (!f)
         return refuse(ctx, "cannot create " + *out + ": " + f.message());

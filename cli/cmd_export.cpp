@@ -76,6 +76,8 @@ int cmd_export(Context &ctx, const std::vector<std::string> &args)
         exchange::export_text(form, exchange::ExportSource{p.bonds, p.rate, p.period, ectx.bond_file_open});
     if (!text)
         return refuse(ctx, text.message());
+    if (auto own = p.refuse_own_file(target, "The export file"); !own)
+        return refuse(ctx, own.message());
     if (auto st = exchange::write_export_file(target, text.value()); !st)
         return refuse(ctx, st.message());
     return kExitOk;

@@ -7,6 +7,13 @@
 
 namespace ee::cli {
 
+namespace {
+
+// Lines read between two syncs of the bond file.
+constexpr std::size_t kImportBatchLines = 100;
+
+} // namespace
+
 std::optional<std::string> check_import_args(const std::vector<std::string> &args)
 {
     if (args.size() != 2)
@@ -18,7 +25,7 @@ int cmd_import(Context &ctx, const std::vector<std::string> &args)
 {
     if (auto e = check_import_args(args))
         return usage_error(ctx, "import: " + *e);
-    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
+    if (int rc = open_existing_bond_file(ctx, args[0], BondAccess::Write); rc != kExitOk)
         return rc;
     exchange::ImportRun run(ctx.program);
     if (auto st = run.open(args[1]); !st)
@@ -27,7 +34,11 @@ int cmd_import(Context &ctx, const std::vector<std::string> &args)
         ctx.out << e.line_in << '\t' << e.message << '\n';
     };
     run.nonstop_mode = true;
-    if (run.run() != exchange::ImportRun::Stop::Finished)
+    // In batches: each is on the disk before its lines are told.
+    exchange::ImportRun::Stop stop;
+    while ((stop = run.run(kImportBatchLines)) == exchange::ImportRun::Stop::Budget) {
+    }
+    if (stop != exchange::ImportRun::Stop::Finished)
         return refuse(ctx, run.message());
     ctx.out << run.message() << '\n';
     return kExitOk;

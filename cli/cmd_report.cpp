@@ -210,6 +210,8 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
     switch (k.output) {
     case ReportOutput::File: {
         std::string name = a.out ? *a.out : proposed_report_file(k, p);
+        if (auto own = p.refuse_own_file(name, "The report file"); !own)
+            return refuse(ctx, own.message());
         run.file = name;
         ReportOutcome r = k.run(run);
         if (r.kind == ReportOutcome::Kind::OpenFailed)

@@ -86,9 +86,10 @@ int cmd_table_period(Context &ctx, const std::vector<std::string> &args)
     }
     if (!p.rate_file)
         return refuse(ctx, "the redemption table file is not open");
-    if (auto st = tables::write_period(*p.rate_file, start->year, start->month); !st)
+    if (auto st = p.write_rate_file(
+            [&](RateFile &file) { return tables::write_period(file, start->year, start->month); });
+        !st)
         return refuse(ctx, st.message());
-    p.period = Period::starting(start->year, start->month);
     ctx.out << "Redemption period " << redemption_period_text(p.period) << '\n';
     return kExitOk;
 }

@@ -109,10 +109,13 @@ std::string redemption_period_text(const Period &p);
 std::optional<int> parse_count(std::string_view s);
 // Opens an existing bond file of the program directory, whatever the letter case of its
 // name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
-// line never creates a bond file.
-int open_existing_bond_file(Context &ctx, const std::string &name);
+// line never creates a bond file. The commands that only read open it read-only (so a
+// read-only bond file can be reported on); a writer (the import) takes its lock and is
+// refused while a window holds it: "FAMILY.BND is open in another EeVault window."
+int open_existing_bond_file(Context &ctx, const std::string &name, BondAccess access = BondAccess::ReadOnly);
 // Writes a command's text to standard output, or to the file `out` (created or emptied):
 // kExitOk, or the refusal already told ("cannot create OUT: reason", "cannot write OUT: reason").
+// An `out` that is one of the program's own files is refused, nothing written.
 int write_output(Context &ctx, const std::optional<std::string> &out, const std::string &text);
 
 } // namespace ee::cli

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "core/date.h"
+#include "core/text.h"
 
 #include <filesystem>
 #include <new>
@@ -88,6 +89,8 @@ int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &e
     try {
         if (auto st = load_needs(program, command->needs, today ? *today : today_local()); !st)
             return refuse(ctx, st.message());
+        if (!program.in_memory_note().empty())
+            err << "eevault-cli: " << printable(program.in_memory_note()) << "\n";
         return command->run(ctx, args);
     } catch (const std::bad_alloc &) {
         return refuse(ctx, "there is not enough memory for " + label);

@@ -2,7 +2,7 @@
 
 namespace ee {
 
-AppendResult append_new_bond(Program &p, Bond b)
+AppendResult append_new_bond(Program &p, Bond b, Sync sync)
 {
     AppendResult r;
     if (!p.bond_file) {
@@ -11,9 +11,11 @@ AppendResult append_new_bond(Program &p, Bond b)
     }
     BondList &list = p.bonds;
     b.record_no = list.bond_next_record;
-    r.status = p.bond_file->write(b.record_no, record_of(b));
-    if (!r.status)
+    r.status = p.bond_file->write(b.record_no, record_of(b), sync);
+    if (!r.status) {
+        r.status = p.after_bond_write_failure(r.status);
         return r;
+    }
 
     list.note_issue_date(b);
     list.append(std::move(b));

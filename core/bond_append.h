@@ -22,6 +22,10 @@ struct AppendResult {
 // bond current; the new bond is the last one (index). A refused write (no file open,
 // a full file, a disk error) leaves the file and the list as they were. The serial and
 // denomination checks are the caller's; b.record_no is set here.
-AppendResult append_new_bond(Program &p, Bond b);
+//
+// The record is on the disk before this returns (Sync::Now), or, for a writer of a batch,
+// once it calls p.bond_file->sync() (Sync::Later). A bond file changed on disk since it was
+// loaded is loaded again and nothing is written (the status says so, with the cause Changed).
+AppendResult append_new_bond(Program &p, Bond b, Sync sync = Sync::Now);
 
 } // namespace ee

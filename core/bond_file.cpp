@@ -210,12 +210,82 @@ void BondList::note_issue_date(const Bond &b)
     }
 }
 
-Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &path)
+BondFile::BondFile(std::unique_ptr<RandomFile> file, std::filesystem::path path, BondAccess access)
+    : records_(std::move(file), kBondRecordSize, kMaxBondRecords), path_(std::move(path)), access_(access)
 {
-    auto f = open_random_file(path, OpenMode::ReadWriteCreate);
+    note_loaded();
+}
+
+Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &path, BondAccess access,
+                                                 const FileWrapper &wrap)
+{
+    const bool write = access == BondAccess::Write;
+    auto f = open_random_file(path, write ? OpenMode::ReadWriteCreate : OpenMode::ReadOnly);
     if (!f)
         return f.status();
-    return std::make_unique<BondFile>(std::move(*f));
+    std::unique_ptr<RandomFile> file = std::move(*f);
+    if (write) {
+        // Held from opening to closing: a second writer is told, never let in.
+        auto locked = file->try_lock();
+        if (!locked)
+            return locked.status();
+        if (!*locked)
+            return Status::fail(Cause::Busy, open_elsewhere_message(printable_path(path.filename())));
+    }
+    if (wrap)
+        file = wrap(std::move(file));
+    return std::make_unique<BondFile>(std::move(file), path, access);
+}
+
+void BondFile::note_loaded()
+{
+    auto s = records_.raw().stamp();
+    loaded_ = s ? *s : FileStamp{};
+}
+
+Status BondFile::check_unchanged(bool *replaced)
+{
+    if (replaced)
+        *replaced = false;
+    auto now = records_.raw().stamp();
+    if (!now)
+        return now.status();
+    const std::string name = records_.file_name();
+    if (!path_.empty()) {
+        const FileStamp at_path = stamp_of(path_);
+        if (!at_path.same_file(*now)) {
+            if (replaced)
+                *replaced = true;
+            return Status::fail(Cause::Changed,
+                                printable(name) + " was replaced by another file since it was loaded.");
+        }
+    }
+    if (!(*now == loaded_))
+        return Status::fail(Cause::Changed,
+                            printable(name) + " was changed by another program since it was loaded.");
+    return Status::ok();
+}
+
+Status BondFile::before_write()
+{
+    if (read_only())
+        return Status::fail(Cause::NotWritable, printable(records_.file_name()) +
+                                                    " is open read-only here; nothing was written.");
+    return check_unchanged();
+}
+
+void BondFile::after_write()
+{
+    note_loaded();
+}
+
+Status BondFile::sync()
+{
+    if (read_only())
+        return Status::ok();
+    auto st = records_.raw().sync();
+    after_write();
+    return st;
 }
 
 Status BondFile::read(int record_no, BondRecord &out)
@@ -228,23 +298,41 @@ Status BondFile::read(int record_no, BondRecord &out)
     return Status::ok();
 }
 
-Status BondFile::write(int record_no, const BondRecord &r)
+Status BondFile::write_at(int record_no, std::span<const std::uint8_t> record, Sync sync)
 {
     if (record_no > kMaxBondRecords)
         return Status::fail("The bond file " + records_.name() + " is full: it can hold at most " +
                             std::to_string(kMaxBondRecords) + " records.");
-    return records_.write(record_no, encode_bond_record(r));
+    if (auto st = before_write(); !st)
+        return st;
+    auto st = records_.write(record_no, record);
+    if (st && sync == Sync::Now) {
+        st = records_.raw().sync();
+        if (!st)
+            st = Status::fail("Cannot put record " + std::to_string(record_no) + " of " +
+                                  records_.file_name() + " on the disk: " + st.reason(),
+                              st.reason());
+    }
+    after_write();
+    return st;
 }
 
-Status BondFile::mark_deleted(int record_no)
+Status BondFile::write(int record_no, const BondRecord &r, Sync sync)
 {
+    return write_at(record_no, encode_bond_record(r), sync);
+}
+
+Status BondFile::mark_deleted(int record_no, Sync sync)
+{
+    if (auto st = before_write(); !st)
+        return st;
     BondBytes b;
     auto st = records_.read(record_no, b);
     if (!st)
         return st;
     put_text(b.data(), L::serial_number, lower(from_1252(text_at(b.data(), L::serial_number))));
     b[L::status_flag.offset] = 'D';
-    return records_.write(record_no, b);
+    return write_at(record_no, b, sync);
 }
 
 namespace {
@@ -258,6 +346,7 @@ Status read_bond_records(BondFile &file, BondList &list)
     list.latest_denom = 50;
     list.bond_capacity = kCapacityMargin;
 
+    file.note_loaded(); // before the read: a write after it makes the next check fail
     RecordFile &records = file.records();
     auto counted = records.record_count(); // a trailing partial record is ignored
     if (!counted) {

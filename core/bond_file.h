@@ -135,29 +135,64 @@ private:
     mutable bool indexed_ = false;
 };
 
+// How a bond file is opened: for the writer, who holds its lock from opening to closing, or
+// only to be read.
+enum class BondAccess { Write, ReadOnly };
+// Whether a record write is put on the disk before it returns, or by a later sync() of the
+// writer that writes a batch (the import).
+enum class Sync { Now, Later };
+
 // The open bond file: fixed 49-byte records numbered from 1, no header.
+//
+// Every write first checks that the file is still the one loaded (same file, size and
+// modification time as after the load or this file's last write): another program may
+// have written it, or put another file in its place. Then it refuses with the cause
+// Changed and writes nothing; the caller loads the file again.
 class BondFile {
 public:
-    explicit BondFile(std::unique_ptr<RandomFile> file)
-        : records_(std::move(file), kBondRecordSize, kMaxBondRecords)
-    {
-    }
-    // Opens the file for reading and writing; a name that does not exist is created empty.
-    static Result<std::unique_ptr<BondFile>> open(const std::filesystem::path &path);
+    // A file opened by the caller (a test puts a fault plan behind it): writable, unlocked.
+    explicit BondFile(std::unique_ptr<RandomFile> file, std::filesystem::path path = {},
+                      BondAccess access = BondAccess::Write);
+    // Opens the file. Write: for reading and writing, created empty when absent, and locked;
+    // while another holds its lock it is refused with the cause Busy ("FAMILY.BND is open in
+    // another EeVault window."). ReadOnly: read only, never created, not locked. Each file
+    // opened passes through wrap when one is given.
+    static Result<std::unique_ptr<BondFile>> open(const std::filesystem::path &path,
+                                                  BondAccess access = BondAccess::Write,
+                                                  const FileWrapper &wrap = {});
 
+    bool read_only() const { return access_ == BondAccess::ReadOnly; }
+    const std::filesystem::path &path() const { return path_; }
     Result<std::int64_t> size() { return records_.size(); }
     Status read(int record_no, BondRecord &out);
-    // Writes the record where it belongs; refused past kMaxBondRecords.
-    Status write(int record_no, const BondRecord &r);
+    // Writes the record where it belongs; refused past kMaxBondRecords, in a read-only file,
+    // and when the file changed since it was loaded.
+    Status write(int record_no, const BondRecord &r, Sync sync = Sync::Now);
     // Deletes the bond of a record: the record is read back, its serial turned to lower case
     // and its flag set to 'D'; every other byte, the reserved ones included, stays as read.
     // The record stays in the file, so record numbers never change.
-    Status mark_deleted(int record_no);
+    Status mark_deleted(int record_no, Sync sync = Sync::Now);
+    // Writes bytes of one record in place (the owner code), with the same checks.
+    Status write_at(int record_no, std::span<const std::uint8_t> record, Sync sync = Sync::Now);
+    // Puts every write so far on the disk.
+    Status sync();
+
+    // Ok while the file on disk is the one loaded; else the cause Changed, and `replaced`
+    // tells that another file now stands at the path.
+    Status check_unchanged(bool *replaced = nullptr);
+    // The file as loaded: load_bond_file() takes its stamp.
+    void note_loaded();
+
     RecordFile &records() { return records_; }
     RandomFile &raw() { return records_.raw(); }
 
 private:
+    Status before_write();
+    void after_write();
     RecordFile records_;
+    std::filesystem::path path_;
+    BondAccess access_;
+    FileStamp loaded_;
 };
 
 // Reads the whole open file into the list and sets bond_last, bond_current,

@@ -4,7 +4,7 @@
 
 namespace ee {
 
-Status write_bond_owner_code(BondFile &file, int record_no, std::string_view code, bool *written)
+Status write_bond_owner_code(BondFile &file, int record_no, std::string_view code, bool *written, Sync sync)
 {
     if (written)
         *written = false;
@@ -28,8 +28,11 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
         return Status::ok();
     bytes[code_at] = static_cast<std::uint8_t>(code[0]);
     bytes[code_at + 1] = static_cast<std::uint8_t>(code[1]);
-    if (Status st = file.raw().write_at(offset, bytes); !st)
+    if (Status st = file.write_at(record_no, bytes, sync); !st) {
+        if (st.cause() != Cause::Other)
+            return st;
         return Status::fail("Cannot write " + where + ": " + st.reason(), st.reason());
+    }
     if (written)
         *written = true;
     return Status::ok();

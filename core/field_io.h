@@ -135,17 +135,16 @@ private:
     std::string error_;
 };
 
-inline Status write_in_place(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes)
+// Rewrites a file from its first byte without truncating it: a shorter content leaves the
+// old bytes after it, which no reader reaches. The new content goes into a new file that
+// takes the old one's place whole (replace_file), so a failure or a crash never leaves the
+// file half written.
+inline Status write_in_place(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes,
+                             ReplaceOptions opt = {})
 {
-    // Rewritten from the first byte and not truncated: a shorter content leaves old bytes
-    // after it, which no reader reaches.
-    auto f = open_random_file(file, OpenMode::ReadWriteCreate);
-    if (!f)
-        return f.status();
-    auto st = (*f)->write_at(0, bytes);
-    if (st)
-        st = (*f)->sync();
-    return st;
+    opt.keep_tail = true;
+    return replace_file(file, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()),
+                        opt);
 }
 
 // The file's first max_bytes (the largest its layout can hold); bytes after them are ignored

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ee {
@@ -19,6 +22,26 @@ std::string sys_error(const std::string &what, const std::string &name, int err)
     return what + " " + name + ": " + std::strerror(err);
 }
 
+// A file system that keeps no locks (some network and user-space ones): its files are
+// written unlocked rather than not at all.
+bool locks_unsupported(int err)
+{
+    return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
+}
+
+// The system refused to write: no permission, or a read-only file system.
+bool not_writable(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+Status sys_failure(const std::string &what, const std::string &name, int err)
+{
+    if (not_writable(err))
+        return Status::fail(Cause::NotWritable, sys_error(what, name, err));
+    return Status::fail(sys_error(what, name, err), std::strerror(err));
+}
+
 // A failed read or write: the message names the file and the byte offset, the reason is the
 // system's text alone.
 Status failed_at(const std::string &what, const std::string &name, int err, std::int64_t offset)
@@ -27,12 +50,26 @@ Status failed_at(const std::string &what, const std::string &name, int err, std:
                         std::strerror(err));
 }
 
+FileStamp stamp_from(const struct stat &st)
+{
+    FileStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::int64_t>(st.st_size);
+    s.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
 // A file descriptor read and written with pread and pwrite: every write goes straight to
 // the system, so a record is in the file the moment the call returns.
 class PosixFile : public RandomFile {
 public:
     PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-    ~PosixFile() override { ::close(fd_); }
+    ~PosixFile() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     PosixFile(const PosixFile &) = delete;
     PosixFile &operator=(const PosixFile &) = delete;
 
@@ -85,23 +122,47 @@ public:
 
     Status sync() override
     {
-        if (::fsync(fd_) != 0) {
+        while (::fdatasync(fd_) != 0) {
             const int err = errno;
-            return Status::fail(sys_error("Cannot flush", name_, err), std::strerror(err));
+            if (err == EINTR)
+                continue;
+            return Status::fail("Cannot put " + name_ + " on the disk: " + std::strerror(err),
+                                std::strerror(err));
         }
         return Status::ok();
     }
 
     std::string name() const override { return name_; }
 
+    Result<FileStamp> stamp() override
+    {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            return Status::fail(sys_error("Cannot look at", name_, errno));
+        return stamp_from(st);
+    }
+
+    Result<bool> try_lock() override
+    {
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            if (err == EWOULDBLOCK)
+                return false;
+            if (locks_unsupported(err))
+                return true;
+            return Status::fail(sys_error("Cannot lock", name_, err));
+        }
+        return true;
+    }
+
+    int fd() const { return fd_; }
+
 private:
     int fd_;
     std::string name_;
 };
-
-} // namespace
-
-namespace {
 
 // What a file's type makes it, when it is not a regular file: "a named pipe (FIFO)".
 const char *not_a_file(mode_t mode)
@@ -130,10 +191,72 @@ Status open_error(const std::string &shown, int err)
         return Status::fail("Cannot open " + shown + ": its symbolic links form a loop.");
     if (err == EISDIR)
         return refused_type(shown, "a directory");
-    return Status::fail(sys_error("Cannot open", shown, err));
+    return sys_failure("Cannot open", shown, err);
+}
+
+// The name a symbolic link holds, or nothing when the path is no link.
+std::optional<std::filesystem::path> link_target(const std::filesystem::path &path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path t = std::filesystem::read_symlink(path, ec);
+    if (ec)
+        return std::nullopt;
+    return t;
+}
+
+Status dangling_link(const std::string &verb, const std::filesystem::path &path,
+                     const std::filesystem::path &target)
+{
+    return Status::fail("Cannot " + verb + " " + printable_path(path) + ": it is a symbolic link to " +
+                        printable_path(target) + ", which does not exist.");
+}
+
+std::filesystem::path parent_of(const std::filesystem::path &path)
+{
+    std::filesystem::path dir = path.parent_path();
+    return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+// Opens with the flags; for a file to be created, never through a dangling symbolic link.
+int open_for(const std::filesystem::path &path, int flags, OpenMode mode, bool &created, Status &refusal)
+{
+    created = false;
+    if (mode != OpenMode::ReadWriteCreate)
+        return ::open(path.c_str(), flags);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(path.c_str(), flags);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        // Absent: created exclusively, which never follows a symbolic link.
+        fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return fd;
+        if (auto target = link_target(path)) {
+            refusal = dangling_link("create", path, *target);
+            return -1;
+        }
+        // Another program created it in between: open what is there now.
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 } // namespace
+
+FileStamp stamp_of(const std::filesystem::path &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return FileStamp{};
+    return stamp_from(st);
+}
 
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode)
 {
@@ -150,18 +273,18 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     switch (mode) {
     case OpenMode::ReadWrite:
-        flags |= O_RDWR;
-        break;
     case OpenMode::ReadWriteCreate:
-        flags |= O_RDWR | O_CREAT;
+        flags |= O_RDWR;
         break;
     case OpenMode::ReadOnly:
         flags |= O_RDONLY;
         break;
     }
-    int fd = ::open(path.c_str(), flags, 0666);
+    bool created = false;
+    Status refusal;
+    int fd = open_for(path, flags, mode, created, refusal);
     if (fd < 0)
-        return open_error(shown, errno);
+        return refusal ? open_error(shown, errno) : refusal;
     // The file may have been replaced since the look above: what was opened decides.
     if (::fstat(fd, &st) != 0) {
         int err = errno;
@@ -175,6 +298,13 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0)
         ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (created) {
+        // The new name must survive a crash as well as the records written to it later.
+        if (auto synced = sync_directory(parent_of(path)); !synced) {
+            ::close(fd);
+            return synced;
+        }
+    }
     return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown));
 }
 
@@ -182,6 +312,148 @@ bool file_absent(const std::filesystem::path &path)
 {
     std::error_code ec;
     return std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
+Status sync_directory(const std::filesystem::path &dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return sys_failure("Cannot open the directory", printable_path(dir), errno);
+    int rc = 0;
+    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+    }
+    const int err = errno;
+    ::close(fd);
+    // Some file systems cannot sync a directory; their entries are as safe as they get.
+    if (rc != 0 && err != EINVAL && err != ENOTSUP)
+        return Status::fail("Cannot put the directory " + printable_path(dir) +
+                                " on the disk: " + std::strerror(err),
+                            std::strerror(err));
+    return Status::ok();
+}
+
+namespace {
+
+bool in_group(gid_t gid)
+{
+    if (gid == ::getegid())
+        return true;
+    gid_t groups[256];
+    int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] == gid)
+            return true;
+    return false;
+}
+
+bool writable_bits(const struct stat &st)
+{
+    const uid_t uid = ::geteuid();
+    if (uid == 0)
+        return (st.st_mode & 0222) != 0;
+    if (st.st_uid == uid)
+        return (st.st_mode & S_IWUSR) != 0;
+    if (in_group(st.st_gid))
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+std::string mode_text(mode_t m)
+{
+    std::string s = "---------";
+    const char *letters = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        if (m & (1u << (8 - i)))
+            s[static_cast<std::size_t>(i)] = letters[i];
+    return s;
+}
+
+} // namespace
+
+bool writable_by_mode(const std::filesystem::path &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return true;
+    return writable_bits(st);
+}
+
+Status refuse_read_only(const std::filesystem::path &path, std::string_view what)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || writable_bits(st))
+        return Status::ok();
+    return Status::fail(Cause::NotWritable, std::string(what) + " " + printable_path(path.filename()) +
+                                                " is read-only (its permissions are " +
+                                                mode_text(st.st_mode) + "): it was left as it is.");
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // the lock goes with it
+}
+
+FileLock &FileLock::operator=(FileLock &&o) noexcept
+{
+    if (this != &o) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+std::string open_elsewhere_message(std::string_view shown_name)
+{
+    return std::string(shown_name) + " is open in another EeVault window.";
+}
+
+Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono::milliseconds wait)
+{
+    const auto until = std::chrono::steady_clock::now() + wait;
+    const std::string shown = printable_path(path.filename());
+    while (true) {
+        // The file when it is there; its directory while it is not (the first writer of a
+        // new file creates it by a rename, which the directory's lock keeps to one at a time).
+        bool on_file = true;
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT) {
+            on_file = false;
+            fd = ::open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd < 0)
+            return open_error(printable_path(on_file ? path : parent_of(path)), errno);
+        int rc = 0;
+        while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0 && locks_unsupported(errno))
+            return FileLock(fd); // held by nobody, as the file system keeps no locks
+        if (rc != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err != EWOULDBLOCK)
+                return Status::fail(sys_error("Cannot lock", printable_path(path), err));
+            if (std::chrono::steady_clock::now() >= until)
+                return Status::fail(Cause::Busy, open_elsewhere_message(shown));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        // Locked; but a writer may have renamed another file into its place meanwhile, or
+        // created it while the directory was locked: then the lock is taken again.
+        struct stat held {};
+        struct stat now {};
+        bool same = false;
+        if (on_file)
+            same = ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+                   held.st_ino == now.st_ino;
+        else
+            same = ::stat(path.c_str(), &now) != 0 && errno == ENOENT;
+        if (same)
+            return FileLock(fd);
+        ::close(fd);
+    }
 }
 
 namespace {
@@ -229,32 +501,203 @@ Result<std::string> read_file_start(const std::filesystem::path &path, std::size
     return read_start(path, max_bytes, false, {});
 }
 
-Status replace_file(const std::filesystem::path &path, std::string_view bytes)
+bool is_temp_name(std::string_view file_name)
 {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp~";
-    {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return Status::fail(sys_error("Cannot create", printable_path(tmp), errno));
-        PosixFile f(fd, printable_path(tmp));
-        auto st = f.write_at(0, std::span<const std::uint8_t>(
-                                    reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
-        if (st)
-            st = f.sync();
-        if (!st) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return st;
+    return file_name.substr(0, kTempPrefix.size()) == kTempPrefix;
+}
+
+namespace {
+
+// The file a path stands for once its symbolic links are followed, so a replacement goes
+// to the linked file and leaves the link. A link to nothing is refused.
+Result<std::filesystem::path> final_target(const std::filesystem::path &path)
+{
+    std::filesystem::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        auto t = link_target(p);
+        if (!t) {
+            if (hops > 0 && file_absent(p))
+                return dangling_link("write", path, p);
+            return p;
         }
+        p = t->is_absolute() ? *t : parent_of(p) / *t;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        return Status::fail(sys_error("Cannot replace", printable_path(path), err));
+    return Status::fail("Cannot open " + printable_path(path) + ": its symbolic links form a loop.");
+}
+
+std::string temp_prefix(const std::filesystem::path &target)
+{
+    return std::string(kTempPrefix) + target.filename().string() + ".";
+}
+
+std::string random_suffix()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char raw[8];
+    std::size_t got = 0;
+    while (got < sizeof raw) {
+        ssize_t n = ::getrandom(raw + got, sizeof raw - got, 0);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            // No system randomness: the time and the process make the name unlikely to
+            // repeat; O_EXCL still refuses one that does.
+            auto t = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     (static_cast<std::uint64_t>(::getpid()) << 32);
+            for (std::size_t i = got; i < sizeof raw; ++i, t >>= 5)
+                raw[i] = static_cast<unsigned char>(t * 2654435761u >> 13);
+            break;
+        }
+        got += static_cast<std::size_t>(n);
     }
+    std::string s;
+    for (unsigned char c : raw)
+        s += kChars[c % (sizeof kChars - 1)];
+    return s;
+}
+
+// Removes what killed writers of the target left: temporary files of its prefix that no
+// running writer holds locked.
+void remove_leftovers(const std::filesystem::path &dir, const std::string &prefix)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat held {};
+        struct stat now {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::lstat(it->path().c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
+}
+
+// A new temporary file beside the target, created exclusively and locked at once, so no
+// cleaner takes it for a leftover.
+Result<std::unique_ptr<PosixFile>> create_temp(const std::filesystem::path &dir, const std::string &prefix,
+                                               std::filesystem::path &tmp, const std::string &shown)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = dir / (prefix + random_suffix());
+        int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return sys_failure("Cannot create a new file in", printable_path(dir), errno);
+        }
+        struct stat held {};
+        struct stat now {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(tmp.c_str(), &now) == 0 && held.st_ino == now.st_ino && held.st_dev == now.st_dev)
+            return std::make_unique<PosixFile>(fd, shown);
+        ::close(fd);
+    }
+    return Status::fail("Cannot create a new file in " + printable_path(dir) +
+                        ": every name tried was taken.");
+}
+
+} // namespace
+
+Status replace_file_with(const std::filesystem::path &path, const std::function<Status(RandomFile &)> &fill,
+                         const ReplaceOptions &opt)
+{
+    auto resolved = final_target(path);
+    if (!resolved)
+        return resolved.status();
+    const std::filesystem::path target = *resolved;
+    const std::string shown = printable_path(path);
+    struct stat old {};
+    bool had_old = false;
+    if (::stat(target.c_str(), &old) == 0) {
+        if (const char *what = not_a_file(old.st_mode))
+            return refused_type(shown, what);
+        had_old = true;
+    } else if (errno != ENOENT) {
+        return open_error(shown, errno);
+    }
+
+    auto lock = lock_for_writing(target, opt.lock_wait);
+    if (!lock)
+        return lock.status();
+    // Looked at again under the lock: another writer may have replaced it meanwhile.
+    had_old = ::stat(target.c_str(), &old) == 0;
+    if (opt.expect && !(stamp_of(target) == *opt.expect))
+        return Status::fail(Cause::Changed,
+                            shown + " was changed by another EeVault window since it was read.");
+    if (had_old && opt.refuse_read_only && !writable_bits(old))
+        return refuse_read_only(target, "The file");
+
+    std::string tail;
+    if (opt.keep_tail && had_old) {
+        auto old_bytes = read_file_start(target, kWholeFileLimit);
+        if (!old_bytes)
+            return old_bytes.status();
+        tail = std::move(*old_bytes);
+    }
+
+    const std::filesystem::path dir = parent_of(target);
+    const std::string prefix = temp_prefix(target);
+    remove_leftovers(dir, prefix);
+    std::filesystem::path tmp;
+    auto created = create_temp(dir, prefix, tmp, shown);
+    if (!created)
+        return created.status();
+    const int fd = (*created)->fd();
+    auto discard = [&](Status st) {
+        ::unlink(tmp.c_str());
+        return st;
+    };
+    const unsigned mode = opt.mode ? *opt.mode : had_old ? static_cast<unsigned>(old.st_mode & 07777) : 0;
+    if ((opt.mode || had_old) && ::fchmod(fd, static_cast<mode_t>(mode)) != 0)
+        return discard(sys_failure("Cannot set the permissions of the new", shown, errno));
+    if (had_old && ::geteuid() == 0)
+        (void)!::fchown(fd, old.st_uid, old.st_gid); // the file stays its owner's
+
+    std::unique_ptr<RandomFile> out = std::move(*created);
+    if (opt.wrap)
+        out = opt.wrap(std::move(out));
+    Status st = fill(*out);
+    if (st && opt.keep_tail) {
+        auto written = out->size();
+        if (!written)
+            st = written.status();
+        else if (static_cast<std::size_t>(*written) < tail.size())
+            st = out->write_at(*written, std::span<const std::uint8_t>(
+                                             reinterpret_cast<const std::uint8_t *>(tail.data()) + *written,
+                                             tail.size() - static_cast<std::size_t>(*written)));
+    }
+    if (st)
+        st = out->sync();
+    if (!st)
+        return discard(st);
+    if (::rename(tmp.c_str(), target.c_str()) != 0)
+        return discard(sys_failure("Cannot replace", shown, errno));
+    if (opt.written)
+        if (auto s = out->stamp())
+            *opt.written = *s;
+    out.reset();
+    if (auto synced = sync_directory(dir); !synced)
+        return synced.reworded("The new " + shown +
+                               " is in place, but may not survive a power failure: " + synced.message());
     return Status::ok();
+}
+
+Status replace_file(const std::filesystem::path &path, std::string_view bytes, const ReplaceOptions &opt)
+{
+    return replace_file_with(
+        path,
+        [&](RandomFile &f) {
+            if (bytes.empty())
+                return Status::ok();
+            return f.write_at(0, std::span<const std::uint8_t>(
+                                     reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
+        },
+        opt);
 }
 
 std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name)

@@ -2,15 +2,39 @@
 
 #include "core/status.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace ee {
+
+// Which file a path or an open file is (device and inode) and how it stood when looked at
+// (size, modification time). A file written since, or another file renamed into its place,
+// gives another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1; // -1: no file
+    std::int64_t mtime_ns = 0;
+
+    bool exists() const { return size >= 0; }
+    bool same_file(const FileStamp &o) const
+    {
+        return exists() && o.exists() && device == o.device && inode == o.inode;
+    }
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The stamp of the file a path names (symbolic links followed); no file gives a stamp
+// that does not exist.
+FileStamp stamp_of(const std::filesystem::path &path);
 
 // A file opened for random access: the bond file and the table file stay open while the
 // program works with them and are read and written in place, record by record.
@@ -23,27 +47,80 @@ public:
     // Writes all bytes at offset straight to the operating system (no buffering of our own),
     // or fails with the system's reason.
     virtual Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
-    // Asks the system to put what was written on the disk.
+    // Puts what was written on the disk (fdatasync) before it returns.
     virtual Status sync() = 0;
     // The file's name as messages show it (control characters escaped).
     virtual std::string name() const = 0;
+    // The open file's stamp. A file kept in memory has one that never changes.
+    virtual Result<FileStamp> stamp() { return FileStamp{0, 0, 0, 0}; }
+    // Takes the file's exclusive lock without waiting: false when another open of the file
+    // (in this program or another) holds it. The lock goes with the file when it is closed,
+    // or when the program ends in any way, so a killed program never leaves one behind.
+    virtual Result<bool> try_lock() { return true; }
 };
+
+// What every file a writer opens passes through: nothing by default; a test puts a fault
+// plan behind it.
+using FileWrapper = std::function<std::unique_ptr<RandomFile>(std::unique_ptr<RandomFile>)>;
 
 enum class OpenMode {
     ReadWrite,       // existing file, read and write
-    ReadWriteCreate, // created empty when absent
+    ReadWriteCreate, // created empty when absent (never through a symbolic link to nothing)
     ReadOnly,
 };
 
 // Opens a file for random access. Whatever else stands where a file belongs is refused by
 // its type, without waiting on it, each with its own message: "Cannot open X: it is a
 // directory, not a file." (or a named pipe (FIFO), a device, a socket), "Cannot open X: its
-// symbolic links form a loop."
+// symbolic links form a loop." A symbolic link to nothing is never followed to create a
+// file: "Cannot create X: it is a symbolic link to Y, which does not exist." A file created
+// here has its directory entry put on the disk. A refusal of the system to write (no
+// permission, a read-only file system) has the cause NotWritable.
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
 
 // True only when nothing is at the path: a symbolic link loop or a directory that cannot be
 // searched is not absent, so opening it tells what is wrong.
 bool file_absent(const std::filesystem::path &path);
+
+// Puts a directory's entries (a file created, renamed or removed in it) on the disk.
+Status sync_directory(const std::filesystem::path &dir);
+
+// True when the permission bits of the file at path let the program write it: the owner's
+// bit for its owner, the group's for its group, the others' otherwise; for the superuser
+// any write bit. Only the bits count, so a file made read-only stays so even for root. An
+// absent file counts as writable.
+bool writable_by_mode(const std::filesystem::path &path);
+// Refuses a file whose permission bits allow no writing: "The redemption table file
+// eevault.rat is read-only (its permissions are r--r--r--): it was left as it is."
+Status refuse_read_only(const std::filesystem::path &path, std::string_view what);
+
+// The exclusive lock of a file that writers take while they write it, held for as long as
+// the object lives. Taken on the file the path names when it is there, else on its
+// directory, so two writers of a file that does not exist yet are kept apart as well.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock &&o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FileLock &operator=(FileLock &&o) noexcept;
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    friend Result<FileLock> lock_for_writing(const std::filesystem::path &, std::chrono::milliseconds);
+    explicit FileLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+// How long a writer waits for another to finish writing a shared file.
+inline constexpr std::chrono::milliseconds kLockWait{5000};
+// Waits up to `wait` for the lock; then refuses with the cause Busy: "eevault.rat is open in
+// another EeVault window."
+Result<FileLock> lock_for_writing(const std::filesystem::path &path,
+                                  std::chrono::milliseconds wait = kLockWait);
+// "FAMILY.BND is open in another EeVault window.": what a writer is told when another holds
+// the lock of the file it was to write.
+std::string open_elsewhere_message(std::string_view shown_name);
 
 // Whole-file helpers for the small files the program reads and writes in one action. Both
 // refuse a failed allocation with a message instead of throwing.
@@ -56,9 +133,43 @@ Result<std::string> read_whole_file(const std::filesystem::path &path,
 // The file's first max_bytes, or all of it when shorter: for a layout with a largest size,
 // after which bytes are ignored.
 Result<std::string> read_file_start(const std::filesystem::path &path, std::size_t max_bytes);
-// Writes to a temporary file beside the target and renames it over the target, so the
-// old file stays whole until the new one is complete.
-Status replace_file(const std::filesystem::path &path, std::string_view bytes);
+
+// Temporary files are named with this prefix, the name of the file they are to replace, a
+// dot and a random suffix: ".eevault-tmp.eevault.rat.Xq3k9ZpA".
+inline constexpr std::string_view kTempPrefix = ".eevault-tmp.";
+bool is_temp_name(std::string_view file_name);
+
+struct ReplaceOptions {
+    // Refuse a target whose permission bits allow no writing (a backup copy over an older
+    // copy of a read-only file does not).
+    bool refuse_read_only = true;
+    // The new file's permission bits: by default the old file's, or for a new file what the
+    // umask leaves of rw-rw-rw-.
+    std::optional<unsigned> mode;
+    // Keep the old file's bytes after the new content: a file "rewritten from its first byte
+    // and not truncated" keeps its stale tail, now without ever being half written.
+    bool keep_tail = false;
+    // Refuse with the cause Changed, writing nothing, when the file the path names is no
+    // longer this one (another window wrote it since it was read).
+    std::optional<FileStamp> expect;
+    // Set to the new file's stamp once it is in place.
+    FileStamp *written = nullptr;
+    FileWrapper wrap;
+    std::chrono::milliseconds lock_wait = kLockWait;
+};
+// Writes the bytes to a new file in the target's directory and renames it over the target,
+// so the target is the old file or the new one, whole, never a part of either:
+//  - a symbolic link is written through, to the file it names; the link stays;
+//  - the target's lock is held throughout, so two writers of a file take turns;
+//  - the temporary file is created exclusively (never through a link planted at its name)
+//    under kTempPrefix; leftovers of killed writers of the same target are removed first;
+//  - the new file is put on the disk before the rename, and the directory after it.
+// On any failure the target is as it was and the temporary file is gone.
+Status replace_file(const std::filesystem::path &path, std::string_view bytes,
+                    const ReplaceOptions &opt = {});
+// The same, with the content written by `fill` (which may write it in pieces) instead.
+Status replace_file_with(const std::filesystem::path &path, const std::function<Status(RandomFile &)> &fill,
+                         const ReplaceOptions &opt = {});
 
 // File names are matched without regard to letter case: finds "name" in dir whatever the
 // letter case on disk (an exact match first). Returns dir / name when no such file exists.

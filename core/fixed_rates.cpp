@@ -248,13 +248,14 @@ Result<FixedRates> load_fixed_rates(const std::filesystem::path &program_dir)
     return rates;
 }
 
-Status save_fixed_rates(const std::filesystem::path &program_dir, const FixedRates &rates)
+Status save_fixed_rates(const std::filesystem::path &program_dir, const FixedRates &rates,
+                        const ReplaceOptions &opt)
 {
     std::vector<FixedRate> own;
     for (const FixedRate &r : rates.all())
         if (r.origin == RateOrigin::File)
             own.push_back(r);
-    return replace_file(find_file_nocase(program_dir, kFixedRatesFileName), format_fixed_rates(own));
+    return replace_file(find_file_nocase(program_dir, kFixedRatesFileName), format_fixed_rates(own), opt);
 }
 
 } // namespace ee

@@ -13,6 +13,7 @@
 // its number, never guessed at.
 
 #include "core/accrual.h"
+#include "core/file_io.h"
 #include "core/status.h"
 
 #include <compare>
@@ -106,6 +107,9 @@ std::string_view shipped_fixed_rates_text();
 Result<FixedRates> load_fixed_rates(const std::filesystem::path &program_dir);
 // Writes the rates that came from the file (origin File) to the program directory's
 // eevault.rts, through a temporary file renamed over the old one.
-Status save_fixed_rates(const std::filesystem::path &program_dir, const FixedRates &rates);
+// Writes the rates of the file to eevault.rts (replace_file, under the file's lock; opt as
+// replace_file takes it: the stamp expected, the wrapper).
+Status save_fixed_rates(const std::filesystem::path &program_dir, const FixedRates &rates,
+                        const ReplaceOptions &opt = {});
 
 } // namespace ee

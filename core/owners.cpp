@@ -91,7 +91,7 @@ Status create_owner_file_if_missing(const std::filesystem::path &file)
         return Status::ok();
     auto st = detail::write_in_place(file, std::vector<std::uint8_t>{0, 0});
     if (!st)
-        return Status::fail("Cannot create the owner file " + printable_path(file) + ": " + st.message());
+        return st.reworded("Cannot create the owner file " + printable_path(file) + ": " + st.message());
     return st;
 }
 
@@ -112,11 +112,13 @@ Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
     return Status::ok();
 }
 
-Status save_owner_file(const std::filesystem::path &file, OwnerTable &t)
+Status save_owner_file(const std::filesystem::path &file, OwnerTable &t, const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_owner_file(t));
+    auto st = detail::write_in_place(file, encode_owner_file(t), opt);
+    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
+        return st.reworded("Cannot save the owners to " + printable_path(file) + ": " + st.message());
     if (!st)
-        return Status::fail("Cannot save the owners to " + printable_path(file) + ": " + st.message());
+        return st;
     return load_owner_file(file, t);
 }
 

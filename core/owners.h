@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_io.h"
 #include "core/status.h"
 
 #include <cstddef>
@@ -52,10 +53,13 @@ std::string owner_code(int index);
 std::vector<std::uint8_t> encode_owner_file(const OwnerTable &t);
 Result<OwnerTable> decode_owner_file(const std::vector<std::uint8_t> &bytes);
 
-// Creates the file holding a zero count when none exists.
+// Creates the file holding a zero count when none exists. A refusal of the system to
+// create it has the cause NotWritable.
 Status create_owner_file_if_missing(const std::filesystem::path &file);
+// Reads the file, opened only to be read.
 Status load_owner_file(const std::filesystem::path &file, OwnerTable &out);
-// Writes the table from the first byte (not truncated), then loads it again.
-Status save_owner_file(const std::filesystem::path &file, OwnerTable &t);
+// Writes the table from the first byte (not truncated: old bytes after it stay), then loads
+// it again. The new content takes the old file's place whole, under the file's lock.
+Status save_owner_file(const std::filesystem::path &file, OwnerTable &t, const ReplaceOptions &opt = {});
 
 } // namespace ee

@@ -61,32 +61,70 @@ Status Program::open_rate_table()
         return f.status();
     RateTable t;
     Period p;
+    const FileStamp stamp = stamp_of(path);
     auto st = load_rate_file(**f, t, p);
     if (!st)
         return st;
     rate_file = std::move(*f);
     rate = std::move(t);
     period = p;
+    rate_stamp_ = stamp;
     return Status::ok();
 }
 
+namespace {
+
+std::string cannot_create_note(const std::filesystem::path &dir, const char *file, const char *what)
+{
+    return "The program directory " + printable_path(dir) + " cannot be written, so " + file +
+           " could not be created: " + what + " are used for this run, and changes to them cannot be saved.";
+}
+
+void add_note(std::string &notes, const std::string &note)
+{
+    notes += (notes.empty() ? "" : "\n\n") + note;
+}
+
+} // namespace
+
 Status Program::load_settings()
 {
-    return ee::load_settings(path_of(kSettingsFileName), settings);
+    const auto path = path_of(kSettingsFileName);
+    bool in_memory = false;
+    const FileStamp stamp = stamp_of(path);
+    auto st = ee::load_settings(path, settings, &in_memory);
+    if (!st)
+        return st;
+    if (in_memory)
+        add_note(in_memory_note_, cannot_create_note(dir, kSettingsFileName, "the default settings"));
+    settings_stamp_ = in_memory ? stamp : stamp_of(path);
+    return st;
 }
 
 Status Program::load_owners()
 {
     auto path = path_of(kOwnerFileName);
     auto st = create_owner_file_if_missing(path);
+    if (!st && st.cause() == Cause::NotWritable && file_absent(path)) {
+        owners = OwnerTable();
+        owners_stamp_ = stamp_of(path);
+        add_note(in_memory_note_, cannot_create_note(dir, kOwnerFileName, "no owners"));
+        return Status::ok();
+    }
     if (!st)
         return st;
-    return load_owner_file(path, owners);
+    const FileStamp stamp = stamp_of(path);
+    st = load_owner_file(path, owners);
+    if (st)
+        owners_stamp_ = stamp;
+    return st;
 }
 
 Status Program::load_fixed_rates()
 {
+    const FileStamp stamp = stamp_of(find_file_nocase(dir, kFixedRatesFileName));
     Result<FixedRates> loaded = ee::load_fixed_rates(dir);
+    rates_stamp_ = stamp;
     if (!loaded) {
         fixed_rates = shipped_fixed_rates();
         return loaded.status();
@@ -97,19 +135,198 @@ Status Program::load_fixed_rates()
 
 Status Program::save_settings()
 {
-    return ee::save_settings(path_of(kSettingsFileName), settings);
+    FileStamp written;
+    ReplaceOptions opt;
+    opt.wrap = wrap_files;
+    opt.written = &written;
+    auto st = ee::save_settings(path_of(kSettingsFileName), settings, opt);
+    if (st)
+        settings_stamp_ = written;
+    return st;
+}
+
+Status Program::update_settings(const std::function<void(Settings &)> &change)
+{
+    const auto path = path_of(kSettingsFileName);
+    // Read again first when another window saved the file: its changes are the base, and
+    // the save must then find the file as just read.
+    Settings base = settings;
+    std::optional<FileStamp> expect = settings_stamp_;
+    const FileStamp now = stamp_of(path);
+    if (settings_stamp_ && !(now == *settings_stamp_) && now.size > 0) {
+        Settings fresh;
+        if (ee::load_settings(path, fresh)) {
+            base = fresh;
+            expect = now;
+        }
+    }
+    change(base);
+    FileStamp written;
+    ReplaceOptions opt;
+    opt.wrap = wrap_files;
+    opt.written = &written;
+    opt.expect = expect;
+    auto st = ee::save_settings(path, base, opt);
+    if (!st) {
+        if (st.cause() == Cause::Changed)
+            return st.reworded(printable(kSettingsFileName) +
+                               " was saved by another EeVault window at the same moment; nothing was saved. "
+                               "Save again.");
+        return st;
+    }
+    settings = base;
+    settings_stamp_ = written;
+    return st;
 }
 
 Status Program::save_owners()
 {
-    return save_owner_file(path_of(kOwnerFileName), owners);
+    return save_owner_table(owners);
 }
 
-Status Program::open_bond_file(const std::string &file_name)
+Status Program::save_owner_table(OwnerTable &t)
 {
-    auto f = BondFile::open(path_of(file_name));
-    if (!f)
+    const auto path = path_of(kOwnerFileName);
+    FileStamp written;
+    ReplaceOptions opt;
+    opt.wrap = wrap_files;
+    opt.written = &written;
+    opt.expect = owners_stamp_;
+    auto st = save_owner_file(path, t, opt);
+    if (!st && st.cause() == Cause::Changed) {
+        OwnerTable fresh;
+        const FileStamp stamp = stamp_of(path);
+        if (load_owner_file(path, fresh)) {
+            owners = std::move(fresh);
+            owners_stamp_ = stamp;
+        }
+        return st.reworded(printable(kOwnerFileName) +
+                           " was changed by another EeVault window since the owners were read: they have "
+                           "been read again, and nothing was saved. Make the changes again.");
+    }
+    if (!st)
+        return st;
+    owners_stamp_ = written;
+    if (&t != &owners)
+        owners = t;
+    return st;
+}
+
+Status Program::write_rate_file(const std::function<Status(RateFile &)> &write)
+{
+    const std::filesystem::path path = path_of(kRateFileName);
+    const std::string name = printable(path.filename().string());
+    auto lock = lock_for_writing(path);
+    if (!lock)
+        return lock.status();
+    if (!(stamp_of(path) == rate_stamp_)) {
+        auto reread = open_rate_table();
+        std::string told = name + " was changed by another EeVault window since it was read: ";
+        if (!reread)
+            return Status::fail(Cause::Changed, told + "nothing was written, and it cannot be read again: " +
+                                                    reread.message());
+        return Status::fail(Cause::Changed, told + "it has been read again, and nothing was written.");
+    }
+    if (auto st = refuse_read_only(path, "The redemption table file"); !st)
+        return st;
+    auto opened = open_random_file(path, OpenMode::ReadWrite);
+    if (!opened)
+        return opened.status();
+    std::unique_ptr<RandomFile> raw = std::move(*opened);
+    if (wrap_files)
+        raw = wrap_files(std::move(raw));
+    RateFile file(std::move(raw));
+    Status st = write(file);
+    if (st)
+        st = file.raw().sync();
+    // What the file holds now is the table, whatever was written of it.
+    const FileStamp stamp = stamp_of(path);
+    Status reread = rate_file ? load_rate_file(*rate_file, rate, period) : open_rate_table();
+    rate_stamp_ = stamp;
+    if (!st)
+        return st;
+    return reread;
+}
+
+Program::Refreshed Program::refresh_changed_files()
+{
+    Refreshed r;
+    if (rate_file && !(stamp_of(path_of(kRateFileName)) == rate_stamp_))
+        r.table = open_rate_table().is_ok();
+    const auto settings_path = path_of(kSettingsFileName);
+    if (settings_stamp_ && stamp_of(settings_path).exists() &&
+        !(stamp_of(settings_path) == *settings_stamp_)) {
+        Settings fresh;
+        const FileStamp stamp = stamp_of(settings_path);
+        if (ee::load_settings(settings_path, fresh)) {
+            settings = fresh;
+            settings_stamp_ = stamp;
+            r.settings = true;
+        }
+    }
+    const auto owners_path = path_of(kOwnerFileName);
+    if (owners_stamp_ && stamp_of(owners_path).exists() && !(stamp_of(owners_path) == *owners_stamp_)) {
+        OwnerTable fresh;
+        const FileStamp stamp = stamp_of(owners_path);
+        if (load_owner_file(owners_path, fresh)) {
+            owners = std::move(fresh);
+            owners_stamp_ = stamp;
+            r.owners = true;
+        }
+    }
+    if (!(stamp_of(find_file_nocase(dir, kFixedRatesFileName)) == rates_stamp_))
+        r.rates = load_fixed_rates().is_ok();
+    if (bond_file_read_only() && !bond_file->check_unchanged())
+        r.bonds = after_bond_write_failure(bond_file->check_unchanged()).cause() == Cause::Changed;
+    return r;
+}
+
+namespace {
+
+bool is_bond_file_name(const std::string &name)
+{
+    return name.size() >= 4 && upper(name.substr(name.size() - 4)) == ".BND";
+}
+
+} // namespace
+
+Status Program::refuse_own_file(const std::filesystem::path &output, std::string_view what) const
+{
+    const FileStamp out = stamp_of(output);
+    if (!out.exists())
+        return Status::ok();
+    auto refused = [&](const std::string &own) {
+        return Status::fail(std::string(what) + " " + printable_path(output) + " is the program's own file " +
+                            own +
+                            ": EEVAULT never writes a report, an export or a copy over it. "
+                            "Choose another name.");
+    };
+    if (bond_file) {
+        if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
+            return refused(printable(bond_file_name));
+    }
+    for (const char *own :
+         {kRateFileName, kSettingsFileName, kOwnerFileName, "eevault.us1", kFixedRatesFileName})
+        if (stamp_of(path_of(own)).same_file(out))
+            return refused(own);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (is_bond_file_name(name) && stamp_of(it->path()).same_file(out))
+            return refused(printable(upper(name)));
+    }
+    return Status::ok();
+}
+
+Status Program::open_bond_file(const std::string &file_name, BondAccess access)
+{
+    auto f =
+        BondFile::open(path_of(file_name), access, access == BondAccess::Write ? wrap_files : FileWrapper{});
+    if (!f) {
+        if (f.status().cause() == Cause::Busy)
+            return f.status().reworded(open_elsewhere_message(printable(upper(file_name))));
         return f.status();
+    }
     BondList list;
     auto st = load_bond_file(**f, list);
     if (!st)
@@ -132,6 +349,42 @@ Status Program::reload_bond_file()
         return st;
     bonds = std::move(list);
     return Status::ok();
+}
+
+Status Program::after_bond_write_failure(const Status &failure)
+{
+    if (failure.cause() != Cause::Changed || !bond_file)
+        return failure;
+    bool replaced = false;
+    (void)bond_file->check_unchanged(&replaced);
+    const std::string name = printable(bond_file_name);
+    Status reloaded;
+    if (replaced) {
+        // Another file took its place: that one is the bond file now.
+        const BondAccess access = bond_file->read_only() ? BondAccess::ReadOnly : BondAccess::Write;
+        const std::filesystem::path path = bond_file->path();
+        bond_file.reset(); // the lock goes, so the new file can be locked
+        auto f = BondFile::open(path, access, access == BondAccess::Write ? wrap_files : FileWrapper{});
+        if (!f && f.status().cause() == Cause::Busy)
+            f = BondFile::open(path, BondAccess::ReadOnly);
+        if (!f) {
+            close_bond_file();
+            return Status::fail(Cause::Changed, name +
+                                                    " was replaced by another file since it was loaded, and "
+                                                    "that file cannot be opened: " +
+                                                    f.message() + " The bond file was closed.");
+        }
+        bond_file = std::move(*f);
+    }
+    reloaded = reload_bond_file();
+    if (!reloaded)
+        return Status::fail(Cause::Changed, name +
+                                                " was changed by another program since it was loaded, and it "
+                                                "cannot be loaded again: " +
+                                                reloaded.message());
+    return Status::fail(Cause::Changed, name + " was changed by another program since it was loaded: it has "
+                                               "been loaded again, and nothing was written. Check the bonds "
+                                               "and make the change again.");
 }
 
 void Program::close_bond_file()

@@ -9,7 +9,9 @@
 #include "core/shared.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ public:
     std::unique_ptr<BondFile> bond_file;
     std::string bond_file_name; // "FAMILY.BND": upper case whatever the case on disk
     int bond_file_open() const { return bond_file ? 1 : 0; }
+    // Open only to be read: another window holds it, or the system lets nobody write it.
+    bool bond_file_read_only() const { return bond_file && bond_file->read_only(); }
+
+    // Every file the program writes passes through this: nothing by default; a test puts a
+    // fault plan behind it.
+    FileWrapper wrap_files;
 
     // The redemption table.
     std::unique_ptr<RateFile> rate_file;
@@ -75,20 +83,72 @@ public:
     void set_today(const Date &d); // also last_offered_year and today_day_number
 
     // Start-up steps: each opens or loads one of the program's files from dir.
-    Status open_rate_table(); // refuses a missing or damaged table
-    Status load_settings();   // creates eevault.usr on the first run
-    Status load_owners();     // creates eevault.own holding no owners when absent
+    Status open_rate_table(); // refuses a missing or damaged table; opened only to be read
+    // Creates eevault.usr on the first run; in a directory the program cannot write, the
+    // defaults are used in memory and in_memory_note() says so.
+    Status load_settings();
+    // Creates eevault.own holding no owners when absent; where it cannot, no owners are
+    // used in memory, as the settings are.
+    Status load_owners();
     // The shipped rates overridden and extended by eevault.rts. A malformed file is refused
     // with its line and left as it is; the shipped rates are used in its place.
     Status load_fixed_rates();
+    // Writes the settings as they are, under the file's lock.
     Status save_settings();
+    // Changes the settings and saves them under the file's lock: when another window saved
+    // the file since it was read, its settings are read first, so what that window saved
+    // and this change does not touch is kept. On failure nothing changes in memory.
+    Status update_settings(const std::function<void(Settings &)> &change);
     Status save_owners();
+    // Saves an owner table under the file's lock and loads it again (into t and owners).
+    // Refused with the cause Changed, nothing written, when another window saved the owners
+    // since they were read: owners are known by their place, so one table must never
+    // overwrite another's; the owners are then read again into `owners`.
+    Status save_owner_table(OwnerTable &t);
+    // Writes the open table file under its lock, through write(), and reads the table again.
+    // Refused with the cause Changed, nothing written, when the file is not the one loaded
+    // (another window wrote it): the table is read again and the message says so. A table
+    // without write permission is refused by its permission bits.
+    Status write_rate_file(const std::function<Status(RateFile &)> &write);
 
-    // Opens (creating when absent) and loads a bond file of dir, found without regard to
-    // letter case; bond_file_name is the name in upper case. On failure nothing changes.
-    Status open_bond_file(const std::string &file_name);
+    // What a front end tells once when a file of the program could not be created (a
+    // read-only program directory): empty when there is nothing to tell.
+    const std::string &in_memory_note() const { return in_memory_note_; }
+
+    // Reads again the table, the settings, the owners and the fixed rates when another
+    // window changed their files since they were read, and a read-only bond file when it
+    // grew. What was read again:
+    struct Refreshed {
+        bool table = false, settings = false, owners = false, rates = false, bonds = false;
+        bool any() const { return table || settings || owners || rates || bonds; }
+    };
+    Refreshed refresh_changed_files();
+
+    // Refuses an output file (a report, an export file, a backup copy) that is one of the
+    // program's own files: the open bond file, the table, the settings, owner, export
+    // settings or rates file, or a bond file of the program directory; the same file on
+    // disk counts (a link to it, another name of it). `what` names the output: "The report
+    // file".
+    Status refuse_own_file(const std::filesystem::path &output, std::string_view what) const;
+
+    // Opens and loads a bond file of dir, found without regard to letter case;
+    // bond_file_name is the name in upper case. Write: created when absent and locked;
+    // refused with the cause Busy ("FAMILY.BND is open in another EeVault window.") while
+    // another holds it. ReadOnly: for reading only. On failure nothing changes.
+    Status open_bond_file(const std::string &file_name, BondAccess access = BondAccess::Write);
     Status reload_bond_file();
+    // What a bond write's failure means for the list: when the file changed on disk since it
+    // was loaded, it is loaded again (opened again when another file took its place) and the
+    // message says so; any other failure is returned as it is.
+    Status after_bond_write_failure(const Status &failure);
     void close_bond_file();
+
+private:
+    std::string in_memory_note_;
+    FileStamp rate_stamp_;
+    std::optional<FileStamp> settings_stamp_;
+    std::optional<FileStamp> owners_stamp_;
+    FileStamp rates_stamp_;
 };
 
 } // namespace ee

@@ -169,9 +169,9 @@ bool RateTable::has_year(int issue_year) const
     return y >= 0 && y < rate_year_count;
 }
 
-Result<std::unique_ptr<RateFile>> RateFile::open(const std::filesystem::path &path)
+Result<std::unique_ptr<RateFile>> RateFile::open(const std::filesystem::path &path, OpenMode mode)
 {
-    auto f = open_random_file(path, OpenMode::ReadWrite);
+    auto f = open_random_file(path, mode);
     if (!f)
         return f.status();
     return std::make_unique<RateFile>(std::move(*f));

@@ -108,14 +108,16 @@ struct RateTable {
     bool has_year(int issue_year) const;
 };
 
-// The table file, kept open as long as the program runs.
+// The table file, kept open as long as the program runs, to be read; its writers open it
+// for writing only while they write (Program::write_rate_file).
 class RateFile {
 public:
     explicit RateFile(std::unique_ptr<RandomFile> file)
         : records_(std::move(file), kRateRecordSize, kMaxRateRecords)
     {
     }
-    static Result<std::unique_ptr<RateFile>> open(const std::filesystem::path &path);
+    static Result<std::unique_ptr<RateFile>> open(const std::filesystem::path &path,
+                                                  OpenMode mode = OpenMode::ReadOnly);
 
     Result<int> record_count(); // file length / 65
     Status read_header(RateHeader &h);

@@ -88,8 +88,10 @@ Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes)
     return s;
 }
 
-Status load_settings(const std::filesystem::path &file, Settings &out)
+Status load_settings(const std::filesystem::path &file, Settings &out, bool *in_memory)
 {
+    if (in_memory)
+        *in_memory = false;
     std::vector<std::uint8_t> bytes;
     if (!file_absent(file)) {
         auto b = detail::read_bytes(file, kMaxSettingsBytes);
@@ -100,6 +102,11 @@ Status load_settings(const std::filesystem::path &file, Settings &out)
     if (bytes.empty()) {
         Settings s = default_settings();
         auto st = save_settings(file, s);
+        if (!st && st.cause() == Cause::NotWritable && in_memory) {
+            *in_memory = true;
+            out = s;
+            return Status::ok();
+        }
         if (!st)
             return st;
         out = s;
@@ -117,11 +124,11 @@ Status load_settings(const std::filesystem::path &file, Settings &out)
     return Status::ok();
 }
 
-Status save_settings(const std::filesystem::path &file, const Settings &s)
+Status save_settings(const std::filesystem::path &file, const Settings &s, const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_settings(s));
-    if (!st)
-        return Status::fail("Cannot save the settings to " + printable_path(file) + ": " + st.message());
+    auto st = detail::write_in_place(file, encode_settings(s), opt);
+    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
+        return st.reworded("Cannot save the settings to " + printable_path(file) + ": " + st.message());
     return st;
 }
 

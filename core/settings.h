@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file_io.h"
 #include "core/status.h"
 
 #include <cstddef>
@@ -46,11 +47,14 @@ std::vector<std::uint8_t> encode_settings(const Settings &s);
 // colours are repaired to Lt Cyan on Black.
 Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes);
 
-// Loads the settings file; an absent or empty file is a first run: the defaults are
-// written and used. A damaged file is left as it is and refused. Only the first
+// Loads the settings file (opened only to be read); an absent or empty file is a first run:
+// the defaults are written and used. Where the system refuses to create the file (a
+// read-only program directory) and in_memory is given, the defaults are used without a
+// file and *in_memory is set. A damaged file is left as it is and refused. Only the first
 // kMaxSettingsBytes are read.
-Status load_settings(const std::filesystem::path &file, Settings &out);
-// Writes every field from the first byte, in place; the file is not truncated.
-Status save_settings(const std::filesystem::path &file, const Settings &s);
+Status load_settings(const std::filesystem::path &file, Settings &out, bool *in_memory = nullptr);
+// Writes every field from the first byte; the file is not truncated (old bytes after the
+// record stay). The new content takes the old file's place whole, under the file's lock.
+Status save_settings(const std::filesystem::path &file, const Settings &s, const ReplaceOptions &opt = {});
 
 } // namespace ee

@@ -6,6 +6,14 @@
 
 namespace ee {
 
+// Why an operation failed, where a caller acts on it rather than only showing the message.
+enum class Cause {
+    Other,
+    Busy,        // another EeVault window or command holds the file's lock
+    Changed,     // the file on disk is no longer the one that was read
+    NotWritable, // the system refused to write there (permissions, a read-only file system)
+};
+
 // Outcome of an operation that can fail with a message meant for the user.
 class Status {
 public:
@@ -20,7 +28,23 @@ public:
         return Status(std::move(message), std::move(reason));
     }
 
+    // A failure with its cause.
+    static Status fail(Cause cause, std::string message)
+    {
+        Status s(std::move(message), {});
+        s.cause_ = cause;
+        return s;
+    }
+    // The same failure told with another message.
+    Status reworded(std::string message) const
+    {
+        Status s(std::move(message), reason_);
+        s.cause_ = cause_;
+        return s;
+    }
+
     bool is_ok() const { return !failed_; }
+    Cause cause() const { return cause_; }
     explicit operator bool() const { return !failed_; }
     const std::string &message() const { return message_; }
     // The cause without the subject, or the whole message when none was given.
@@ -32,6 +56,7 @@ private:
     {
     }
     bool failed_ = false;
+    Cause cause_ = Cause::Other;
     std::string message_;
     std::string reason_;
 };

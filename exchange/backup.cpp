@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ee::exchange {
 
@@ -30,7 +32,8 @@ std::vector<std::string> file_names(const fs::path &dir)
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code type_ec;
-        if (it->is_regular_file(type_ec))
+        // A writer's temporary file (one being written, or left by a killed run) is no data.
+        if (it->is_regular_file(type_ec) && !is_temp_name(it->path().filename().string()))
             out.push_back(it->path().filename().string());
     }
     std::sort(out.begin(), out.end());
@@ -85,30 +88,38 @@ std::vector<BackupItem> backup_list(const fs::path &dir, bool program_files, con
     return out;
 }
 
-Status copy_through_temp(const fs::path &from, const fs::path &to)
+Status copy_through_temp(const fs::path &from, const fs::path &to, const FileWrapper &wrap)
 {
-    fs::path tmp = to;
-    tmp += ".tmp~";
-    std::error_code ec;
-    auto fail = [&](const std::string &what) {
-        std::error_code ignore;
-        fs::remove(tmp, ignore);
-        return Status::fail(what);
+    auto src = open_random_file(from, OpenMode::ReadOnly);
+    if (!src)
+        return src.status();
+    auto size = (*src)->size();
+    if (!size)
+        return size.status();
+    struct stat st {};
+    ReplaceOptions opt;
+    opt.refuse_read_only = false; // an older copy of a read-only file is replaced as well
+    if (::stat(from.c_str(), &st) == 0)
+        opt.mode = static_cast<unsigned>(st.st_mode & 07777);
+    opt.wrap = wrap;
+    // Copied in pieces, so a large executable needs no buffer of its size.
+    auto copy = [&](RandomFile &out) {
+        constexpr std::int64_t kPiece = 1 << 20;
+        std::vector<std::uint8_t> buf;
+        for (std::int64_t at = 0; at < *size; at += kPiece) {
+            buf.resize(static_cast<std::size_t>(std::min(kPiece, *size - at)));
+            if (auto r = (*src)->read_at(at, buf); !r)
+                return r;
+            if (auto w = out.write_at(at, buf); !w)
+                return w;
+        }
+        return Status::ok();
     };
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return fail("Cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
-    {
-        auto f = open_random_file(tmp, OpenMode::ReadWrite);
-        if (!f)
-            return fail(f.message());
-        if (auto st = (*f)->sync(); !st)
-            return fail(st.message());
-    }
-    fs::rename(tmp, to, ec);
-    if (ec)
-        return fail("Cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
-    return Status::ok();
+    Status done = replace_file_with(to, copy, opt);
+    if (!done)
+        return done.reworded("Cannot copy " + printable_path(from) + " to " + printable_path(to) + ": " +
+                             done.message());
+    return done;
 }
 
 BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, const ProgramFiles &pf,
@@ -141,7 +152,9 @@ BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, c
                                   ec.message());
         }
         if (st)
-            st = copy(item.source, target);
+            st = p.refuse_own_file(target, "The backup copy");
+        if (st)
+            st = copy ? copy(item.source, target) : copy_through_temp(item.source, target, p.wrap_files);
         if (!st) {
             out.kind = BackupOutcome::Kind::CopyFailed;
             out.error = st.message();
@@ -151,10 +164,8 @@ BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, c
         if (on_copied)
             on_copied(item.name);
     }
-    const std::int32_t previous = p.settings.last_backup_date;
-    p.settings.last_backup_date = p.today_day_number;
-    if (auto st = p.save_settings(); !st) {
-        p.settings.last_backup_date = previous;
+    const std::int32_t today = p.today_day_number;
+    if (auto st = p.update_settings([today](Settings &s) { s.last_backup_date = today; }); !st) {
         out.kind = BackupOutcome::Kind::SettingsFailed;
         out.error = st.message();
     }

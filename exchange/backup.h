@@ -57,9 +57,10 @@ std::vector<BackupItem> backup_list(const std::filesystem::path &dir, bool progr
                                     const ProgramFiles &pf);
 
 // Copies a file to a temporary name beside the target, puts it on the disk and renames it
-// over the target, so a failed copy never leaves a part of a file under the real name.
-// The copy keeps the source's permissions (the executables stay executable).
-Status copy_through_temp(const std::filesystem::path &from, const std::filesystem::path &to);
+// over the target (replace_file), so a failed copy never leaves a part of a file under the
+// real name. The copy keeps the source's permissions (the executables stay executable).
+Status copy_through_temp(const std::filesystem::path &from, const std::filesystem::path &to,
+                         const FileWrapper &wrap = {});
 using FileCopier = std::function<Status(const std::filesystem::path &from, const std::filesystem::path &to)>;
 
 struct BackupOutcome {
@@ -77,10 +78,12 @@ struct BackupOutcome {
 };
 
 // Copies the list to dest in order, then sets last_backup_date to today_day_number and saves
-// the settings. The settings file is copied before the date changes, so the copy holds the
-// previous date. on_copied is told each name once it is copied.
+// the settings. Without a copier each file is copied by copy_through_temp through
+// p.wrap_files. A target that is one of the program's own files (a link into the program
+// directory) is refused, and the backup stops there. The settings file is copied before the date changes, so
+// the copy holds the previous date. on_copied is told each name once it is copied.
 BackupOutcome run_backup(Program &p, const std::filesystem::path &dest, bool program_files,
-                         const ProgramFiles &pf, const FileCopier &copy = copy_through_temp,
+                         const ProgramFiles &pf, const FileCopier &copy = {},
                          const std::function<void(const std::string &)> &on_copied = {});
 
 // The text under "Last Backup:": the date as mm/dd/yyyy, or "None" for 0.

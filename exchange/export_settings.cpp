@@ -95,15 +95,17 @@ Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem
         return std::optional<ExportSettings>();
     auto s = decode_export_settings(*bytes);
     if (!s)
-        return Status::fail(file.string() + ": " + s.message());
+        return Status::fail(printable_path(file) + ": " + s.message());
     return std::optional<ExportSettings>(std::move(*s));
 }
 
-Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s)
+Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s,
+                            const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_export_settings(s));
-    if (!st)
-        return Status::fail("Cannot save the export settings to " + file.string() + ": " + st.message());
+    auto st = detail::write_in_place(file, encode_export_settings(s), opt);
+    if (!st && st.cause() != Cause::Busy)
+        return st.reworded("Cannot save the export settings to " + printable_path(file) + ": " +
+                           st.message());
     return st;
 }
 

@@ -4,6 +4,7 @@
 // length of the output name. Check-box values are 0 or 1, option-button values -1
 // (selected) or 0, all 16-bit little-endian.
 
+#include "core/file_io.h"
 #include "core/status.h"
 
 #include <array>
@@ -50,7 +51,9 @@ Result<ExportSettings> decode_export_settings(const std::vector<std::uint8_t> &b
 
 // The file's settings; std::nullopt when it is absent or empty (a fresh window's choices).
 Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem::path &file);
-// Writes the record from the file's first byte; the file is not truncated.
-Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s);
+// Writes the record from the file's first byte; the file is not truncated (old bytes after
+// the record stay). The new content takes the old file's place whole, under its lock.
+Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s,
+                            const ReplaceOptions &opt = {});
 
 } // namespace ee::exchange

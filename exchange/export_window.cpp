@@ -322,7 +322,10 @@ void ExportWindow::export_file()
         if (!text)
             refused = text.message();
         while (text) {
-            auto st = write_export_file(export_path(form_, program_.dir), text.value());
+            const std::filesystem::path target = export_path(form_, program_.dir);
+            Status st = program_.refuse_own_file(target, "The export file");
+            if (st)
+                st = write_export_file(target, text.value());
             if (st) {
                 written = true;
                 break;
@@ -348,7 +351,9 @@ void ExportWindow::export_file()
 void ExportWindow::save_settings()
 {
     ExportSettings s = export_settings_of(form_);
-    auto st = save_export_settings(program_.path_of(kExportSettingsFileName), s);
+    ReplaceOptions opt;
+    opt.wrap = program_.wrap_files;
+    auto st = save_export_settings(program_.path_of(kExportSettingsFileName), s, opt);
     if (!st) {
         services_.dialogs.message(export_msg::title, st.message(), platform::Icon::Stop);
         return;

@@ -36,7 +36,8 @@ Submission accept(Program &p, const ParsedBond &b, const std::string &serial)
     bond.issue_month = b.issue_month;
     bond.issue_year = b.issue_year;
     bond.owner = "00";
-    AppendResult r = append_new_bond(p, std::move(bond));
+    // Put on the disk by the run, once per batch, before the batch is reported.
+    AppendResult r = append_new_bond(p, std::move(bond), Sync::Later);
     if (!r.status)
         return {Verdict::WriteFailed, r.status.message()};
     return {Verdict::Added, import_msg::added};
@@ -128,6 +129,8 @@ void ImportRun::close()
     records_rejected = 0;
     line_in_.clear();
     message_.clear();
+    batch_added_ = 0;
+    batch_events_.clear();
     reset_record();
 }
 
@@ -149,12 +152,14 @@ bool ImportRun::take(const Submission &s)
     }
     message_ = s.message;
     const bool added = s.verdict == Verdict::Added;
-    if (added)
+    if (added) {
         ++records_added;
-    else
+        ++batch_added_;
+    } else {
         ++records_rejected;
+    }
     if (on_record)
-        on_record(RecordEvent{line_in_, message_, added});
+        batch_events_.push_back(RecordEvent{line_in_, message_, added});
     return added || nonstop_mode;
 }
 
@@ -222,7 +227,38 @@ bool ImportRun::read_qif_line(std::string_view line)
     return true;
 }
 
+bool ImportRun::commit_batch()
+{
+    const int added = batch_added_;
+    batch_added_ = 0;
+    std::vector<RecordEvent> events = std::move(batch_events_);
+    batch_events_.clear();
+    if (added > 0 && p_.bond_file) {
+        if (Status st = p_.bond_file->sync(); !st) {
+            // Nothing of the batch is claimed: its bonds may not be on the disk.
+            records_added -= added;
+            failed_ = true;
+            finished_ = false;
+            message_ = st.message() + " The last " + std::to_string(added) +
+                       (added == 1 ? " bond" : " bonds") + " read may not be in " + p_.bond_file_name + ".";
+            return false;
+        }
+    }
+    if (on_record)
+        for (const RecordEvent &e : events)
+            on_record(e);
+    return true;
+}
+
 ImportRun::Stop ImportRun::run(std::size_t max_lines)
+{
+    const Stop stop = run_lines(max_lines);
+    if (!commit_batch())
+        return Stop::Failed;
+    return stop;
+}
+
+ImportRun::Stop ImportRun::run_lines(std::size_t max_lines)
 {
     if (!open_ || failed_)
         return failed_ ? Stop::Failed : Stop::Finished;
@@ -251,7 +287,7 @@ ImportRun::Stop ImportRun::run(std::size_t max_lines)
     }
     if (next_line_ >= lines_.size() && !(qif_ && has_values_)) {
         // Nothing is left to read: finish now rather than on a call for zero more lines.
-        return run(1);
+        return run_lines(1);
     }
     return Stop::Budget;
 }

@@ -95,7 +95,10 @@ public:
         Finished, // the end of the input: message() is the finishing message
         Failed,   // a record could not be written: message() is the system's reason
     };
-    // Reads on from where the last call stopped, at most max_lines lines.
+    // Reads on from where the last call stopped, at most max_lines lines: one batch. The
+    // bonds a batch added are put on the disk (one sync) before it returns and before
+    // on_record hears of them; a failed sync stops the run (Failed) and takes them off
+    // records_added, so nothing that may be lost is reported added.
     Stop run(std::size_t max_lines = std::numeric_limits<std::size_t>::max());
 
     // Set: refused records no longer pause the run. The end of a run clears it.
@@ -110,10 +113,14 @@ public:
     const std::string &line_in() const { return line_in_; }
     const std::string &message() const { return message_; }
 
-    // Told of every record submitted, added or refused.
+    // Told of every record submitted, added or refused, once its batch is on the disk.
     std::function<void(const RecordEvent &)> on_record;
 
 private:
+    Stop run_lines(std::size_t max_lines);
+    // Syncs the bond file for the batch's bonds and tells on_record of its records. False
+    // when the sync failed.
+    bool commit_batch();
     void reset_record();
     // Ends the QIF record being read; false when the run must stop (paused or failed).
     bool end_qif_record();
@@ -138,6 +145,9 @@ private:
     double quantity_ = 0;
     bool has_values_ = false;
     std::string bad_date_line_; // the "D" line that could not be read, if any
+
+    int batch_added_ = 0;
+    std::vector<RecordEvent> batch_events_;
 };
 
 } // namespace ee::exchange

@@ -57,6 +57,10 @@ void MainWindow::on_reports()
 
 void MainWindow::on_import()
 {
+    if (auto why = menu::import_refusal(p_)) {
+        s_.dialogs.message(kTitle, *why, platform::Icon::Stop);
+        return;
+    }
     ImportWindow w(p_, s_, this);
     s_.windows.open_modal(w);
     after_import();

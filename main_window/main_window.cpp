@@ -40,6 +40,9 @@ const char *const kTitle = "EEVAULT";
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
+const char *const kReadOnlyNote =
+    "\n\nIt is opened read-only here: its bonds can be viewed and reported on, but none can be added, "
+    "changed, deleted, sold, imported or given an owner in this window.";
 
 // The chosen option of a choice frame in colour c and at full contrast, locked frame or
 // not, so the current bond reads at a glance; the other options look as their frame does.
@@ -288,7 +291,11 @@ bool MainWindow::sold_bond_shown() const
 
 view::StateInputs MainWindow::state_inputs() const
 {
-    return {p_.settings.owner_info == 1, sold_bond_shown()};
+    view::StateInputs in;
+    in.owner_info = p_.settings.owner_info == 1;
+    in.sold_bond_shown = sold_bond_shown();
+    in.read_only = p_.bond_file_read_only();
+    return in;
 }
 
 void MainWindow::fill_list(const std::vector<std::string> &entries, int row)
@@ -363,6 +370,20 @@ void MainWindow::refuse_name(bool beep)
 void MainWindow::open_chosen(bool typed_name)
 {
     Status st = p_.open_bond_file(chosen_name_);
+    if (!st && (st.cause() == Cause::Busy || (st.cause() == Cause::NotWritable && !typed_name))) {
+        // Another window holds it, or it cannot be written: it is opened to be read only, and
+        // the window says so.
+        Status ro = p_.open_bond_file(chosen_name_, BondAccess::ReadOnly);
+        if (ro) {
+            s_.dialogs.message(kTitle, st.message() + kReadOnlyNote, platform::Icon::Information);
+            st = ro;
+        }
+    }
+    if (!st && st.cause() == Cause::Busy) {
+        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
+        to_idle();
+        return;
+    }
     if (!st) {
         if (typed_name) {
             // The system would not take the name: the same message as the character check.
@@ -374,7 +395,8 @@ void MainWindow::open_chosen(bool typed_name)
         to_idle();
         return;
     }
-    ui_.file_box->setText(to_qt("File=" + p_.bond_file_name));
+    ui_.file_box->setText(
+        to_qt("File=" + printable(p_.bond_file_name) + (p_.bond_file_read_only() ? "  (READ-ONLY)" : "")));
     files::OpenedFile opened = files::settle_after_open(p_.bonds, show_unsold_only_, file_size(p_));
     show_unsold_only_ = opened.show_unsold_only;
     file_has_no_bonds_ = opened.file_has_no_bonds;
@@ -608,8 +630,17 @@ void MainWindow::carry_out_mode()
         file_has_no_bonds_ = false;
         redraw();
     } else if (o.write_failed) {
-        // Nothing was changed: the mode stays so the user can try again or cancel.
+        // Nothing was changed: the mode stays so the user can try again or cancel; a file
+        // loaded again because it had changed on disk is shown as it is now.
         s_.dialogs.message(kTitle, o.message, platform::Icon::Stop);
+        if (o.file_reloaded) {
+            if (!p_.bond_file_open()) {
+                close_file();
+                return;
+            }
+            file_has_no_bonds_ = file_size(p_) == 0;
+            redraw();
+        }
     } else {
         show_refusal(o.message, o.focus, o.beep);
     }
@@ -686,6 +717,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (!view::is_operation(mode_))
+            follow_changed_files();
         // Message boxes of an operation also deactivate the window; the options of an
         // operation in progress are the user's, so they are left alone then.
         if (p_.bond_file_open() && !view::is_operation(mode_) && p_.bonds.bond_current >= 0 &&
@@ -696,6 +729,23 @@ void MainWindow::changeEvent(QEvent *event)
         apply_label_colour();
     }
     QMainWindow::changeEvent(event);
+}
+
+// Another window may have saved the table, the settings, the owners or the rates, or added
+// to a bond file open read-only here: what changed is read again and shown.
+void MainWindow::follow_changed_files()
+{
+    const Program::Refreshed r = p_.refresh_changed_files();
+    if (r.table || r.rates)
+        show_period_banner();
+    if (r.settings)
+        settings_changed();
+    if (r.owners)
+        fill_owner_box();
+    if (r.bonds && p_.bond_file_open() && (mode_ == view::Mode::FileShown || mode_ == view::Mode::NoBonds)) {
+        file_has_no_bonds_ = file_size(p_) == 0;
+        redraw();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -117,9 +117,10 @@ private:
     void on_backup();
     void on_about();
     void after_import();
-    void settings_changed();   // the label colour and the owner information switch
-    void fill_owner_box();     // the owner names, last_owner_index_ selected
-    void reload_fixed_rates(); // eevault.rts was saved
+    void settings_changed();     // the label colour and the owner information switch
+    void follow_changed_files(); // files another window saved are read again
+    void fill_owner_box();       // the owner names, last_owner_index_ selected
+    void reload_fixed_rates();   // eevault.rts was saved
 
     // Bond maintenance.
     void start_mode(view::Mode mode);

@@ -61,6 +61,7 @@ Outcome write_failure(const Status &st)
     Outcome o;
     o.message = st.message();
     o.write_failed = true;
+    o.file_reloaded = st.cause() == Cause::Changed;
     return o;
 }
 
@@ -114,7 +115,7 @@ Outcome rewrite(Program &p, int index, Bond b, Latest latest)
 {
     auto st = p.bond_file->write(b.record_no, record_of(b));
     if (!st)
-        return write_failure(st);
+        return write_failure(p.after_bond_write_failure(st));
     if (latest == Latest::FollowsTheChange)
         note_changed_issue_date(p.bonds, b);
     p.bonds.replace(index, std::move(b));
@@ -257,8 +258,8 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     // Record numbers are 16-bit, deleted records keep theirs: checked before anything else
     // so the user is not sent to correct a serial for an add that cannot be made.
     if (list.bond_next_record > kMaxBondRecords || list.bond_next_record < 1)
-        return refuse("The bond file " + p.bond_file_name + " is full: a bond file holds at most " +
-                      with_thousands(kMaxBondRecords) +
+        return refuse("The bond file " + printable(p.bond_file_name) +
+                      " is full: a bond file holds at most " + with_thousands(kMaxBondRecords) +
                       " records, deleted bonds included.  The bond was not added.");
 
     std::string serial = typed_serial(e.serial);
@@ -337,7 +338,7 @@ Outcome delete_bond(Program &p)
 
     auto st = p.bond_file->mark_deleted(record_no);
     if (!st)
-        return write_failure(st);
+        return write_failure(p.after_bond_write_failure(st));
 
     p.bonds.mark_deleted(i);
     // The redraw makes the first listed bond current (select_first_listed); until then the

@@ -36,6 +36,9 @@ struct Outcome {
     bool beep = false;
     bool write_failed = false; // the system refused the write: shown in a message box
     bool reloaded = false;     // the add reached bond_capacity and the file was reloaded
+    // The file had changed on disk since it was loaded: it was loaded again, nothing written,
+    // and the list must be drawn again.
+    bool file_reloaded = false;
 };
 
 // The sell checks' verdict: None when they pass, else the first that failed.

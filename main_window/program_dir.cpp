@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/program.h"
+#include "core/text.h"
 
 namespace ee {
 
@@ -47,15 +48,15 @@ Status prepare_program_dir(const ProgramDirChoice &choice)
     std::error_code ec;
     std::filesystem::create_directories(choice.dir, ec);
     if (ec)
-        return Status::fail("Cannot create the program directory " + choice.dir.string() + ": " +
+        return Status::fail("Cannot create the program directory " + printable_path(choice.dir) + ": " +
                             ec.message());
     if (has_table(choice.dir))
         return Status::ok();
     std::filesystem::copy_file(*choice.seed_table, choice.dir / kRateFileName,
                                std::filesystem::copy_options::skip_existing, ec);
     if (ec)
-        return Status::fail("Cannot copy the sample redemption table " + choice.seed_table->string() +
-                            " to " + choice.dir.string() + ": " + ec.message());
+        return Status::fail("Cannot copy the sample redemption table " + printable_path(*choice.seed_table) +
+                            " to " + printable_path(choice.dir) + ": " + ec.message());
     return Status::ok();
 }
 

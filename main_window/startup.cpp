@@ -35,7 +35,8 @@ const Step *Outcome::first_failure() const
 
 std::string missing_table_message(const std::filesystem::path &dir)
 {
-    return "The file EEVAULT.RAT cannot be located.  Path being searched is:\n\n" + display_path(dir) +
+    return "The file EEVAULT.RAT cannot be located.  Path being searched is:\n\n" +
+           printable(display_path(dir)) +
            "/EEVAULT.RAT\n\n"
            "This error may occur after the first execution after loading of the system.  "
            "Try restarting WINDOWS and running the program again."
@@ -94,6 +95,9 @@ Outcome run(Program &p, const Input &in)
     if (in.needs.owners)
         if (load(out.owners, p.load_owners(), [&] { p.owners = OwnerTable(); }))
             return out;
+    // A read-only program directory: the defaults are in use, told once.
+    if (!p.in_memory_note().empty())
+        out.messages.push_back({kTitle, p.in_memory_note(), platform::Icon::Information});
     if (in.needs.rates) {
         // load_fixed_rates() has put the shipped rates in place of a malformed file.
         if (Status st = p.load_fixed_rates(); !st)

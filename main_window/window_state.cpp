@@ -132,19 +132,25 @@ WindowState file_shown_state(const StateInputs &in)
     s.cancel_caption = "C&LOSE FILE";
     s.message = msg::file_shown;
     s.focus = Focus::BondList;
+    if (in.read_only) {
+        set(s, kOperations, kLocked);
+        s.message = msg::read_only;
+    }
     return s;
 }
 
-WindowState no_bonds_state()
+WindowState no_bonds_state(const StateInputs &in)
 {
-    WindowState s = file_shown_state({});
+    StateInputs shown;
+    shown.read_only = in.read_only;
+    WindowState s = file_shown_state(shown);
     set(s,
         {Control::BondList, Control::ChangeBond, Control::DeleteBond, Control::SellBond,
          Control::ReportsItem},
         kLocked);
     set(s, kBondGlance, kHidden);
-    s.message = msg::no_bonds;
-    s.focus = Focus::AddBond;
+    s.message = in.read_only ? msg::read_only : msg::no_bonds;
+    s.focus = in.read_only ? Focus::None : Focus::AddBond;
     return s;
 }
 
@@ -207,7 +213,7 @@ WindowState window_state(Mode mode, const StateInputs &in)
     case Mode::FileShown:
         return file_shown_state(in);
     case Mode::NoBonds:
-        return no_bonds_state();
+        return no_bonds_state(in);
     case Mode::Add:
         return add_state(in);
     case Mode::Change:

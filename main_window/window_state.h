@@ -77,6 +77,9 @@ struct ControlState {
 struct StateInputs {
     bool owner_info = false;      // owner information is in use (settings): ADD's owner box is usable
     bool sold_bond_shown = false; // "Show All" is on and the current bond is sold: its sell data show
+    // The bond file is open only to be read (another window holds it, or it cannot be
+    // written): its bonds are listed and reported on; ADD, CHANGE, DELETE and SELL are locked.
+    bool read_only = false;
 };
 
 struct WindowState {
@@ -99,7 +102,7 @@ WindowState idle_state();
 WindowState choosing_file_state();
 WindowState typing_name_state();
 WindowState file_shown_state(const StateInputs &in);
-WindowState no_bonds_state();
+WindowState no_bonds_state(const StateInputs &in = {});
 WindowState add_state(const StateInputs &in);
 WindowState change_state(const StateInputs &in);
 WindowState delete_state(const StateInputs &in);
@@ -129,6 +132,10 @@ inline constexpr const char *change = "CHANGE Mode.  Change serial number, issue
                                       "denomination.  If Bond is sold, you may change sell data."
                                       " Select CHANGE to update.  Choose CANCEL to cancel update.";
 inline constexpr const char *del = "DELETE Mode - Select DELETE to delete this bond.";
+inline constexpr const char *read_only =
+    "READ-ONLY: this bond file is open in another EeVault window, or cannot be written.  Its bonds "
+    "can be viewed and reported on; ADD, CHANGE, DELETE, SELL, IMPORT and ASSIGN OWNERS are not "
+    "available here.  Choose CLOSE FILE to close it.";
 inline constexpr const char *sell =
     "SELL Mode.  Enter Sell month, sell year, sell price and select SELL button to sell."
     "  Interest is automatically calculated.  Select CANCEL to exit.";

@@ -210,6 +210,15 @@ void AssignOwnersWindow::save()
         out = save_owner_codes(p_.bonds, *p_.bond_file, p_.owners, rows);
     }
     if (!out.status) {
+        if (out.status.cause() == Cause::Changed) {
+            // The bond file changed on disk: it is loaded again, and the grid, made from the
+            // list as it was, is closed rather than saved over it.
+            const Status told = p_.after_bond_write_failure(out.status);
+            s_.dialogs.message(kTitle, "The owner changes were not saved.\n\n" + told.message(), Icon::Stop);
+            pending_ = false;
+            FormDialog::reject();
+            return;
+        }
         // The codes written before the failure are in the file and in memory; the rest of the
         // choices stay on screen, pending, for another SAVE.
         s_.dialogs.message(kTitle, "The owner changes were not all saved.\n\n" + out.status.message(),

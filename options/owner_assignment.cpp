@@ -83,6 +83,14 @@ AssignmentSave save_owner_codes(BondList &bonds, BondFile &file, const OwnerTabl
 {
     AssignmentSave out;
     const CodeFinder finder(owners);
+    // The records are put on the disk together, before SAVE reports them; what was written
+    // before a failure is put there as well.
+    auto synced = [&]() -> AssignmentSave & {
+        if (out.records_written > 0)
+            if (Status st = file.sync(); !st && out.status)
+                out.status = st;
+        return out;
+    };
     for (const AssignedRow &row : rows) {
         if (row.bond_index < 0 || row.bond_index >= bonds.size() || bonds[row.bond_index].deleted())
             continue;
@@ -91,16 +99,16 @@ AssignmentSave save_owner_codes(BondList &bonds, BondFile &file, const OwnerTabl
             continue;
         Bond b = bonds[row.bond_index];
         bool written = false;
-        out.status = write_bond_owner_code(file, b.record_no, *code, &written);
+        out.status = write_bond_owner_code(file, b.record_no, *code, &written, Sync::Later);
         if (!out.status)
-            return out;
+            return synced();
         if (written)
             ++out.records_written;
         b.owner = *code;
         bonds.replace(row.bond_index, std::move(b));
         ++out.bonds_updated;
     }
-    return out;
+    return synced();
 }
 
 } // namespace ee::options

@@ -224,8 +224,7 @@ void OwnerWindow::answer(const FieldReply &r, bool later)
 
 void OwnerWindow::save()
 {
-    const std::filesystem::path file = p_.path_of(kOwnerFileName);
-    auto result = editor_.save([&file](OwnerTable &t) { return save_owner_file(file, t); });
+    auto result = editor_.save([this](OwnerTable &t) { return p_.save_owner_table(t); });
     apply();
     if (result.reply.refused()) {
         answer(result.reply, false);
@@ -235,6 +234,17 @@ void OwnerWindow::save()
         // Nothing was saved: the program keeps the owners as the file holds them and the
         // window stays pending with what the user entered.
         s_.dialogs.message(kTitle, "The owner file was not saved.\n\n" + result.status.message(), Icon::Stop);
+        if (result.status.cause() == Cause::Changed) {
+            // Another window saved its owners: those are shown now, the entries made here given up.
+            (void)editor_.cancel(
+                [this](OwnerTable &t) {
+                    t = p_.owners;
+                    return Status::ok();
+                },
+                p_.owners);
+            apply();
+            emit owners_changed();
+        }
         return;
     }
     if (result.saved) {

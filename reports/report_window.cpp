@@ -193,7 +193,13 @@ void ReportWindow::run_to_file(const ReportKindInfo &k)
         name = *answer;
         output_file_name_ = name;
         ReportRun r = make_run(k);
-        r.open_output = open_output;
+        // A name that is one of the program's own files is refused as a file that cannot be
+        // opened, so the user is asked for another.
+        r.open_output = [this](const std::filesystem::path &path) -> Result<std::unique_ptr<OutputFile>> {
+            if (Status own = program_.refuse_own_file(path, "The report file"); !own)
+                return own;
+            return open_output(path);
+        };
         while (true) {
             r.file = name;
             ReportOutcome outcome = k.run(r);

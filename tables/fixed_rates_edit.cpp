@@ -36,6 +36,13 @@ std::string issue_months_text(IssuePeriod p)
 FixedRatesEdit::FixedRatesEdit(std::filesystem::path program_dir, int last_year)
     : dir_(std::move(program_dir)), last_year_(last_year)
 {
+    read();
+}
+
+void FixedRatesEdit::read()
+{
+    load_error_.clear();
+    stamp_ = stamp_of(find_file_nocase(dir_, kFixedRatesFileName));
     auto loaded = load_fixed_rates(dir_);
     if (loaded) {
         rates_ = std::move(*loaded);
@@ -128,7 +135,20 @@ Status FixedRatesEdit::save()
 {
     if (!editable())
         return Status::fail("The rates file cannot be read, so it is not overwritten: " + load_error_);
-    auto st = save_fixed_rates(dir_, rates_);
+    ReplaceOptions opt;
+    opt.expect = stamp_;
+    opt.written = &stamp_;
+    opt.wrap = wrap;
+    auto st = save_fixed_rates(dir_, rates_, opt);
+    if (!st && st.cause() == Cause::Changed) {
+        // Another window saved its rates since these were read: they are shown now, and
+        // the change made here is to be made again.
+        read();
+        dirty_ = false;
+        return st.reworded(std::string(kFixedRatesFileName) +
+                           " was changed by another EeVault window since the rates were read: they have been "
+                           "read again, and nothing was saved. Make the change again.");
+    }
     if (!st)
         return st;
     // The file holds the rates of the file in period order, one per line.

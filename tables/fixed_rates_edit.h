@@ -3,6 +3,7 @@
 // What the fixed rates window does, without the window: lists the rates in use, adds or
 // replaces a period's rate, removes a rate of the rates file, and saves the rates file.
 
+#include "core/file_io.h"
 #include "core/fixed_rates.h"
 #include "core/status.h"
 
@@ -61,10 +62,15 @@ public:
 
     bool dirty() const { return dirty_; }
     // Writes the rates of the file to eevault.rts and reads it back. On failure the rates
-    // and the dirty mark stay as they were.
+    // and the dirty mark stay as they were; when another window saved the file since it was
+    // read, nothing is written and its rates are read again (the cause Changed).
     Status save();
+    // Passes the file written through a fault plan (tests).
+    FileWrapper wrap;
 
 private:
+    void read();
+    FileStamp stamp_;
     std::filesystem::path dir_;
     int last_year_;
     std::string load_error_;

@@ -34,7 +34,7 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     : FormWindow("fixedrates", "EEVAULT FIXED RATES", services.help, kFixedRatesHelpTopic, parent),
       program_(program), services_(services), edit_(program.dir, program.last_offered_year)
 {
-
+    edit_.wrap = program.wrap_files;
     auto *label1 = new QLabel("Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to "
                               "October earn the rate announced that May, bonds issued from November to April "
                               "the rate announced that November.",
@@ -251,6 +251,10 @@ void RatesWindow::on_save()
         message("The fixed rates were not saved.");
         services_.dialogs.message(kTitle, std::string(kSaveErrorLead) + "\n\n\nError was " + st.message(),
                                   Icon::Stop);
+        if (st.cause() == Cause::Changed) {
+            fill_list(); // the rates read again
+            emit rates_saved();
+        }
         apply_state();
         return;
     }

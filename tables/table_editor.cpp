@@ -107,13 +107,6 @@ bool TableEditor::start_add()
     return true;
 }
 
-Status TableEditor::reload()
-{
-    if (!program_.rate_file)
-        return Status::fail("The redemption table file is not open.");
-    return load_rate_table(*program_.rate_file, program_.rate);
-}
-
 void TableEditor::write_failed(const std::string &what, const Status &st)
 {
     dialogs_.message(
@@ -133,42 +126,40 @@ bool TableEditor::save(const CellTexts &cells)
         write_failed("Issue year " + year + " was not saved.", Status::fail("the file is not open"));
         return false;
     }
-    RateFile &file = *program_.rate_file;
     const auto records = year_records(shown_year_, cells);
+    const bool adding = adding_year_;
+    const int first_record = new_year_first_record_;
 
-    // After a failure part of the year may be in the file: the table is read back, so what
-    // the program values bonds with is what the file holds.
-    auto fail = [&](const Status &st) {
-        write_failed("Issue year " + year + " was not saved.", st);
-        if (auto r = reload(); !r)
-            dialogs_.message(kTitle,
-                             "The redemption table could not be read back.\n\nError was " + r.message(),
-                             Icon::Stop);
-        return false;
-    };
-
-    if (adding_year_) {
-        if (auto st = write_year_records(file, new_year_first_record_, records); !st)
-            return fail(st);
-        const int count = program_.rate.rate_year_count + 1;
-        if (auto st = write_year_count(file, count); !st)
-            return fail(st);
-        program_.rate.rate_year_count = count;
-        if (auto st = reload(); !st) {
-            program_.rate.rate_year_count = count - 1;
-            return fail(st);
+    // Written under the table's lock to the file as it was read; after a failure part of the
+    // year may be in the file, and the table is read back, so what the program values bonds
+    // with is what the file holds.
+    Status st = program_.write_rate_file([&](RateFile &file) {
+        if (adding) {
+            if (auto w = write_year_records(file, first_record, records); !w)
+                return w;
+            return write_year_count(file, program_.rate.rate_year_count + 1);
         }
+        auto at = rewrite_position(file, program_.rate, shown_year_);
+        if (!at)
+            return at.status();
+        return write_year_records(file, *at, records);
+    });
+    if (!st) {
+        if (st.cause() == Cause::Changed) {
+            // Another window changed the table: the typed values are given up for what it holds now.
+            dialogs_.message(kTitle, st.message() + "\n\nIssue year " + year + " was not saved.", Icon::Stop);
+            table_dirty_ = false;
+            adding_year_ = false;
+            show_year(shown_year_);
+            return false;
+        }
+        write_failed("Issue year " + year + " was not saved.", st);
+        return false;
+    }
+    if (adding) {
         adding_year_ = false;
         // The new year is the one shown, so a later UPDATE RATES rewrites it and no other.
         shown_year_index_ = year_index_within(program_.rate, shown_year_);
-    } else {
-        auto at = rewrite_position(file, program_.rate, shown_year_);
-        if (!at)
-            return fail(at.status());
-        if (auto st = write_year_records(file, *at, records); !st)
-            return fail(st);
-        if (auto st = reload(); !st)
-            return fail(st);
     }
     table_dirty_ = false;
     mode_ = Mode::View;
@@ -242,13 +233,18 @@ bool TableEditor::change_period()
     }
     if (dialogs_.message(kConfirmTitle, text, Icon::Question, Buttons::OkCancel) != Answer::Ok)
         return false;
-    Status st = program_.rate_file ? write_period(*program_.rate_file, start->year, start->month)
+    Status st = program_.rate_file ? program_.write_rate_file([&](RateFile &file) {
+        return write_period(file, start->year, start->month);
+    })
                                    : Status::fail("the file is not open");
+    if (!st && st.cause() == Cause::Changed) {
+        dialogs_.message(kTitle, st.message() + "\n\nThe period was not changed.", Icon::Stop);
+        return false;
+    }
     if (!st) {
         write_failed("The period was not changed.", st);
         return false;
     }
-    p = Period::starting(start->year, start->month);
     return true;
 }
 
@@ -261,7 +257,7 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
     Status imported, reopened;
     {
         platform::BusyCursor busy(dialogs_);
-        imported = import_treasury_values(value_file, rat, &summary);
+        imported = import_treasury_values(value_file, rat, &summary, program_.wrap_files);
         // The new file took the old one's name; the old one, still open, is no longer the table.
         if (imported)
             reopened = program_.open_rate_table();

@@ -99,7 +99,6 @@ public:
     bool print(platform::Printer &printer);
 
 private:
-    Status reload();
     void write_failed(const std::string &what, const Status &st);
     void abandon_adding();
 

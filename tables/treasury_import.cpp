@@ -291,8 +291,11 @@ std::string encode_rate_file(const ImportedTable &t)
 }
 
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
-                              ImportedTable *summary)
+                              ImportedTable *summary, const FileWrapper &wrap)
 {
+    // Refused before the value file is read: the table says why it cannot be replaced.
+    if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
+        return st;
     if (file_absent(asc))
         return Status::fail("There is no value file " + printable_path(asc) + ".");
     auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
@@ -306,7 +309,9 @@ Status import_treasury_values(const std::filesystem::path &asc, const std::files
     }
     if (!table)
         return Status::fail(printable_path(asc) + ": " + table.message());
-    auto st = replace_file(rat_file, encode_rate_file(*table));
+    ReplaceOptions opt;
+    opt.wrap = wrap;
+    auto st = replace_file(rat_file, encode_rate_file(*table), opt);
     if (!st)
         return st;
     if (summary != nullptr)

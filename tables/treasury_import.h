@@ -5,6 +5,7 @@
 // issue month in cents; the table holds the value of a $50 bond in dollars, so each field is
 // doubled. Only the Series EE ("N") lines are read.
 
+#include "core/file_io.h"
 #include "core/rate_table.h"
 #include "core/status.h"
 
@@ -57,11 +58,13 @@ std::string import_summary(const ImportedTable &t);
 // the text at 52..64 blank), then six year records per issue year, period months 1 to 6.
 std::string encode_rate_file(const ImportedTable &t);
 
-// Reads the value file and replaces rat_file with the table it gives. The new file is written
-// beside the old one and renamed over it, so the old file stays whole until the new one is
-// complete; on any refusal nothing is written. The summary, when asked for, tells what was
-// imported.
+// Reads the value file and replaces rat_file with the table it gives (replace_file: the
+// table is the old one or the new one, whole, never a mix; a symbolic link is written
+// through; the old file's permissions are kept). Two imports at once take turns by the
+// table's lock. A table whose permission bits allow no writing is refused, as is one
+// another window is writing ("eevault.rat is open in another EeVault window."); on any
+// refusal nothing is written. The summary, when asked for, tells what was imported.
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
-                              ImportedTable *summary = nullptr);
+                              ImportedTable *summary = nullptr, const FileWrapper &wrap = {});
 
 } // namespace ee

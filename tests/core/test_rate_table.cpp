@@ -54,7 +54,7 @@ TEST(RateHeader, ReadsItsFieldsAndRewritesOnlyThem)
     TempDir dir;
     Bytes written = raw_header(kF1995, kF5, kF30);
     test::write_bytes(dir / "eevault.rat", written);
-    auto f = RateFile::open(dir / "eevault.rat");
+    auto f = RateFile::open(dir / "eevault.rat", OpenMode::ReadWrite);
     ASSERT_TRUE(f) << f.message();
     RateHeader h;
     ASSERT_TRUE((*f)->read_header(h));

@@ -64,8 +64,8 @@ TEST_F(BackupFixture, DataOnlyCopiesTheQualifyingFilesByName)
 {
     EXPECT_EQ(names(backup_list(dir.path(), false, pf)), kDataFiles);
     std::vector<std::string> told;
-    BackupOutcome r = run_backup(p, dest.path(), false, pf, copy_through_temp,
-                                 [&](const std::string &n) { told.push_back(n); });
+    BackupOutcome r =
+        run_backup(p, dest.path(), false, pf, {}, [&](const std::string &n) { told.push_back(n); });
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.copied, kDataFiles);
     EXPECT_EQ(told, kDataFiles);
@@ -73,7 +73,7 @@ TEST_F(BackupFixture, DataOnlyCopiesTheQualifyingFilesByName)
     EXPECT_FALSE(fs::exists(dest / "notes.txt"));
     EXPECT_FALSE(fs::exists(dest / "eevault"));
     for (const auto &e : fs::directory_iterator(dest.path()))
-        EXPECT_EQ(e.path().string().find(".tmp~"), std::string::npos) << e.path();
+        EXPECT_FALSE(is_temp_name(e.path().filename().string())) << e.path();
 }
 
 TEST_F(BackupFixture, ProgramFilesAddTheExecutablesAndTheHelp)
@@ -144,7 +144,8 @@ TEST_F(BackupFixture, AFailedCopyLeavesNothingUnderTheRealName)
     Status st = copy_through_temp(dir / "EEVAULT.EXP", dest / "EEVAULT.EXP");
     EXPECT_FALSE(st);
     EXPECT_TRUE(fs::is_directory(dest / "EEVAULT.EXP"));
-    EXPECT_FALSE(fs::exists(dest / "EEVAULT.EXP.tmp~"));
+    for (const auto &e : fs::directory_iterator(dest.path()))
+        EXPECT_FALSE(is_temp_name(e.path().filename().string())) << e.path();
 }
 
 TEST_F(BackupFixture, DestinationsThatAreNone)

@@ -166,10 +166,9 @@ TEST(ImportRun, CapacityReloadKeepsTheListAsTheFileIs)
 TEST(ImportRun, CapacityReloadDropsTheBondsDeletedSinceTheLoad)
 {
     ExchangeDir d;
-    BondRecord gone = record("GONE00000001", 100, 1, 1990);
-    gone.status_flag = 'D'; // deleted in the file, and in the list until the next load
     d.open("FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), record("GONE00000001", 100, 1, 1990)});
-    test::write_bond_file(d.dir / "FAMILY.BND", {record("KEEP00000001", 100, 1, 1990), gone});
+    // Deleted in the file, and in the list until the next load.
+    ASSERT_TRUE(d.p->bond_file->mark_deleted(2));
     d.p->bonds.mark_deleted(1);
     d.p->bonds.bond_capacity = 2; // the next add reaches it
 

@@ -1,5 +1,6 @@
 #include "core/fixed_rates.h"
 
+#include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -99,11 +100,14 @@ TEST(RatesFile, SaveWritesTheFileRatesOnly)
     EXPECT_EQ(read_text(dir / "eevault.rts"), "2018-11\t0.10\t2.50\r\n2019-05\t0.10\r\n");
 
     // A failed write leaves the old file whole and says why.
-    std::filesystem::create_directory(dir / "eevault.rts.tmp~");
+    test::Faults plan;
+    plan.fail_write_from(1);
+    ReplaceOptions opt;
+    opt.wrap = test::faulty_files(plan);
     rates.set({{2019, 11}, 10, {}, RateOrigin::File, 0});
-    auto st = save_fixed_rates(dir.path(), rates);
+    auto st = save_fixed_rates(dir.path(), rates, opt);
     ASSERT_FALSE(st);
-    EXPECT_NE(st.message().find("Is a directory"), std::string::npos) << st.message();
+    EXPECT_NE(st.message().find("No space left on device"), std::string::npos) << st.message();
     EXPECT_EQ(read_text(dir / "eevault.rts"), "2018-11\t0.10\t2.50\r\n2019-05\t0.10\r\n");
 }
 

@@ -3,6 +3,7 @@
 #include "core/program.h"
 #include "platform/testing/test_services.h"
 #include "tables/rates_window.h"
+#include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
@@ -148,11 +149,13 @@ void TestRatesWindow::refuses_a_wrong_rate()
 
 void TestRatesWindow::a_failed_save_says_why_and_saves_nothing()
 {
+    // The disk refuses the write.
+    test::Faults plan;
+    plan.fail_write_from(1);
+    program->wrap_files = test::faulty_files(plan);
     open();
     type_into("rate_enter", "0.10");
     click("add_rate");
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(dir->path() / "eevault.rts.tmp~");
     t->dialogs.expect_message(Answer::Ok);
     click("savebutton");
     QCOMPARE(static_cast<int>(t->dialogs.messages().size()), 1);
@@ -160,7 +163,7 @@ void TestRatesWindow::a_failed_save_says_why_and_saves_nothing()
     QCOMPARE(m.icon, Icon::Stop);
     QVERIFY2(m.text.rfind("An error was encountered trying to save the fixed rates:\n\n\nError was ", 0) == 0,
              m.text.c_str());
-    QVERIFY2(m.text.find("Is a directory") != std::string::npos, m.text.c_str());
+    QVERIFY2(m.text.find("No space left on device") != std::string::npos, m.text.c_str());
     QVERIFY(!std::filesystem::exists(dir->path() / "eevault.rts"));
     QVERIFY(!auditmsg().contains("are saved"));
     QVERIFY(find<QPushButton>("savebutton")->isEnabled()); // still unsaved

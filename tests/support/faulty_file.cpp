@@ -46,21 +46,21 @@ Status failure(const char *what, const std::string &name, int err, std::int64_t 
 
 Status FaultyFile::read_at(std::int64_t offset, std::span<std::uint8_t> data)
 {
-    if (int err = next(FileOp::Read))
+    if (int err = plan_->next(FileOp::Read))
         return failure("Cannot read", name(), err, offset);
     return inner_->read_at(offset, data);
 }
 
 Status FaultyFile::write_at(std::int64_t offset, std::span<const std::uint8_t> data)
 {
-    if (int err = next(FileOp::Write))
+    if (int err = plan_->next(FileOp::Write))
         return failure("Cannot write", name(), err, offset);
     return inner_->write_at(offset, data);
 }
 
 Status FaultyFile::sync()
 {
-    if (int err = next(FileOp::Sync))
+    if (int err = plan_->next(FileOp::Sync))
         return Status::fail("Cannot flush " + name() + ": " + std::strerror(err), std::strerror(err));
     return inner_->sync();
 }

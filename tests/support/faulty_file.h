@@ -43,6 +43,7 @@ public:
     int closes() const { return calls(FileOp::Close); }
 
 protected:
+    friend class FaultyFile;
     // Counts a call of op: the errno it fails with, or 0 when it goes through.
     int next(FileOp op);
 
@@ -62,7 +63,12 @@ private:
 // device (byte offset 98)", the reason "No space left on device".
 class FaultyFile : public RandomFile, public Faults {
 public:
-    explicit FaultyFile(std::unique_ptr<RandomFile> inner) : inner_(std::move(inner)) {}
+    // Behind its own plan, or behind a plan it shares with other files (every file one
+    // writer opens, each counted in the one plan).
+    explicit FaultyFile(std::unique_ptr<RandomFile> inner, Faults *shared = nullptr)
+        : inner_(std::move(inner)), plan_(shared ? shared : this)
+    {
+    }
     // Opens the file as open_random_file does, behind a plan that fails nothing yet.
     static Result<std::unique_ptr<FaultyFile>> open(const std::filesystem::path &path, OpenMode mode);
 
@@ -71,9 +77,21 @@ public:
     Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) override;
     Status sync() override;
     std::string name() const override { return inner_->name(); }
+    Result<FileStamp> stamp() override { return inner_->stamp(); }
+    Result<bool> try_lock() override { return inner_->try_lock(); }
 
 private:
     std::unique_ptr<RandomFile> inner_;
+    Faults *plan_;
 };
+
+// What Program::wrap_files (or a writer's ReplaceOptions::wrap) takes to put every file a
+// writer opens behind one plan: the n-th write counts the writes of all of them.
+inline FileWrapper faulty_files(Faults &plan)
+{
+    return [&plan](std::unique_ptr<RandomFile> f) -> std::unique_ptr<RandomFile> {
+        return std::make_unique<FaultyFile>(std::move(f), &plan);
+    };
+}
 
 } // namespace ee::test

@@ -90,7 +90,8 @@ inline std::string fixture_value_file()
 }
 
 // A program directory holding the fixture table, opened as the program opens it. With a
-// faulty file, the table file is reached through FaultyFile so a test can make writes fail.
+// faulty file, every file the program writes is reached through FaultyFile so a test can
+// make writes fail.
 struct TableProgram {
     explicit TableProgram(bool faulty = false, const std::string &table = fixture_table())
         : dir("eevault-tables-"), program(dir.path())
@@ -100,19 +101,16 @@ struct TableProgram {
         if (auto st = program.open_rate_table(); !st)
             throw std::runtime_error(st.message());
         if (faulty) {
-            auto f = open_random_file(dir / kRateFileName, OpenMode::ReadWrite);
-            if (!f)
-                throw std::runtime_error(f.message());
-            auto wrapped = std::make_unique<FaultyFile>(std::move(*f));
-            fault = wrapped.get();
-            program.rate_file = std::make_unique<RateFile>(std::move(wrapped));
+            program.wrap_files = faulty_files(plan);
+            fault = &plan;
         }
     }
     std::string file() const { return read_text(dir / kRateFileName); }
 
     TempDir dir;
     Program program;
-    FaultyFile *fault = nullptr;
+    Faults plan;
+    Faults *fault = nullptr;
 };
 
 } // namespace ee::test

@@ -223,7 +223,7 @@ TEST(TableFile, PeriodWrittenInPlaceAndReadBackFrom1941)
 {
     TableProgram t;
     const std::string before = t.file();
-    ASSERT_TRUE(write_period(*t.program.rate_file, 1941, 11));
+    ASSERT_TRUE(t.program.write_rate_file([](RateFile &f) { return write_period(f, 1941, 11); }));
     const std::string after = t.file();
     ASSERT_EQ(after.size(), before.size());
     // Only the two period fields of the header changed.

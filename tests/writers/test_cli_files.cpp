@@ -1,0 +1,214 @@
+// eevault-cli and the program's own files: the commands that only read work on files and a
+// directory nobody may write, a read-only directory without settings is told once and runs
+// on the defaults, no output ever goes over the program's files, and the writers are
+// refused while a window holds what they would write.
+
+#include "tests/cli/run_program.h"
+
+#include "core/file_io.h"
+#include "core/program.h"
+#include "exchange/export_form.h"
+#include "exchange/export_settings.h"
+#include "tests/support/builders.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ee {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Outcome;
+
+// Runs eevault-cli as a user without rights to the files: as nobody when the tests run as
+// the superuser (who may write anything), as the tester otherwise.
+Outcome cli_as_reader(const std::vector<std::string> &args)
+{
+    if (::geteuid() != 0)
+        return test::run_program(EEVAULT_CLI, args);
+    test::TempDir io("eevault-io-");
+    ::chmod(io.path().c_str(), 0777);
+    const std::string out = (io / "out").string(), err = (io / "err").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            std::_Exit(126);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (o < 0 || e < 0)
+            std::_Exit(125);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<std::string> all{EEVAULT_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (auto &a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome r;
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = test::read_text(out);
+    r.err = test::read_text(err);
+    return r;
+}
+
+class CliFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::write_rate_table(dir.path());
+        // A Quicken Standard export, whose month June is in the May period of the table.
+        exchange::ExportSettings s;
+        s.interface_index = exchange::kQuickenStandard;
+        s.file_name = "EEVAULT.EXP";
+        EXPECT_TRUE(exchange::save_export_settings(dir / "eevault.us1", s));
+        test::write_bond_file(dir / "FAMILY.BND", {test::bond_record("C100000001EE", 100, 3, 1990),
+                                                   test::bond_record("C100000002EE", 500, 6, 1992)});
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(out.path().c_str(), 0777);
+    }
+    std::vector<std::string> args(std::vector<std::string> a)
+    {
+        a.insert(a.begin(), {"--dir", dir.path().string(), "--today", "1995-06-15"});
+        return a;
+    }
+    Outcome cli(std::vector<std::string> a) { return test::run_program(EEVAULT_CLI, args(std::move(a))); }
+    // Nobody may write the directory or its files.
+    void make_read_only()
+    {
+        for (const auto &e : fs::directory_iterator(dir.path()))
+            ::chmod(e.path().c_str(), 0444);
+        ::chmod(dir.path().c_str(), 0555);
+    }
+    void TearDown() override { ::chmod(dir.path().c_str(), 0755); }
+
+    test::TempDir dir{"eevault-clifiles-"};
+    test::TempDir out{"eevault-cliout-"};
+};
+
+TEST_F(CliFiles, TheCommandsThatReadWorkOnFilesNobodyMayWrite)
+{
+    test::write_settings_file(dir / kSettingsFileName, default_settings());
+    test::write_owner_file(dir / kOwnerFileName, {test::owner_named("Ann")});
+    make_read_only();
+    const auto before = test::read_bytes(dir / "FAMILY.BND");
+    for (const std::vector<std::string> &a : std::vector<std::vector<std::string>>{
+             {"bonds", "FAMILY.BND"},
+             {"value", "FAMILY.BND", "C100000001EE", "6", "1995"},
+             {"worth", "FAMILY.BND", "C100000001EE", "6", "1995"},
+             {"maturity", "FAMILY.BND"},
+             {"table", "1990"},
+             {"settings"},
+             {"owners"},
+             {"rates"},
+             {"report", "ascii-bond", "FAMILY.BND", "-o", (out / "bonds.asc").string()},
+             {"export", "FAMILY.BND", "-o", (out / "out.exp").string()}}) {
+        Outcome r = cli_as_reader(args(a));
+        EXPECT_EQ(r.rc, 0) << a[0] << ": " << r.err;
+        EXPECT_EQ(r.err, "") << a[0];
+    }
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), before);
+    EXPECT_NE(test::read_text(out / "bonds.asc").find("C100000002EE"), std::string::npos);
+}
+
+TEST_F(CliFiles, AReadOnlyDirectoryWithoutSettingsRunsOnTheDefaultsAndSaysSoOnce)
+{
+    make_read_only();
+    Outcome r = cli_as_reader(args({"settings"}));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("Courier"), std::string::npos) << r.out;
+    const std::string note =
+        "cannot be written, so eevault.usr could not be created: the default settings are "
+        "used for this run, and changes to them cannot be saved.";
+    ASSERT_NE(r.err.find(note), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(note), r.err.rfind(note)) << "told more than once: " << r.err;
+
+    r = cli_as_reader(args({"report", "ascii-bond", "FAMILY.BND", "-o", (out / "bonds.asc").string()}));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err.find(note), r.err.rfind(note)) << r.err;
+    EXPECT_NE(r.err.find("eevault.own could not be created: no owners are used"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / kSettingsFileName));
+}
+
+TEST_F(CliFiles, NoOutputGoesOverTheProgramsOwnFiles)
+{
+    test::write_settings_file(dir / kSettingsFileName, default_settings());
+    const auto bonds = test::read_bytes(dir / "FAMILY.BND");
+    const auto table = test::read_bytes(dir / kRateFileName);
+    const auto settings = test::read_bytes(dir / kSettingsFileName);
+    // The bond file by its own name, the table by a link and by another name of it.
+    fs::create_symlink(dir / kRateFileName, out / "table-link.txt");
+    fs::create_hard_link(dir / kRateFileName, out / "table-too.txt");
+    struct Case {
+        std::vector<std::string> args;
+        std::string own;
+    };
+    const std::vector<Case> cases = {
+        {{"report", "ascii-bond", "FAMILY.BND", "-o", (dir / "FAMILY.BND").string()}, "FAMILY.BND"},
+        {{"report", "ascii-bond", "FAMILY.BND", "-o", (out / "table-link.txt").string()}, "eevault.rat"},
+        {{"report", "grid-value", "FAMILY.BND", "-o", (out / "table-too.txt").string()}, "eevault.rat"},
+        {{"export", "FAMILY.BND", "-o", (dir / kSettingsFileName).string()}, "eevault.usr"},
+        {{"table", "print", "1990", "-o", (dir / "FAMILY.BND").string()}, "FAMILY.BND"},
+    };
+    for (const Case &c : cases) {
+        Outcome r = cli(c.args);
+        EXPECT_EQ(r.rc, 1) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.err.find("is the program's own file " + c.own +
+                             ": EEVAULT never writes a report, an export "
+                             "or a copy over it. Choose another name."),
+                  std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), bonds);
+    EXPECT_EQ(test::read_bytes(dir / kRateFileName), table);
+    EXPECT_EQ(test::read_bytes(dir / kSettingsFileName), settings);
+
+    // A backup whose destination holds a link to the program's bond file stops there.
+    fs::create_directory(out / "dest");
+    fs::create_symlink(dir / "FAMILY.BND", out / "dest" / "FAMILY.BND");
+    Outcome r = cli({"backup", (out / "dest").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("is the program's own file FAMILY.BND"), std::string::npos) << r.err;
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), bonds);
+}
+
+TEST_F(CliFiles, TheWritersAreRefusedWhileAWindowHoldsTheirFile)
+{
+    Program window(dir.path());
+    ASSERT_TRUE(window.open_bond_file("FAMILY.BND"));
+    test::write_text(out / "bonds.txt", "C100000003EE 100 JAN 1990\n");
+    const auto before = test::read_bytes(dir / "FAMILY.BND");
+    Outcome r = cli({"import", "FAMILY.BND", (out / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: FAMILY.BND is open in another EeVault window.\n");
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), before);
+    // Reading it is not held back.
+    EXPECT_EQ(cli({"bonds", "FAMILY.BND"}).rc, 0);
+
+    // The table is held only while a window writes it; one that does not finish in time
+    // turns the command away.
+    auto held = lock_for_writing(dir / kRateFileName);
+    ASSERT_TRUE(held);
+    const auto table = test::read_bytes(dir / kRateFileName);
+    r = cli({"table", "period", "1995", "11"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: eevault.rat is open in another EeVault window.\n");
+    EXPECT_EQ(test::read_bytes(dir / kRateFileName), table);
+}
+
+} // namespace
+} // namespace ee
