@@ -20,7 +20,7 @@ private slots:
         ee::test::TempDir config("eevault-config-");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(config.path()));
-        const std::string state("\x01\xD9\xD0\xCB\x00\x03geometry", 16); // bytes of every value
+        const std::string state("\x01\xD9\xD0\xCB\x00\x03geometry", 14); // bytes of every value
         {
             QtWindowPlaces places;
             QVERIFY(!places.recall("ee1"));
