@@ -3,6 +3,7 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
+#include "main_window/bond_list_ui.h"
 #include "main_window/table_age.h"
 #include "main_window/window_fit.h"
 #include "platform/qt_controls.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -158,7 +158,7 @@ void MainWindow::connect_controls()
 {
     using view::Mode;
     connect(ui_.f1, &QToolButton::clicked, this, &MainWindow::show_help_for_window);
-    connect(ui_.ee1_serial, &QListWidget::currentRowChanged, this, [this](int) { on_list_clicked(); });
+    connect(ui_.ee1_serial, &BondListBox::current_row_changed, this, [this](int) { on_list_clicked(); });
     connect(ui_.show_group, &QButtonGroup::idClicked, this, &MainWindow::on_view_option);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
         connect(g, &QButtonGroup::idClicked, this, [this, g](int) { on_choice_clicked(g); });
@@ -291,14 +291,11 @@ view::StateInputs MainWindow::state_inputs() const
     return {p_.settings.owner_info == 1, sold_bond_shown()};
 }
 
-void MainWindow::fill_list(const std::vector<std::string> &entries, int row)
+void MainWindow::fill_list(std::vector<std::string> entries, int row)
 {
     // The list's own changes are not the user choosing a bond.
     QSignalBlocker quiet(ui_.ee1_serial);
-    ui_.ee1_serial->clear();
-    for (const std::string &e : entries)
-        ui_.ee1_serial->addItem(to_qt(e));
-    ui_.ee1_serial->setCurrentRow(row);
+    ui_.ee1_serial->show_entries(std::move(entries), row);
 }
 
 void MainWindow::to_idle()
@@ -321,10 +318,9 @@ void MainWindow::choose_entry()
 {
     if (mode_ != view::Mode::ChoosingFile)
         return;
-    QListWidgetItem *item = ui_.ee1_serial->currentItem();
-    if (!item)
+    if (ui_.ee1_serial->current_row() < 0)
         return;
-    QString name = item->text();
+    QString name = ui_.ee1_serial->current_text();
     fill_list({});
     if (name == files::kNewFileEntry) {
         ui_.enter_serial->clear();
@@ -401,10 +397,10 @@ void MainWindow::redraw()
         view::list_bonds(p_.bonds, show_unsold_only_, file_has_no_bonds_, select_first_listed_);
     select_first_listed_ = lb.select_first_listed;
     set_view_option();
-    std::vector<std::string> serials;
-    for (int i : lb.listed)
-        serials.push_back(view::list_text(p_.bonds[i]));
-    fill_list(serials, lb.current_row());
+    {
+        QSignalBlocker quiet(ui_.ee1_serial);
+        ui_.ee1_serial->show_bonds(p_.bonds, lb.listed, lb.current_row());
+    }
     if (lb.no_bonds) {
         listed_ = {};
         ui_.enter_serial->clear();
@@ -450,7 +446,7 @@ void MainWindow::on_list_clicked()
 {
     if (mode_ != view::Mode::FileShown)
         return;
-    int row = ui_.ee1_serial->currentRow();
+    int row = ui_.ee1_serial->current_row();
     if (row < 0 || row >= static_cast<int>(listed_.listed.size()))
         return;
     int i = listed_.listed[static_cast<std::size_t>(row)];
@@ -507,7 +503,7 @@ void MainWindow::on_default_file_timer()
         return;
     std::vector<std::string> entries;
     for (int i = 0; i < ui_.ee1_serial->count(); ++i)
-        entries.push_back(from_qt(ui_.ee1_serial->item(i)->text()));
+        entries.push_back(from_qt(ui_.ee1_serial->text(i)));
     // "New File" is an entry of the list, not a file: it is never the default file.
     if (!entries.empty())
         entries.pop_back();
@@ -516,7 +512,7 @@ void MainWindow::on_default_file_timer()
         s_.dialogs.message(kTitle, kDefaultNotFound, platform::Icon::Information);
         return;
     }
-    ui_.ee1_serial->setCurrentRow(row);
+    ui_.ee1_serial->set_current_row(row);
     choose_entry();
 }
 
@@ -643,9 +639,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         if (watched == ui_.ee1_serial->viewport() && choosing_file()) {
             auto *m = static_cast<QMouseEvent *>(event);
-            QListWidgetItem *item = ui_.ee1_serial->itemAt(m->position().toPoint());
-            if (item) {
-                ui_.ee1_serial->setCurrentItem(item);
+            const int row = ui_.ee1_serial->row_at(m->position().toPoint());
+            if (row >= 0) {
+                ui_.ee1_serial->set_current_row(row);
                 choose_entry();
             }
             return true;

@@ -83,7 +83,7 @@ private:
     bool sold_bond_shown() const;
 
     // Bond files.
-    void fill_list(const std::vector<std::string> &entries, int row = -1);
+    void fill_list(std::vector<std::string> entries, int row = -1); // the file list, or empty
     void to_idle();
     void choose_entry();
     void open_chosen(bool typed_name);

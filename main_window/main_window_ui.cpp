@@ -1,6 +1,7 @@
 #include "main_window/main_window_ui.h"
 
 #include "core/shared.h"
+#include "main_window/bond_list_ui.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -153,11 +153,10 @@ void MainWindowUi::setup(QMainWindow *window)
     enter_serial->setObjectName("enter_serial");
     enter_serial->setAccessibleName("Serial Number");
     label4->setBuddy(enter_serial);
-    ee1_serial = keep_place(new QListWidget(central));
+    ee1_serial = keep_place(new BondListBox(central));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
     ee1_serial->setMinimumWidth(180);
-    ee1_serial->setSelectionMode(QAbstractItemView::SingleSelection);
 
     show_box = keep_place(new QGroupBox("View", central));
     show_box->setObjectName("ee1_show_box");

@@ -20,7 +20,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -32,6 +31,8 @@ class QToolButton;
 class QWidget;
 
 namespace ee {
+
+class BondListBox;
 
 // A text box the user cannot type in: no Tab stop and the window's background; false gives
 // both back.
@@ -79,7 +80,7 @@ struct MainWindowUi {
 
     QLabel *label4 = nullptr;
     QLineEdit *enter_serial = nullptr;
-    QListWidget *ee1_serial = nullptr;
+    BondListBox *ee1_serial = nullptr; // the bond list, or the file list while a file is chosen
     QGroupBox *show_box = nullptr;
     QRadioButton *show_mode1 = nullptr;
     QRadioButton *show_mode2 = nullptr;
