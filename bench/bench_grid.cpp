@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +41,25 @@ void BM_GridFillByCurrentCell(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * rows * 8);
 }
 BENCHMARK(BM_GridFillByCurrentCell)->Arg(1000)->Arg(33000)->Unit(benchmark::kMillisecond);
+
+// The same grid filled whole at once, as the grid window and the owner assignment fill theirs.
+void BM_GridFillWhole(benchmark::State &state)
+{
+    app();
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        ee::platform::Grid grid;
+        grid.resize(800, 600);
+        grid.show();
+        grid.set_fixed_rows(1);
+        std::vector<std::string> cells(std::size_t(rows + 1) * 8, "$12345.67");
+        grid.set_table(rows + 1, 8, std::move(cells));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(grid.text(rows, 7));
+    }
+    state.SetItemsProcessed(state.iterations() * rows * 8);
+}
+BENCHMARK(BM_GridFillWhole)->Arg(1000)->Arg(33000)->Unit(benchmark::kMillisecond);
 
 // Scrolling from top to bottom of a full grid, a page at a time.
 void BM_GridScroll(benchmark::State &state)
