@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -187,10 +188,10 @@ void GridModel::set_cell(int row, int col, const QString &text)
     if (!inside(row, col))
         return;
     std::string &cell = cells_[std::size_t(row) * cols_ + col];
-    std::string utf8 = text.toStdString();
-    if (cell == utf8)
+    const QByteArray utf8 = text.toUtf8();
+    if (std::string_view(utf8.constData(), std::size_t(utf8.size())) == cell)
         return;
-    cell = std::move(utf8);
+    cell.assign(utf8.constData(), std::size_t(utf8.size()));
     if (row < fixed_rows_) {
         if (col >= fixed_cols_)
             emit headerDataChanged(Qt::Horizontal, col - fixed_cols_, col - fixed_cols_);
