@@ -292,10 +292,11 @@ void MainWindowUi::setup(QMainWindow *window)
 
     scroll->setWidget(central);
 
+    // Long enough for the idle window to show first, short enough not to be waited for.
     timer2 = new QTimer(window);
     timer2->setObjectName("Timer2");
     timer2->setSingleShot(true);
-    timer2->setInterval(300);
+    timer2->setInterval(100);
 
     for (QButtonGroup *g : {show_group, denom, month})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
