@@ -189,23 +189,36 @@ public:
         : w_(w), p_(p), s_(s), file_(std::strcmp(until, "idle") != 0),
           windows_(std::strcmp(until, "windows") == 0)
     {
-        (file_ ? static_cast<QWidget *>(bond_list(w)->viewport()) : static_cast<QWidget *>(&w))
-            ->installEventFilter(this);
+        // The bond list is made after the idle window has shown: for it, every paint is seen.
+        if (file_)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            w.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !done_ &&
-            (!file_ || w_.window_mode() == ee::view::Mode::FileShown)) {
+        if (event->type() == QEvent::Paint && !done_ && painted_what_is_watched(watched)) {
             done_ = true;
             watched->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, this, &Watch::reached);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool painted_what_is_watched(QObject *watched) const
+    {
+        if (!file_)
+            return true;
+        if (w_.window_mode() != ee::view::Mode::FileShown)
+            return false;
+        QAbstractItemView *list = bond_list(w_);
+        return list && watched == list->viewport();
+    }
+
     void reached()
     {
         ee::bench::report_reached();

@@ -39,11 +39,16 @@ class BondListBox;
 void look_read_only(QWidget *box, bool read_only);
 
 struct MainWindowUi {
-    // Builds every control, menu and action on window; the year options come with
-    // build_year_options().
+    // Builds what the idle window shows (the title, the period banner, the file name and its
+    // total, the help symbol, the status line), the menus, their actions and Timer2, on window.
     void setup(QMainWindow *window);
+    // Builds the controls of an open bond file in their place below the title, hidden: the
+    // list, the view option, the choice frames, the buttons, the owner, the sell data and the
+    // glance at the current bond. Once only; until then their pointers are nullptr.
+    void build_body();
+    bool body_built() const { return ee1_serial != nullptr; }
     // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
-    // Tab order again.
+    // Tab order again; nothing before build_body().
     void build_year_options(int last_year);
     // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
     void set_tab_order();
@@ -70,6 +75,7 @@ struct MainWindowUi {
 
     QScrollArea *scroll = nullptr; // the window's client area, scrolling when it is too small
     QWidget *client = nullptr;     // every control below the menu bar, in scroll
+    QWidget *body_host = nullptr;  // where build_body() puts its controls
 
     QLabel *label11 = nullptr;     // "Series EE "
     QLabel *label12 = nullptr;     // "BONDS"
@@ -134,6 +140,9 @@ struct MainWindowUi {
     QAction *assign_owners = nullptr;
     QAction *help = nullptr;
     QAction *about = nullptr;
+
+private:
+    void build_menus(QMainWindow *window);
 };
 
 } // namespace ee

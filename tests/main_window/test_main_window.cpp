@@ -164,6 +164,37 @@ private slots:
         QVERIFY(!h->radio("ee1_issue_year_17"));
     }
 
+    // The idle window shows none of a bond file's controls, so it shows before they are made:
+    // once it has painted they are made hidden, or at once when a mode needs them sooner.
+    void the_controls_of_a_file_are_made_once_the_idle_window_has_shown()
+    {
+        write_rate_table(h->dir_path);
+        QVERIFY(h->start_unshown());
+        QCOMPARE(h->msg1(), kIdle);
+        QVERIFY(h->find<QLabel>("Picture1")->isVisibleTo(h->window.get()));
+        QVERIFY(!h->list());
+        QVERIFY(!h->line("enter_serial"));
+        h->window->show();
+        QTRY_VERIFY(h->list());
+        QVERIFY(!h->list()->isVisible());
+        QVERIFY(!h->find("ee1_denom_box")->isVisible());
+        QVERIFY(!h->button("update_file")->isVisible());
+        QCOMPARE(h->radio("ee1_issue_year_16")->text(), QString("1996"));
+        QCOMPARE(h->msg1(), kIdle);
+
+        h = std::make_unique<Harness>();
+        write_rate_table(h->dir_path);
+        QVERIFY(h->start_unshown());
+        h->action("ee1_open_bonds")->trigger();
+        QVERIFY(h->list());
+        QVERIFY(h->list()->isVisibleTo(h->window.get()));
+        QCOMPARE(h->list_entries(), QStringList{"New File"});
+        QCOMPARE(h->list()->accessibleName(), QString("Bond files"));
+        QVERIFY(h->button("cancel_update")->isVisibleTo(h->window.get()));
+        QVERIFY(!h->button("add_bond")->isVisibleTo(h->window.get()));
+        QCOMPARE(h->radio("ee1_issue_year_16")->text(), QString("1996"));
+    }
+
     void year_options_follow_today()
     {
         h->services.clock.set(Date{2026, 3, 1});

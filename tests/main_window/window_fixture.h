@@ -40,17 +40,25 @@ public:
 
     std::filesystem::path path(const std::string &name) const { return dir_path / name; }
 
-    // Builds the window and runs its start-up.
+    // Builds the window and runs its start-up, until the window has made the controls of a
+    // bond file it makes once it has shown.
     bool start()
     {
-        window = std::make_unique<MainWindow>(program, services_);
-        bool ok = window->start();
+        bool ok = start_unshown();
         if (ok) {
             window->show();
             window->activateWindow();
             (void)QTest::qWaitForWindowActive(window.get());
+            (void)QTest::qWaitFor([this] { return list() != nullptr; });
         }
         return ok;
+    }
+
+    // Builds the window and runs its start-up, leaving the window unshown.
+    bool start_unshown()
+    {
+        window = std::make_unique<MainWindow>(program, services_);
+        return window->start();
     }
 
     template <class T = QWidget> T *find(const char *name) const
