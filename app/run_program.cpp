@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ee::app {
@@ -27,6 +32,37 @@ std::string env(const char *name)
     const char *v = std::getenv(name);
     return v ? v : "";
 }
+
+// An icon of one square image that is read the first time it is drawn: the windows start
+// without waiting for it, and where the desktop never asks for it, it is never read.
+class ImageOnDemand : public QIconEngine {
+public:
+    ImageOnDemand(QString file, int side) : file_(std::move(file)), side_(side) {}
+
+    QIconEngine *clone() const override { return new ImageOnDemand(file_, side_); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int s = std::min({size.width(), size.height(), side_});
+        return QSize(s, s);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(side_, side_)}; }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        if (image_.isNull())
+            image_ = QPixmap(file_);
+        const QSize s = actualSize(size, mode, state);
+        return image_.size() == s ? image_ : image_.scaled(s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QString file_;
+    int side_;
+    QPixmap image_;
+};
 
 } // namespace
 
@@ -55,7 +91,7 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
     QApplication::setOrganizationName("EeVault");
     QApplication::setApplicationVersion(EEVAULT_VERSION);
     QApplication::setDesktopFileName("eevault");
-    QApplication::setWindowIcon(QIcon(":/eevault.png"));
+    QApplication::setWindowIcon(QIcon(new ImageOnDemand(":/eevault.png", 256)));
 
     ProgramDirChoice choice = choose_program_dir(
         opt.dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
