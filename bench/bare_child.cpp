@@ -1,13 +1,20 @@
 // The yardstick of the program benchmark: a bare Qt main window of the program's size,
 // started as the program starts (one QApplication, the window shown), reporting once its
-// first paint is done.
+// first paint is done. With --text it has a menu bar with one menu and shows one line of
+// text: what any window with words and menus costs beyond the bare one (the fonts found and
+// read, the line shaped and drawn, the image readers the menu bar's own icon looks for).
 
 #include "bench/child_report.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+
+#include <cstring>
 
 namespace {
 
@@ -41,6 +48,10 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.setWindowTitle("EEVAULT");
     window.resize(1240, 730);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0) {
+        window.menuBar()->addMenu("&File")->addAction("&Open Bonds");
+        window.setCentralWidget(new QLabel("Series EE BONDS"));
+    }
     FirstPaint watch;
     window.installEventFilter(&watch);
     window.show();

@@ -214,10 +214,11 @@ double ascii_report_ms(const fs::path &dir)
 struct Pairs {
     std::vector<double> program_ms, bare_ms, ratio;
     std::vector<double> program_kb, bare_kb;
+    std::vector<double> text_ms, text_ratio; // the bare window with a menu and text, when asked
 };
 
 std::optional<Pairs> start_pairs(const fs::path &bin, const fs::path &dir, const char *until,
-                                 const std::vector<std::string> &env)
+                                 const std::vector<std::string> &env, bool with_text = false)
 {
     std::vector<std::string> program_env(env);
     program_env.push_back(std::string(ee::bench::kUntilVariable) + "=" + until);
@@ -226,13 +227,18 @@ std::optional<Pairs> start_pairs(const fs::path &bin, const fs::path &dir, const
     for (int i = 0; i <= kPairs; ++i) { // the first pair warms the caches and is not counted
         ChildRun a = run_child(bin / "eevault_program_child", args, program_env);
         ChildRun b = run_child(bin / "eevault_bare_child", {}, env);
-        if (!a.ok || !b.ok) {
+        ChildRun t = with_text ? run_child(bin / "eevault_bare_child", {"--text"}, env) : b;
+        if (!a.ok || !b.ok || !t.ok) {
             std::fprintf(stderr, "program_bench: a child failed (%s)\n", a.ok ? "bare window" : "program");
             show_child_errors();
             return std::nullopt;
         }
         if (i == 0)
             continue;
+        if (with_text) {
+            p.text_ms.push_back(t.reached_ms);
+            p.text_ratio.push_back(t.reached_ms / b.reached_ms);
+        }
         p.program_ms.push_back(a.reached_ms);
         p.bare_ms.push_back(b.reached_ms);
         p.ratio.push_back(a.reached_ms / b.reached_ms);
@@ -289,7 +295,7 @@ int main(int argc, char *argv[])
     if (const char *qpa = std::getenv("QT_QPA_PLATFORM"); !qpa || !*qpa)
         env.push_back("QT_QPA_PLATFORM=offscreen");
 
-    const std::optional<Pairs> idle = start_pairs(bin, idle_dir, "idle", env);
+    const std::optional<Pairs> idle = start_pairs(bin, idle_dir, "idle", env, true);
     const std::optional<Pairs> file = start_pairs(bin, file_dir, "file", env);
     if (!idle || !file)
         return 1;
@@ -313,6 +319,8 @@ int main(int argc, char *argv[])
     row("figure", "EeVault", "bare window", "ratio", "goal");
     row("start to the idle window", ms(median(idle->program_ms)), ms(median(idle->bare_ms)),
         times(median(idle->ratio)), "<= 1.3 x bare");
+    row("  bare window with a menu and a line of text", ms(median(idle->text_ms)), "",
+        times(median(idle->text_ratio)), "");
     row("start with the default file to the file shown", ms(median(file->program_ms)),
         ms(median(file->bare_ms)), times(median(file->ratio)), "");
     const double load = figure("load");
