@@ -35,8 +35,9 @@ fuzz:
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target eevault_fuzz
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
+# Every benchmark, one short table; the program benchmark starts the program offscreen.
 bench: build
-	$(BUILD_DIR)/bench/eevault_bench
+	@scripts/run-bench $(BUILD_DIR)
 
 # The Debian package (build/eevault_VERSION-1_ARCH.deb), with Depends from the libraries it links.
 package: build

@@ -14,8 +14,10 @@ inline QApplication &app()
     static char *argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
+    // Never destroyed: a QApplication destroyed among the static objects at exit outlives
+    // Qt's own and crashes the program after its figures are printed.
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
 }
 
 } // namespace ee::bench

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -220,19 +221,46 @@ Cents cents_from_dollars(double d)
 
 namespace {
 
-std::string magnitude_cents(Cents c, bool integer_digit)
+// Room for the text of any amount: sign, dollar sign, 20 digits, point and cents.
+constexpr std::size_t kAmountChars = 32;
+
+// The amount's magnitude as "1234.56" (".56" for less than a dollar unless integer_digit),
+// written backwards so that it ends just before end; returns where it starts. Reports write
+// hundreds of thousands of amounts, so the text is built in place, without a string for
+// each part.
+char *magnitude_cents(char *end, Cents c, bool integer_digit)
 {
     unsigned long long u =
         c < 0 ? 0ULL - static_cast<unsigned long long>(c) : static_cast<unsigned long long>(c);
     unsigned long long whole = u / 100;
-    unsigned long long part = u % 100;
-    std::string s;
-    if (whole != 0 || integer_digit)
-        s = std::to_string(whole);
-    s += '.';
-    s += static_cast<char>('0' + part / 10);
-    s += static_cast<char>('0' + part % 10);
-    return s;
+    const unsigned long long part = u % 100;
+    *--end = static_cast<char>('0' + part % 10);
+    *--end = static_cast<char>('0' + part / 10);
+    *--end = '.';
+    if (whole != 0 || integer_digit) {
+        do {
+            *--end = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+    }
+    return end;
+}
+
+std::string magnitude_cents(Cents c, bool integer_digit)
+{
+    char buf[kAmountChars];
+    char *end = buf + kAmountChars;
+    return std::string(magnitude_cents(end, c, integer_digit), end);
+}
+
+// "$1234.56" or "-$.50", ending just before end; returns where it starts.
+char *dollars_cents(char *end, Cents c)
+{
+    char *start = magnitude_cents(end, c, false);
+    *--start = '$';
+    if (c < 0)
+        *--start = '-';
+    return start;
 }
 
 } // namespace
@@ -241,16 +269,25 @@ std::string format_dollars_cents(Cents c)
 {
     if (!in_range(c))
         return std::string(9, '*');
-    std::string s = c < 0 ? "-$" : "$";
-    return s + magnitude_cents(c, false);
+    char buf[kAmountChars];
+    char *end = buf + kAmountChars;
+    return std::string(dollars_cents(end, c), end);
 }
 
 std::string format_dollars_cents(Cents c, std::size_t width)
 {
     if (!in_range(c))
         return std::string(width, '*');
-    std::string s = format_dollars_cents(c);
-    return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+    char buf[kAmountChars];
+    char *end = buf + kAmountChars;
+    const char *start = dollars_cents(end, c);
+    const auto n = static_cast<std::size_t>(end - start);
+    std::string out;
+    out.reserve(std::max(width, n));
+    if (n < width)
+        out.append(width - n, ' ');
+    out.append(start, n);
+    return out;
 }
 
 std::string format_mask(Cents c, std::string_view mask)

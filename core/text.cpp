@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace ee {
 
@@ -158,8 +159,26 @@ template <class F> std::string map_chars(std::string_view utf8, F f)
     return out;
 }
 
+// Plain ASCII: the same bytes in UTF-8 and in Windows-1252, one character each. Reports
+// ask this of every piece of every line, so it looks at eight bytes at a time.
+bool is_ascii(std::string_view s)
+{
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        any |= word;
+    }
+    for (; i < s.size(); ++i)
+        any |= static_cast<unsigned char>(s[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
 std::size_t char_count(std::string_view utf8)
 {
+    if (is_ascii(utf8))
+        return utf8.size();
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -173,10 +192,7 @@ std::size_t char_count(std::string_view utf8)
 
 std::string from_1252(std::string_view bytes)
 {
-    unsigned char any = 0;
-    for (char ch : bytes)
-        any |= static_cast<unsigned char>(ch);
-    if (any < 0x80)
+    if (is_ascii(bytes))
         return std::string(bytes); // plain ASCII, the usual case: nothing to convert
     std::string out;
     out.reserve(bytes.size());
@@ -188,14 +204,25 @@ std::string from_1252(std::string_view bytes)
 std::string to_1252(std::string_view utf8)
 {
     std::string out;
-    out.reserve(utf8.size());
+    append_1252(out, utf8);
+    return out;
+}
+
+std::size_t append_1252(std::string &out, std::string_view utf8)
+{
+    if (is_ascii(utf8)) { // the usual case: the same bytes
+        out.append(utf8);
+        return utf8.size();
+    }
+    const std::size_t start = out.size();
+    out.reserve(start + utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t c = next_char(utf8, i);
         int b = c == kInvalid ? -1 : byte_of_char(c);
         out += b < 0 ? '?' : static_cast<char>(b);
     }
-    return out;
+    return out.size() - start;
 }
 
 bool fits_1252(std::string_view utf8)

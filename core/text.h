@@ -11,6 +11,8 @@ namespace ee {
 std::string from_1252(std::string_view bytes);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string to_1252(std::string_view utf8);
+// The same, appended to out; returns the text's length in characters.
+std::size_t append_1252(std::string &out, std::string_view utf8);
 // True when every character of the UTF-8 text has a Windows-1252 byte.
 bool fits_1252(std::string_view utf8);
 // Number of characters the text takes in a file (its Windows-1252 length).

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace ee {
 
@@ -148,10 +150,15 @@ void GridWindow::fill_grid()
     const grids::GridCells &g = report_.grid;
     grid_->set_back_colour(report_.back_colour);
     grid_->set_fore_colour(report_.fore_colour);
-    grid_->set_cols(g.cols());
-    grid_->set_rows(g.rows());
     grid_->set_fixed_rows(g.fixed_rows);
     grid_->set_fixed_cols(g.fixed_cols);
+    // Every cell in one go: a grid of every bond is filled without a signal per cell.
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(g.rows()) * static_cast<std::size_t>(g.cols()));
+    for (int r = 0; r < g.rows(); ++r)
+        for (int c = 0; c < g.cols(); ++c)
+            cells.push_back(g.cell(r, c));
+    grid_->set_table(g.rows(), g.cols(), std::move(cells));
     for (int c = 0; c < g.cols(); ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (g.col_width[i] >= 0)
@@ -161,10 +168,6 @@ void GridWindow::fill_grid()
     }
     if (g.heading_height >= 0 && g.rows() > 0)
         grid_->set_row_height(0, g.heading_height);
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < g.cols(); ++c)
-            if (const std::string &t = g.cell(r, c); !t.empty())
-                grid_->set_text(r, c, to_qt(t));
 }
 
 void GridWindow::apply_controls()

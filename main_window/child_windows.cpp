@@ -140,6 +140,7 @@ void MainWindow::on_owner_file()
 
 void MainWindow::fill_owner_box()
 {
+    build_body();
     ui_.owner_box->clear();
     for (int i = 0; i < p_.owners.owner_count(); ++i)
         ui_.owner_box->addItem(

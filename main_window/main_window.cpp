@@ -3,6 +3,7 @@
 #include "core/shared.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
+#include "main_window/bond_list_ui.h"
 #include "main_window/table_age.h"
 #include "main_window/window_fit.h"
 #include "platform/qt_controls.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -80,16 +80,42 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     setObjectName("ee1");
     setWindowTitle(kTitle);
     ui_.setup(this);
-    build_year_options();
     connect_controls();
+    help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
+    resize(natural_size());
+}
+
+void MainWindow::build_body()
+{
+    if (ui_.body_built())
+        return;
+    ui_.build_body();
+    build_year_options();
+    connect_body();
     ui_.sell_picture->attach(p_, [this](const std::string &message, maint::Field box, bool beep) {
         show_refusal(message, box, beep);
     });
     // Enter in the file list and a double click on a file.
     ui_.ee1_serial->installEventFilter(this);
     ui_.ee1_serial->viewport()->installEventFilter(this);
-    help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
-    resize(natural_size());
+    // The new controls as the window stands: the mode's state, the colours, the window's size.
+    fill_list({});
+    apply_label_colour();
+    colour_choices();
+    refresh_state();
+    // Once the new controls are shown, as their layout will have them.
+    QTimer::singleShot(0, this, &MainWindow::fit_to_body);
+}
+
+void MainWindow::fit_to_body()
+{
+    // The first place was made for the size the controls need; once they all exist, a window
+    // the user has not moved or resized yet grows to that size if it is larger after all.
+    if (!first_size_ || size() != *first_size_)
+        return;
+    first_size_.reset();
+    if (natural_size().boundedTo(size()) != natural_size())
+        place_on_screen();
 }
 
 QSize MainWindow::natural_size() const
@@ -129,6 +155,8 @@ void MainWindow::place_on_screen()
     const view::Box b = view::first_window_place(natural.width(), natural.height(), available);
     resize(b.width - frame.width(), b.height - frame.height());
     move(b.x, b.y);
+    if (!ui_.body_built())
+        first_size_ = size();
 }
 
 void MainWindow::keep_on_screen()
@@ -155,13 +183,30 @@ void MainWindow::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &MainWindow::keep_on_screen);
 }
 
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // The controls of a bond file are made once the idle window is on the screen, unless
+    // something needed them sooner.
+    if (!body_queued_ && !ui_.body_built()) {
+        body_queued_ = true;
+        QTimer::singleShot(0, this, &MainWindow::build_body);
+    }
+}
+
 MainWindow::~MainWindow() = default;
 
 void MainWindow::connect_controls()
 {
-    using view::Mode;
     connect(ui_.f1, &QToolButton::clicked, this, &MainWindow::show_help_for_window);
-    connect(ui_.ee1_serial, &QListWidget::currentRowChanged, this, [this](int) { on_list_clicked(); });
+    connect(ui_.timer2, &QTimer::timeout, this, &MainWindow::on_default_file_timer);
+    connect_menus();
+}
+
+void MainWindow::connect_body()
+{
+    using view::Mode;
+    connect(ui_.ee1_serial, &BondListBox::current_row_changed, this, [this](int) { on_list_clicked(); });
     connect(ui_.show_group, &QButtonGroup::idClicked, this, &MainWindow::on_view_option);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
         connect(g, &QButtonGroup::idClicked, this, [this, g](int) { on_choice_clicked(g); });
@@ -177,12 +222,12 @@ void MainWindow::connect_controls()
             ui_.update_file->click();
     });
     connect(ui_.owner_box, &QComboBox::activated, this, [this](int) { ui_.enter_serial->setFocus(); });
-    connect(ui_.timer2, &QTimer::timeout, this, &MainWindow::on_default_file_timer);
-    connect_menus();
 }
 
 void MainWindow::build_year_options()
 {
+    if (!ui_.body_built())
+        return; // build_body() makes them
     ui_.build_year_options(p_.last_offered_year);
     if (help_key_)
         help_key_->watch(ui_.year_box);
@@ -234,9 +279,13 @@ void MainWindow::show_period_banner()
 void MainWindow::apply_label_colour()
 {
     QColor c = platform::qt_colour(p_.settings.label_color);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
-                                                       ui_.sell_picture->label5, ui_.owner_title,
-                                                       ui_.owner_msg, ui_.msg1, ui_.table_ended})
+    platform::set_text_colour(ui_.msg1, c);
+    platform::set_text_colour(ui_.table_ended, c);
+    if (!ui_.body_built())
+        return; // build_body() colours the rest
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui_.label1, ui_.label2, ui_.label3, ui_.label4,
+                                          ui_.sell_picture->label5, ui_.owner_title, ui_.owner_msg})
         platform::set_text_colour(w, c);
     platform::set_text_colour(ui_.bond_note, c); // the note of a bond that stopped earning
 }
@@ -259,8 +308,13 @@ void MainWindow::refresh_state()
 
 void MainWindow::apply_state(const view::WindowState &state, bool entering)
 {
+    // Every mode but the idle one shows controls of a bond file.
+    if (mode_ != view::Mode::Idle)
+        build_body();
+    const bool body = ui_.body_built(); // else the idle window: build_body() applies the rest
     // First, so that a sell box left while the controls change takes no action.
-    ui_.sell_picture->set_editable(state.sell_editable);
+    if (body)
+        ui_.sell_picture->set_editable(state.sell_editable);
     for (std::size_t i = 0; i < view::kControlCount; ++i) {
         const auto c = static_cast<view::Control>(i);
         if (QWidget *w = ui_.widget(c)) {
@@ -270,11 +324,13 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
             a->setEnabled(state[c].enabled);
         }
     }
-    ui_.label4->setText(to_qt(state.label4));
-    ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
-    ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
-    ui_.update_file->setText(to_qt(state.update_caption));
-    ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    if (body) {
+        ui_.label4->setText(to_qt(state.label4));
+        ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
+        ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
+        ui_.update_file->setText(to_qt(state.update_caption));
+        ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    }
     show_glance();
     if (!entering)
         return;
@@ -298,14 +354,13 @@ view::StateInputs MainWindow::state_inputs() const
     return in;
 }
 
-void MainWindow::fill_list(const std::vector<std::string> &entries, int row)
+void MainWindow::fill_list(std::vector<std::string> entries, int row)
 {
+    if (!ui_.body_built())
+        return; // empty when it is made
     // The list's own changes are not the user choosing a bond.
     QSignalBlocker quiet(ui_.ee1_serial);
-    ui_.ee1_serial->clear();
-    for (const std::string &e : entries)
-        ui_.ee1_serial->addItem(to_qt(e));
-    ui_.ee1_serial->setCurrentRow(row);
+    ui_.ee1_serial->show_entries(std::move(entries), row);
 }
 
 void MainWindow::to_idle()
@@ -320,6 +375,7 @@ void MainWindow::open_bonds()
 {
     if (!ui_.open_bonds->isEnabled())
         return;
+    build_body();
     fill_list(files::file_list_entries(p_.dir), 0);
     enter(view::Mode::ChoosingFile);
 }
@@ -328,10 +384,9 @@ void MainWindow::choose_entry()
 {
     if (mode_ != view::Mode::ChoosingFile)
         return;
-    QListWidgetItem *item = ui_.ee1_serial->currentItem();
-    if (!item)
+    if (ui_.ee1_serial->current_row() < 0)
         return;
-    QString name = item->text();
+    QString name = ui_.ee1_serial->current_text();
     fill_list({});
     if (name == files::kNewFileEntry) {
         ui_.enter_serial->clear();
@@ -419,14 +474,15 @@ void MainWindow::set_view_option()
 
 void MainWindow::redraw()
 {
+    build_body();
     view::ListedBonds lb =
         view::list_bonds(p_.bonds, show_unsold_only_, file_has_no_bonds_, select_first_listed_);
     select_first_listed_ = lb.select_first_listed;
     set_view_option();
-    std::vector<std::string> serials;
-    for (int i : lb.listed)
-        serials.push_back(view::list_text(p_.bonds[i]));
-    fill_list(serials, lb.current_row());
+    {
+        QSignalBlocker quiet(ui_.ee1_serial);
+        ui_.ee1_serial->show_bonds(p_.bonds, lb.listed, lb.current_row());
+    }
     if (lb.no_bonds) {
         listed_ = {};
         ui_.enter_serial->clear();
@@ -463,6 +519,8 @@ void MainWindow::select_issue(int denom, int issue_month, int issue_year)
 
 void MainWindow::colour_choices()
 {
+    if (!ui_.body_built())
+        return; // build_body() colours them
     QColor c = platform::qt_colour(p_.settings.label_color);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
         mark_chosen_option(g, c);
@@ -472,7 +530,7 @@ void MainWindow::on_list_clicked()
 {
     if (mode_ != view::Mode::FileShown)
         return;
-    int row = ui_.ee1_serial->currentRow();
+    int row = ui_.ee1_serial->current_row();
     if (row < 0 || row >= static_cast<int>(listed_.listed.size()))
         return;
     int i = listed_.listed[static_cast<std::size_t>(row)];
@@ -529,7 +587,7 @@ void MainWindow::on_default_file_timer()
         return;
     std::vector<std::string> entries;
     for (int i = 0; i < ui_.ee1_serial->count(); ++i)
-        entries.push_back(from_qt(ui_.ee1_serial->item(i)->text()));
+        entries.push_back(from_qt(ui_.ee1_serial->text(i)));
     // "New File" is an entry of the list, not a file: it is never the default file.
     if (!entries.empty())
         entries.pop_back();
@@ -538,7 +596,7 @@ void MainWindow::on_default_file_timer()
         s_.dialogs.message(kTitle, kDefaultNotFound, platform::Icon::Information);
         return;
     }
-    ui_.ee1_serial->setCurrentRow(row);
+    ui_.ee1_serial->set_current_row(row);
     choose_entry();
 }
 
@@ -672,11 +730,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (watched == ui_.ee1_serial->viewport() && choosing_file()) {
+        if (ui_.ee1_serial && watched == ui_.ee1_serial->viewport() && choosing_file()) {
             auto *m = static_cast<QMouseEvent *>(event);
-            QListWidgetItem *item = ui_.ee1_serial->itemAt(m->position().toPoint());
-            if (item) {
-                ui_.ee1_serial->setCurrentItem(item);
+            const int row = ui_.ee1_serial->row_at(m->position().toPoint());
+            if (row >= 0) {
+                ui_.ee1_serial->set_current_row(row);
                 choose_entry();
             }
             return true;

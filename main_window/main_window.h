@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 public:
@@ -67,7 +69,12 @@ private:
     // its natural size centred on its screen; either way inside the screen's available area.
     void place_on_screen();
     void keep_on_screen(); // again once the desktop has put its frame around the window
-    void connect_controls();
+    // The controls of a bond file (MainWindowUi::build_body), made once the idle window has
+    // painted or when a mode needs them sooner, connected and set as the window stands.
+    void build_body();
+    void fit_to_body();
+    void connect_controls(); // the help symbol, the menus and Timer2
+    void connect_body();
     void build_year_options();
     void apply_label_colour();
     void set_msg1(const QString &text);
@@ -83,7 +90,7 @@ private:
     bool sold_bond_shown() const;
 
     // Bond files.
-    void fill_list(const std::vector<std::string> &entries, int row = -1);
+    void fill_list(std::vector<std::string> entries, int row = -1); // the file list, or empty
     void to_idle();
     void choose_entry();
     void open_chosen(bool typed_name);
@@ -145,8 +152,10 @@ private:
     bool select_first_listed_ = false;
     int last_owner_index_ = 0;
     view::ListedBonds listed_;
-    std::string chosen_name_; // bond_file_name while it is being opened
-    bool placed_ = false;     // place_on_screen() has run
+    std::string chosen_name_;         // bond_file_name while it is being opened
+    bool placed_ = false;             // place_on_screen() has run
+    bool body_queued_ = false;        // build_body() waits for the event loop
+    std::optional<QSize> first_size_; // the size place_on_screen() gave before build_body()
 };
 
 } // namespace ee

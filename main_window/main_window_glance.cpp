@@ -12,11 +12,13 @@ namespace ee {
 void MainWindow::show_glance()
 {
     using platform::to_qt;
-    const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
-    ui_.bond_value->setText(to_qt(g.value));
-    ui_.bond_maturity->setText(to_qt(g.maturity));
-    ui_.bond_note->setText(to_qt(g.note));
-    ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
+    if (ui_.body_built()) {
+        const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
+        ui_.bond_value->setText(to_qt(g.value));
+        ui_.bond_maturity->setText(to_qt(g.maturity));
+        ui_.bond_note->setText(to_qt(g.note));
+        ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
+    }
     if (p_.bond_file_open()) {
         const QString total = to_qt(view::file_total_text(p_));
         ui_.file_total->setText(total);

@@ -1,6 +1,7 @@
 #include "main_window/main_window_ui.h"
 
 #include "core/shared.h"
+#include "main_window/bond_list_ui.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,7 +81,6 @@ void MainWindowUi::setup(QMainWindow *window)
     outer->setContentsMargins(12, 8, 12, 10);
     outer->setSpacing(8);
 
-    // Title, period banner, file name and help symbol.
     auto *header = new QHBoxLayout;
     label11 = new QLabel("Series EE ", central);
     label11->setObjectName("Label11");
@@ -141,9 +140,44 @@ void MainWindowUi::setup(QMainWindow *window)
     header->addWidget(f1);
     outer->addLayout(header);
 
-    auto *body = new QHBoxLayout;
+    // The controls of a bond file, made by build_body() once the idle window has shown; until
+    // then their place is kept empty.
+    body_host = new QWidget(central);
+    body_host->setObjectName("ee1_body");
+    auto *body = new QHBoxLayout(body_host);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(12);
-    outer->addLayout(body, 1);
+    outer->addWidget(body_host, 1);
+
+    // The status line.
+    msg1 = new QPlainTextEdit(central);
+    msg1->setObjectName("msg1");
+    msg1->setReadOnly(true);
+    msg1->setTabChangesFocus(true);
+    look_read_only(msg1, true);
+    msg1->setAccessibleName("Message");
+    msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
+    keep_place(msg1);
+    outer->addWidget(msg1);
+
+    scroll->setWidget(central);
+
+    // Long enough for the idle window to show first, short enough not to be waited for.
+    timer2 = new QTimer(window);
+    timer2->setObjectName("Timer2");
+    timer2->setSingleShot(true);
+    timer2->setInterval(100);
+
+    build_menus(window);
+}
+
+void MainWindowUi::build_body()
+{
+    if (ee1_serial)
+        return;
+    QWidget *central = body_host;
+    QWidget *window = body_host->window();
+    auto *body = static_cast<QHBoxLayout *>(body_host->layout());
 
     // Left: the serial box, the list and the view option.
     auto *left = new QVBoxLayout;
@@ -153,11 +187,10 @@ void MainWindowUi::setup(QMainWindow *window)
     enter_serial->setObjectName("enter_serial");
     enter_serial->setAccessibleName("Serial Number");
     label4->setBuddy(enter_serial);
-    ee1_serial = keep_place(new QListWidget(central));
+    ee1_serial = keep_place(new BondListBox(central));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
     ee1_serial->setMinimumWidth(180);
-    ee1_serial->setSelectionMode(QAbstractItemView::SingleSelection);
 
     show_box = keep_place(new QGroupBox("View", central));
     show_box->setObjectName("ee1_show_box");
@@ -280,28 +313,13 @@ void MainWindowUi::setup(QMainWindow *window)
     right->addStretch(1);
     body->addLayout(right, 2);
 
-    // The status line.
-    msg1 = new QPlainTextEdit(central);
-    msg1->setObjectName("msg1");
-    msg1->setReadOnly(true);
-    msg1->setTabChangesFocus(true);
-    look_read_only(msg1, true);
-    msg1->setAccessibleName("Message");
-    msg1->setFixedHeight(msg1->fontMetrics().lineSpacing() * 3 + 12);
-    keep_place(msg1);
-    outer->addWidget(msg1);
-
-    scroll->setWidget(central);
-
-    timer2 = new QTimer(window);
-    timer2->setObjectName("Timer2");
-    timer2->setSingleShot(true);
-    timer2->setInterval(300);
-
     for (QButtonGroup *g : {show_group, denom, month})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
     QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
+}
 
+void MainWindowUi::build_menus(QMainWindow *window)
+{
     // The menus; every item is named ee1_ and its caption's words.
     auto item = [](QMenu *menu, const char *caption, const char *name) {
         QAction *a = menu->addAction(caption);
@@ -341,6 +359,8 @@ void MainWindowUi::setup(QMainWindow *window)
 
 void MainWindowUi::build_year_options(int last_year)
 {
+    if (!year_box)
+        return;
     for (QRadioButton *rb : year_options) {
         year->removeButton(rb);
         delete rb;
@@ -362,6 +382,8 @@ void MainWindowUi::build_year_options(int last_year)
 
 void MainWindowUi::set_tab_order()
 {
+    if (!ee1_serial)
+        return;
     // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
     // the three frames, the owner and the sell data of an operation, then the buttons.
     std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
@@ -508,7 +530,7 @@ QWidget *MainWindowUi::widget(view::Focus f) const
     case view::Focus::UpdateFile:
         return update_file;
     case view::Focus::SellMonth:
-        return sell_picture->sell_month;
+        return sell_picture ? sell_picture->sell_month : nullptr;
     }
     return nullptr;
 }
@@ -523,7 +545,7 @@ QLineEdit *MainWindowUi::box(maint::Field f) const
     case maint::Field::SellMonth:
     case maint::Field::SellYear:
     case maint::Field::SellPrice:
-        return sell_picture->box(f);
+        return sell_picture ? sell_picture->box(f) : nullptr;
     }
     return nullptr;
 }

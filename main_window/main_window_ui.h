@@ -20,7 +20,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -33,16 +32,23 @@ class QWidget;
 
 namespace ee {
 
+class BondListBox;
+
 // A text box the user cannot type in: no Tab stop and the window's background; false gives
 // both back.
 void look_read_only(QWidget *box, bool read_only);
 
 struct MainWindowUi {
-    // Builds every control, menu and action on window; the year options come with
-    // build_year_options().
+    // Builds what the idle window shows (the title, the period banner, the file name and its
+    // total, the help symbol, the status line), the menus, their actions and Timer2, on window.
     void setup(QMainWindow *window);
+    // Builds the controls of an open bond file in their place below the title, hidden: the
+    // list, the view option, the choice frames, the buttons, the owner, the sell data and the
+    // glance at the current bond. Once only; until then their pointers are nullptr.
+    void build_body();
+    bool body_built() const { return ee1_serial != nullptr; }
     // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
-    // Tab order again.
+    // Tab order again; nothing before build_body().
     void build_year_options(int last_year);
     // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
     void set_tab_order();
@@ -69,6 +75,7 @@ struct MainWindowUi {
 
     QScrollArea *scroll = nullptr; // the window's client area, scrolling when it is too small
     QWidget *client = nullptr;     // every control below the menu bar, in scroll
+    QWidget *body_host = nullptr;  // where build_body() puts its controls
 
     QLabel *label11 = nullptr;     // "Series EE "
     QLabel *label12 = nullptr;     // "BONDS"
@@ -79,7 +86,7 @@ struct MainWindowUi {
 
     QLabel *label4 = nullptr;
     QLineEdit *enter_serial = nullptr;
-    QListWidget *ee1_serial = nullptr;
+    BondListBox *ee1_serial = nullptr; // the bond list, or the file list while a file is chosen
     QGroupBox *show_box = nullptr;
     QRadioButton *show_mode1 = nullptr;
     QRadioButton *show_mode2 = nullptr;
@@ -133,6 +140,9 @@ struct MainWindowUi {
     QAction *assign_owners = nullptr;
     QAction *help = nullptr;
     QAction *about = nullptr;
+
+private:
+    void build_menus(QMainWindow *window);
 };
 
 } // namespace ee

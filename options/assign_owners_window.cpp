@@ -119,30 +119,30 @@ void AssignOwnersWindow::fill()
     for (const std::string &name : owner_names(p_.owners))
         combo1_->addItem(to_qt(name));
 
-    const std::vector<AssignmentRow> rows = assignment_rows(p_.bonds, p_.owners);
-    grid1_->set_cols(6);
+    std::vector<AssignmentRow> rows = assignment_rows(p_.bonds, p_.owners);
+    // The heading row and a row for every live bond, set in one go.
+    std::vector<std::string> cells;
+    cells.reserve((rows.size() + 1) * std::size(kColumns));
+    for (const Column &col : kColumns)
+        cells.push_back(col.heading);
+    row_map_.clear();
+    row_map_.reserve(rows.size());
+    for (AssignmentRow &row : rows) {
+        for (std::string *cell :
+             {&row.serial, &row.issue_month, &row.issue_year, &row.denomination, &row.owner, &row.sold})
+            cells.push_back(std::move(*cell));
+        row_map_.push_back(row.bond_index);
+    }
     grid1_->set_fixed_rows(1);
     grid1_->set_fixed_cols(0);
-    grid1_->set_rows(static_cast<int>(rows.size()) + 1);
+    grid1_->set_table(static_cast<int>(rows.size()) + 1, static_cast<int>(std::size(kColumns)),
+                      std::move(cells));
     grid1_->set_row_height(0, 500);
     for (int c = 0; c < 6; ++c) {
         const Column &col = kColumns[c];
         grid1_->set_col_width(c, col.twips);
         grid1_->set_col_alignment(c, col.alignment);
         grid1_->set_fixed_alignment(c, col.alignment);
-        grid1_->set_text(0, c, col.heading);
-    }
-    row_map_.clear();
-    int r = 1;
-    for (const AssignmentRow &row : rows) {
-        grid1_->set_text(r, 0, to_qt(row.serial));
-        grid1_->set_text(r, 1, to_qt(row.issue_month));
-        grid1_->set_text(r, 2, to_qt(row.issue_year));
-        grid1_->set_text(r, 3, to_qt(row.denomination));
-        grid1_->set_text(r, kOwnerColumn, to_qt(row.owner));
-        grid1_->set_text(r, 5, to_qt(row.sold));
-        row_map_.push_back(row.bond_index);
-        ++r;
     }
     if (!rows.empty()) {
         grid1_->set_row(1);

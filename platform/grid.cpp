@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace ee::platform {
 
@@ -20,6 +23,16 @@ namespace {
 // Twips a new column gets: a little under two-thirds of an inch, about eight characters.
 constexpr int kDefaultColTwips = 960;
 constexpr int kMaxCount = 10'000'000; // keeps rows x cols far from any allocation limit
+
+// The counts a grid takes: neither below 0 nor beyond kMaxCount cells.
+std::pair<int, int> clamp_counts(int rows, int cols)
+{
+    rows = std::clamp(rows, 0, kMaxCount);
+    cols = std::clamp(cols, 0, kMaxCount);
+    if (cols > 0 && rows > kMaxCount / cols)
+        rows = kMaxCount / cols;
+    return {rows, cols};
+}
 
 int clamp_code(int code)
 {
@@ -91,27 +104,29 @@ private:
     int extent_ = -1;
 };
 
+void GridModel::set_counts(int rows, int cols)
+{
+    rows_ = rows;
+    cols_ = cols;
+    alignment_.resize(std::size_t(cols), kAlignLeft);
+    fixed_alignment_.resize(std::size_t(cols), kAlignLeft);
+}
+
 void GridModel::set_size(int rows, int cols)
 {
-    rows = std::clamp(rows, 0, kMaxCount);
-    cols = std::clamp(cols, 0, kMaxCount);
-    if (cols > 0 && rows > kMaxCount / cols)
-        rows = kMaxCount / cols;
+    std::tie(rows, cols) = clamp_counts(rows, cols);
     if (rows == rows_ && cols == cols_)
         return;
 
     if (cols != cols_) {
         // A change of width moves every cell, so the view starts over.
         beginResetModel();
-        std::vector<QString> cells(std::size_t(rows) * std::size_t(cols));
+        std::vector<std::string> cells(std::size_t(rows) * std::size_t(cols));
         for (int r = 0; r < std::min(rows, rows_); ++r)
             for (int c = 0; c < std::min(cols, cols_); ++c)
                 cells[std::size_t(r) * cols + c] = std::move(cells_[std::size_t(r) * cols_ + c]);
         cells_ = std::move(cells);
-        rows_ = rows;
-        cols_ = cols;
-        alignment_.resize(std::size_t(cols), kAlignLeft);
-        fixed_alignment_.resize(std::size_t(cols), kAlignLeft);
+        set_counts(rows, cols);
         endResetModel();
         return;
     }
@@ -131,6 +146,16 @@ void GridModel::set_size(int rows, int cols)
         endRemoveRows();
 }
 
+void GridModel::set_table(int rows, int cols, std::vector<std::string> cells)
+{
+    std::tie(rows, cols) = clamp_counts(rows, cols);
+    beginResetModel();
+    cells.resize(std::size_t(rows) * std::size_t(cols));
+    cells_ = std::move(cells);
+    set_counts(rows, cols);
+    endResetModel();
+}
+
 void GridModel::set_fixed(int fixed_rows, int fixed_cols)
 {
     fixed_rows = std::clamp(fixed_rows, 0, 1);
@@ -143,12 +168,12 @@ void GridModel::set_fixed(int fixed_rows, int fixed_cols)
     endResetModel();
 }
 
-const QString &GridModel::cell(int row, int col) const
+QString GridModel::cell(int row, int col) const
 {
-    static const QString empty;
     if (!inside(row, col))
-        return empty;
-    return cells_[std::size_t(row) * cols_ + col];
+        return {};
+    const std::string &s = cells_[std::size_t(row) * cols_ + col];
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
 QModelIndex GridModel::view_index(int row, int col) const
@@ -162,10 +187,11 @@ void GridModel::set_cell(int row, int col, const QString &text)
 {
     if (!inside(row, col))
         return;
-    QString &cell = cells_[std::size_t(row) * cols_ + col];
-    if (cell == text)
+    std::string &cell = cells_[std::size_t(row) * cols_ + col];
+    const QByteArray utf8 = text.toUtf8();
+    if (std::string_view(utf8.constData(), std::size_t(utf8.size())) == cell)
         return;
-    cell = text;
+    cell.assign(utf8.constData(), std::size_t(utf8.size()));
     if (row < fixed_rows_) {
         if (col >= fixed_cols_)
             emit headerDataChanged(Qt::Horizontal, col - fixed_cols_, col - fixed_cols_);
@@ -367,6 +393,19 @@ void Grid::set_text(int row, int col, const QString &s)
 {
     model_->set_cell(row, col, s);
     if (row < fixed_rows() && col < fixed_cols() && corner_)
+        corner_->update();
+}
+
+void Grid::set_table(int rows, int cols, std::vector<std::string> cells)
+{
+    model_->set_table(rows, cols, std::move(cells)); // the reset applies the sizes
+    row_twips_.resize(std::size_t(this->rows()), -1);
+    col_twips_.resize(std::size_t(this->cols()), -1);
+    apply_sizes();
+    row_ = std::min(row_, std::max(this->rows() - 1, 0));
+    col_ = std::min(col_, std::max(this->cols() - 1, 0));
+    schedule_selection(); // the reset cleared the view's current cell
+    if (corner_)
         corner_->update();
 }
 

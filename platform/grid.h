@@ -1,9 +1,10 @@
 #pragma once
 
 // The grid of the on-screen reports and the owner assignment: a table of text cells with
-// an optional heading row and heading column, sized and filled cell by cell by its window.
-// Cells live in one vector of a table model; the view draws only what is visible, so a
-// grid of tens of thousands of rows fills and scrolls quickly.
+// an optional heading row and heading column, sized and filled cell by cell by its window,
+// or filled whole at once (set_table). Cells live in one vector of a table model, as UTF-8
+// text that becomes a QString only when the view draws the cell; the view draws only what
+// is visible, so a grid of tens of thousands of rows fills and scrolls quickly.
 //
 // Rows and columns are numbered from 0 and include the fixed ones. A fixed row 0 is drawn
 // as the horizontal header and a fixed column 0 as the vertical header: they stay in view
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QTableView;
@@ -38,8 +40,11 @@ public:
     int fixed_cols() const { return fixed_cols_; }
     void set_size(int rows, int cols); // keeps the cells that remain, new ones empty
     void set_fixed(int fixed_rows, int fixed_cols);
+    // Every cell at once, row-major, in one reset of the model: rows x cols texts, the
+    // missing ones empty and any beyond ignored.
+    void set_table(int rows, int cols, std::vector<std::string> cells);
 
-    const QString &cell(int row, int col) const;
+    QString cell(int row, int col) const;
     void set_cell(int row, int col, const QString &text);
     int alignment(int col) const;
     int fixed_alignment(int col) const;
@@ -59,12 +64,13 @@ public:
 
 private:
     bool inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    void set_counts(int rows, int cols); // rows_ and cols_ within kMaxCount cells, and the alignments
 
     int rows_ = 0;
     int cols_ = 0;
     int fixed_rows_ = 0;
     int fixed_cols_ = 0;
-    std::vector<QString> cells_; // row-major, rows_ x cols_
+    std::vector<std::string> cells_; // row-major, rows_ x cols_, UTF-8
     std::vector<int> alignment_;
     std::vector<int> fixed_alignment_;
 };
@@ -96,6 +102,10 @@ public:
     // Direct access; a cell outside the grid reads as empty and ignores writes.
     QString text(int row, int col) const;
     void set_text(int row, int col, const QString &s);
+    // The whole grid at once: its size (clamped as set_rows and set_cols clamp) and every
+    // cell, row-major in UTF-8, with no signal per cell; widths, heights and alignments set
+    // before stay. A window that fills a grid of every bond fills it this way.
+    void set_table(int rows, int cols, std::vector<std::string> cells);
 
     // Sizes in twips (1440 to the inch) at the screen's logical resolution.
     int col_width(int col) const;

@@ -8,10 +8,23 @@
 
 namespace ee::reports {
 
+PrintWriter::PrintWriter(platform::Printer &printer)
+    : printer_(printer), file_(dynamic_cast<TextFilePrinter *>(&printer))
+{
+}
+
 void PrintWriter::put(std::string_view s)
 {
     if (failed() || s.empty())
         return;
+    if (file_) {
+        // An ASCII report file writes hundreds of thousands of pieces: each goes straight
+        // into the file's buffer, its length counted in the same look at its bytes.
+        column_ += static_cast<int>(file_->append(s));
+        if (!file_->error().ok())
+            error_ = file_->error();
+        return;
+    }
     error_ = printer_.text_at(column_, s);
     column_ += static_cast<int>(length_1252(s));
 }
@@ -24,7 +37,15 @@ PrintWriter &PrintWriter::text(std::string_view s)
 
 PrintWriter &PrintWriter::blanks(int n)
 {
-    if (n > 0)
+    // Up to a line's width from one row of blanks; a longer run is made for it.
+    static constexpr std::string_view kBlanks = "                                                  "
+                                                "                                                  "
+                                                "                                                  ";
+    if (n <= 0)
+        return *this;
+    if (static_cast<std::size_t>(n) <= kBlanks.size())
+        put(kBlanks.substr(0, static_cast<std::size_t>(n)));
+    else
         put(std::string(static_cast<std::size_t>(n), ' '));
     return *this;
 }
@@ -133,10 +154,18 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 platform::PrintError TextFilePrinter::text_at(int, std::string_view text)
 {
+    append(text);
+    return error_;
+}
+
+std::size_t TextFilePrinter::append(std::string_view text)
+{
     if (!error_.ok())
-        return error_;
-    buffer_ += to_1252(text);
-    return buffer_.size() >= kBlock ? flush() : platform::PrintError{};
+        return length_1252(text);
+    const std::size_t length = append_1252(buffer_, text); // a byte for each character
+    if (buffer_.size() >= kBlock)
+        flush();
+    return length;
 }
 
 platform::PrintError TextFilePrinter::end_line()

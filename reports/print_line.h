@@ -22,9 +22,11 @@ inline constexpr int kFileError = 75;
 // ends the line (its last element is an item, or it has none) finishes with end(). The
 // writer sends every character of a line in order, blanks included. After the first error
 // of the printer every call does nothing, and failed() tells.
+class TextFilePrinter;
+
 class PrintWriter {
 public:
-    explicit PrintWriter(platform::Printer &printer) : printer_(printer) {}
+    explicit PrintWriter(platform::Printer &printer);
 
     PrintWriter &text(std::string_view s);
     PrintWriter &blanks(int n);
@@ -49,6 +51,7 @@ public:
 private:
     void put(std::string_view s);
     platform::Printer &printer_;
+    TextFilePrinter *file_ = nullptr; // printer_ when it is a text file
     int column_ = 1;
     platform::PrintError error_;
 };
@@ -83,6 +86,11 @@ public:
     platform::PrintError end_line() override;
     platform::PrintError new_page() override { return error_; }
     platform::PrintError end_document() override;
+
+    // text_at without a column, which a file has no use for: the text's Windows-1252 bytes
+    // added to the file; returns its length in characters.
+    std::size_t append(std::string_view text);
+    const platform::PrintError &error() const { return error_; }
 
 private:
     platform::PrintError flush();

@@ -162,13 +162,27 @@ void ValueReport::owner_block(const std::string &code)
     owner_marker_ = code;
 }
 
-void ValueReport::cell(const Bond &b, int k)
+const ValueReport::GroupCells &ValueReport::cells_of(const Bond &b)
+{
+    auto [it, added] = groups_.try_emplace(GroupKey{b.issue_year, b.issue_month, b.denom});
+    GroupCells &g = it->second;
+    if (!added)
+        return g;
+    const Cents price = purchase_price_cents(b.denom);
+    for (int k : months_) {
+        const auto i = static_cast<std::size_t>(k);
+        if (b.issue_year <= in_.rate.rate_last_issue_year)
+            g.value[i] = value_in_period_month(in_.rate, b.issue_month, b.issue_year, b.denom, k);
+        if (g.value[i] != 0)
+            g.text[i] = v9(cells_ == Cells::Value ? g.value[i] : subtract_cents(g.value[i], price));
+    }
+    return g;
+}
+
+void ValueReport::cell(const GroupCells &g, Cents price, int k)
 {
     const auto i = static_cast<std::size_t>(k);
-    const Cents price = purchase_price_cents(b.denom);
-    Cents v = 0;
-    if (b.issue_year <= in_.rate.rate_last_issue_year)
-        v = value_in_period_month(in_.rate, b.issue_month, b.issue_year, b.denom, k);
+    const Cents v = g.value[i];
     w_.blanks(kFieldGap);
     if (v == 0) {
         // No value in the table: the value report's totals still count what the bond
@@ -181,7 +195,7 @@ void ValueReport::cell(const Bond &b, int k)
         return;
     }
     Cents amount = cells_ == Cells::Value ? v : subtract_cents(v, price);
-    w_.text(v9(amount));
+    w_.text(g.text[i]);
     column_total_[i] = add_cents(column_total_[i], amount);
     owner_subtotal_[i] = add_cents(owner_subtotal_[i], amount);
 }
@@ -201,8 +215,10 @@ void ValueReport::bond_line(const Bond &b)
         price_total_ = add_cents(price_total_, purchase_price_cents(b.denom));
         price_subtotal_ = add_cents(price_subtotal_, purchase_price_cents(b.denom));
     }
+    const GroupCells &g = cells_of(b);
+    const Cents price = purchase_price_cents(b.denom);
     for (int k : months_)
-        cell(b, k);
+        cell(g, price, k);
 }
 
 bool ValueReport::run()

@@ -8,7 +8,9 @@
 #include "reports/report_inputs.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ee::reports::detail {
@@ -54,13 +56,33 @@ public:
     bool run() override;
 
 private:
+    // The cells of the bonds of one issue month, issue year and face value, which all have
+    // the same values: a file of thousands of bonds values and formats each such group once.
+    struct GroupCells {
+        std::array<Cents, 6> value{};      // 0: no value in the table
+        std::array<std::string, 6> text{}; // the cell when there is a value
+    };
+    struct GroupKey {
+        int issue_year, issue_month, denom;
+        bool operator==(const GroupKey &) const = default;
+    };
+    struct GroupHash {
+        std::size_t operator()(const GroupKey &k) const
+        {
+            const auto mix = [](std::uint64_t h, int v) { return (h ^ std::uint32_t(v)) * 0x100000001B3ULL; };
+            return std::size_t(mix(mix(mix(0xCBF29CE484222325ULL, k.issue_year), k.issue_month), k.denom));
+        }
+    };
+    const GroupCells &cells_of(const Bond &b);
+
     void heading() override;
     void owner_block(const std::string &code);
     void bond_line(const Bond &b);
-    void cell(const Bond &b, int k);
+    void cell(const GroupCells &g, Cents price, int k);
 
     Cells cells_;
     std::vector<int> months_;
+    std::unordered_map<GroupKey, GroupCells, GroupHash> groups_;
     std::array<Cents, 6> column_total_{};
     std::array<Cents, 6> owner_subtotal_{};
     Cents price_total_ = 0;

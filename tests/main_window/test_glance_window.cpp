@@ -22,9 +22,9 @@ private:
     QString text(const char *name) const { return label(name)->text(); }
     void select(const QString &serial)
     {
-        auto items = h->list()->findItems(serial, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable(serial));
-        h->list()->setCurrentItem(items.first());
+        const int row = h->row_of(serial);
+        QVERIFY2(row >= 0, qPrintable(serial));
+        h->select_row(row);
     }
     // Where every named control of the window is (those shown only, with visible_only), in
     // the controls' own area: the window scrolls it when the screen is smaller.
@@ -60,7 +60,7 @@ private slots:
     {
         const QMap<QString, QRect> idle = places(true);
         h->open_file("FAMILY.BND");
-        QCOMPARE(h->list()->currentItem()->text(), QString("L100000001EE"));
+        QCOMPARE(h->current_entry(), QString("L100000001EE"));
         QCOMPARE(text("bond_value"), QString("Value MAY 2019: $59.53  Interest: $34.53"));
         QCOMPARE(text("bond_maturity"), QString("Final maturity: MAR 2015"));
         QCOMPARE(text("bond_note"), QString("No longer earns interest since MAR 2015: cash it or reinvest."));
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(text("file_total"), QString("Total MAY 2019, fixed rates DEC 2026: $7,276.50  7 bonds"));
         // The sold bond stays listed ("Show All"), its sell data in place of a value.
-        QCOMPARE(h->list()->currentItem()->text(), QString("L100000001EE"));
+        QCOMPARE(h->current_entry(), QString("L100000001EE"));
         QCOMPARE(text("bond_value"), QString());
         QCOMPARE(text("bond_maturity"), QString("Final maturity: MAR 2015"));
     }

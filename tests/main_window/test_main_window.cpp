@@ -164,6 +164,37 @@ private slots:
         QVERIFY(!h->radio("ee1_issue_year_17"));
     }
 
+    // The idle window shows none of a bond file's controls, so it shows before they are made:
+    // once it has painted they are made hidden, or at once when a mode needs them sooner.
+    void the_controls_of_a_file_are_made_once_the_idle_window_has_shown()
+    {
+        write_rate_table(h->dir_path);
+        QVERIFY(h->start_unshown());
+        QCOMPARE(h->msg1(), kIdle);
+        QVERIFY(h->find<QLabel>("Picture1")->isVisibleTo(h->window.get()));
+        QVERIFY(!h->list());
+        QVERIFY(!h->line("enter_serial"));
+        h->window->show();
+        QTRY_VERIFY(h->list());
+        QVERIFY(!h->list()->isVisible());
+        QVERIFY(!h->find("ee1_denom_box")->isVisible());
+        QVERIFY(!h->button("update_file")->isVisible());
+        QCOMPARE(h->radio("ee1_issue_year_16")->text(), QString("1996"));
+        QCOMPARE(h->msg1(), kIdle);
+
+        h = std::make_unique<Harness>();
+        write_rate_table(h->dir_path);
+        QVERIFY(h->start_unshown());
+        h->action("ee1_open_bonds")->trigger();
+        QVERIFY(h->list());
+        QVERIFY(h->list()->isVisibleTo(h->window.get()));
+        QCOMPARE(h->list_entries(), QStringList{"New File"});
+        QCOMPARE(h->list()->accessibleName(), QString("Bond files"));
+        QVERIFY(h->button("cancel_update")->isVisibleTo(h->window.get()));
+        QVERIFY(!h->button("add_bond")->isVisibleTo(h->window.get()));
+        QCOMPARE(h->radio("ee1_issue_year_16")->text(), QString("1996"));
+    }
+
     void year_options_follow_today()
     {
         h->services.clock.set(Date{2026, 3, 1});
@@ -284,7 +315,7 @@ private slots:
         h->action("ee1_open_bonds")->trigger();
         QVERIFY(h->window->choosing_file());
         QCOMPARE(h->list_entries(), (QStringList{"A.BND", "b.bnd", "C.Bnd", "New File"}));
-        QCOMPARE(h->list()->currentRow(), 0);
+        QCOMPARE(h->current_row(), 0);
         QVERIFY(h->list()->hasFocus());
         QCOMPARE(h->msg1(),
                  QString("Double click on existing file to open.  Double Click NEW FILE to initialize "
@@ -357,7 +388,7 @@ private slots:
         QVERIFY(h->radio("show_mode2")->isChecked());
         QCOMPARE(h->program.bonds.bond_current, 0);
         QCOMPARE(h->list_entries(), (QStringList{"S1", "S2"}));
-        QCOMPARE(h->list()->currentRow(), 0);
+        QCOMPARE(h->current_row(), 0);
         QCOMPARE(h->msg1(), kFileShown);
         QVERIFY(h->find<QGroupBox>("sell_picture")->isVisible());
         QCOMPARE(h->line("sell_month")->text(), QString("6"));
@@ -369,7 +400,7 @@ private slots:
         QTest::mouseClick(h->radio("show_mode1"), Qt::LeftButton);
         QVERIFY(h->window->show_unsold_only());
         QCOMPARE(h->msg1(), kNoBonds);
-        QCOMPARE(h->list()->count(), 0);
+        QCOMPARE(h->list_count(), 0);
     }
 
     void opening_a_file_whose_first_two_bonds_are_sold()
@@ -382,7 +413,7 @@ private slots:
         QCOMPARE(h->program.bonds.bond_current, 2);
         QVERIFY(h->window->show_unsold_only());
         QCOMPARE(h->list_entries(), (QStringList{"U3", "U4"}));
-        QCOMPARE(h->list()->currentRow(), 0);
+        QCOMPARE(h->current_row(), 0);
         QCOMPARE(h->line("enter_serial")->text().trimmed(), QString("U3"));
         QVERIFY(!h->line("enter_serial")->isEnabled());
         QCOMPARE(h->checked_id("ee1_denom", 8), 4);
@@ -402,6 +433,49 @@ private slots:
         QCOMPARE(h->list_entries(), (QStringList{"S1", "S2", "U3", "U4"}));
         QCOMPARE(h->program.bonds.bond_current, 0);
         QVERIFY(h->find<QGroupBox>("sell_picture")->isVisible());
+    }
+
+    // The largest file a record number can address: every row maps to its own bond, in
+    // either view, from the first to the last.
+    void a_full_file_lists_every_bond()
+    {
+        std::vector<BondRecord> records;
+        for (int r = 1; r <= kMaxBondRecords; ++r) {
+            BondRecord rec = bond("B" + std::to_string(r), 100, 1 + r % 12, 1990);
+            if (r % 3 == 0)
+                rec = sold(rec, 6, 1995, 80, 30);
+            if (r % 1000 == 1)
+                rec = flagged(rec, 'D');
+            records.push_back(rec);
+        }
+        write_bond_file(h->path("FULL.BND"), records);
+        start_with_table();
+        h->open_file("FULL.BND");
+        const BondList &bonds = h->program.bonds;
+        auto listed = [&](bool all) {
+            int n = 0;
+            for (int i = 0; i < bonds.size(); ++i)
+                n += !bonds[i].deleted() && (all || !bonds[i].sold());
+            return n;
+        };
+        const int unsold = listed(false);
+        QCOMPARE(h->list_count(), unsold);
+        QCOMPARE(h->current_entry(), QString("B2"));
+        QTest::keyClick(h->list(), Qt::Key_End);
+        QCOMPARE(h->current_row(), unsold - 1);
+        QCOMPARE(QString::fromStdString(bonds[bonds.bond_current].serial).trimmed(), QString("B32767"));
+        QCOMPARE(h->line("enter_serial")->text().trimmed(), QString("B32767"));
+
+        QTest::mouseClick(h->radio("show_mode2"), Qt::LeftButton);
+        QCOMPARE(h->list_count(), listed(true));
+        QCOMPARE(h->current_entry(), QString("B2")); // the first listed; B1 is deleted
+        h->select_row(h->row_of("B30000"));
+        QCOMPARE(QString::fromStdString(bonds[bonds.bond_current].serial).trimmed(), QString("B30000"));
+        QVERIFY(h->find<QGroupBox>("sell_picture")->isVisible()); // a sold bond
+        QTest::keyClick(h->list(), Qt::Key_Up);
+        QCOMPARE(h->current_entry(), QString("B29999"));
+        QCOMPARE(QString::fromStdString(bonds[bonds.bond_current].serial).trimmed(), QString("B29999"));
+        QVERIFY(!h->find<QGroupBox>("sell_picture")->isVisible());
     }
 
     void a_bond_of_1979_selects_no_year()

@@ -37,7 +37,7 @@ private:
         QVERIFY(h->program.bond_file_open());
     }
 
-    void select_row(int row) { h->list()->setCurrentRow(row); }
+    void select_row(int row) { h->select_row(row); }
 
     // SELL with the given entries; the boxes are left with Tab as a user would.
     void sell(const QString &month, const QString &year, const QString &price)
@@ -138,7 +138,7 @@ private slots:
             QCOMPARE(h->msg1(), kFileShown);
             // The sold bond stays listed: the view switched to "Show All".
             QVERIFY(h->radio("show_mode2")->isChecked());
-            QCOMPARE(h->list()->count(), 1);
+            QCOMPARE(h->list_count(), 1);
             QVERIFY(h->find<QGroupBox>("sell_picture")->isVisible());
             QCOMPARE(h->line("sell_interest")->text(), QString("$10.00"));
         } else {
@@ -258,7 +258,7 @@ private slots:
             QCOMPARE(QString::fromStdString(r.serial_number).trimmed(), serial);
             QCOMPARE(h->window->mode(), QString("   "));
             QVERIFY(h->list_entries().contains(serial));
-            QCOMPARE(h->list()->currentItem()->text(), serial);
+            QCOMPARE(h->current_entry(), serial);
         } else {
             QCOMPARE(h->msg1(), QString("Invalid serial number.  Must be 1 to 15 digits"));
             QVERIFY(h->line("enter_serial")->hasFocus());
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(q.default_button, platform::Answer::No); // Enter never deletes
         QCOMPARE(h->window->mode(), QString("   "));
         QCOMPARE(read_bytes(file()), before);
-        QCOMPARE(h->list()->count(), 2);
+        QCOMPARE(h->list_count(), 2);
 
         h->dialogs().expect_message(platform::Answer::Yes);
         h->click("delete_bond");
@@ -499,7 +499,7 @@ private slots:
         // CHANGE of a sold bond shown with "Show All": the sell data being typed come before
         // the button; the purchase price and the interest take no Tab stop.
         QTest::mouseClick(h->radio("show_mode2"), Qt::LeftButton);
-        h->list()->setCurrentRow(1);
+        h->select_row(1);
         QCOMPARE(h->program.bonds.bond_current, 1);
         h->click("change_bond");
         QCOMPARE(tab_through(8),
@@ -529,7 +529,7 @@ private slots:
         h->click("cancel_update");
 
         // A bond of 1979 chooses no year: Tab lands on the first year.
-        h->list()->setCurrentRow(1);
+        h->select_row(1);
         QCOMPARE(h->checked_id("ee1_issue_year", 17), -1);
         h->click("change_bond");
         QCOMPARE(tab_through(3).last(), QString("ee1_issue_year_0"));
@@ -554,7 +554,7 @@ private slots:
         QCOMPARE(msg1->palette().color(QPalette::Active, QPalette::Text),
                  platform::qt_colour(h->program.settings.label_color));
 
-        h->list()->setCurrentRow(1);
+        h->select_row(1);
         h->click("sell_bond");
         QCOMPARE(h->window->mode(), QString("SEL"));
         for (const char *name : {"sell_month", "sell_year", "sell_price"}) {
@@ -619,7 +619,7 @@ private slots:
         // The load makes the first bond current, and the list drawn afterwards shows it.
         QCOMPARE(h->program.bonds.bond_current, 0);
         QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
-        QCOMPARE(h->list()->currentItem()->text(), QString("E1"));
+        QCOMPARE(h->current_entry(), QString("E1"));
         QCOMPARE(h->line("enter_serial")->text().trimmed(), QString("E1"));
         add("E3");
         QCOMPARE(QString::fromStdString(record_at(file(), 3).value().serial_number).trimmed(), QString("E3"));

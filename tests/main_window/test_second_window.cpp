@@ -56,7 +56,7 @@ private slots:
                      "FAMILY.BND is open in another EeVault window.\n\nIt is opened read-only here", 0) == 0,
                  told.text.c_str());
         QVERIFY(h->program.bond_file_read_only());
-        QCOMPARE(h->list()->count(), 2);
+        QCOMPARE(h->list_count(), 2);
         QCOMPARE(h->line("file_box")->text(), QString("File=FAMILY.BND  (READ-ONLY)"));
         QCOMPARE(h->msg1(), QString(view::msg::read_only));
         for (const char *b : {"add_bond", "change_bond", "delete_bond", "sell_bond"}) {
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(append_new_bond(other, make_bond("C100000003EE", 100, 3, 1992)).status);
         QEvent activate(QEvent::ActivationChange);
         QApplication::sendEvent(h->window.get(), &activate);
-        QTRY_COMPARE(h->list()->count(), 3);
+        QTRY_COMPARE(h->list_count(), 3);
     }
 
     void a_file_written_behind_the_windows_back_is_loaded_again()

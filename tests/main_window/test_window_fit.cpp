@@ -42,8 +42,20 @@ private slots:
         QCOMPARE(QString("%1x%2").arg(s.width()).arg(s.height()), wanted);
     }
 
+    void first_place_is_inside_the_available_area_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::newRow("the table's year") << 0;
+        // Issue years enough for the controls to need more than the window's usual size: the
+        // window, placed before they were made, grows to them once they are.
+        QTest::newRow("many issue years") << 2070;
+    }
+
     void first_place_is_inside_the_available_area()
     {
+        QFETCH(int, year);
+        if (year)
+            h->services.clock.set(Date{year, 1, 15});
         start();
         const QRect frame = h->window->frameGeometry();
         QVERIFY2(available().contains(frame), qPrintable(QString("window %1,%2 %3x%4 on %5x%6")

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,17 +40,25 @@ public:
 
     std::filesystem::path path(const std::string &name) const { return dir_path / name; }
 
-    // Builds the window and runs its start-up.
+    // Builds the window and runs its start-up, until the window has made the controls of a
+    // bond file it makes once it has shown.
     bool start()
     {
-        window = std::make_unique<MainWindow>(program, services_);
-        bool ok = window->start();
+        bool ok = start_unshown();
         if (ok) {
             window->show();
             window->activateWindow();
             (void)QTest::qWaitForWindowActive(window.get());
+            (void)QTest::qWaitFor([this] { return list() != nullptr; });
         }
         return ok;
+    }
+
+    // Builds the window and runs its start-up, leaving the window unshown.
+    bool start_unshown()
+    {
+        window = std::make_unique<MainWindow>(program, services_);
+        return window->start();
     }
 
     template <class T = QWidget> T *find(const char *name) const
@@ -57,7 +66,23 @@ public:
         return window->findChild<T *>(QString::fromLatin1(name));
     }
     QAction *action(const char *name) const { return find<QAction>(name); }
-    QListWidget *list() const { return find<QListWidget>("ee1_serial"); }
+    // The list box ee1_serial, read and driven through its model as a user sees its rows.
+    QListView *list() const { return find<QListView>("ee1_serial"); }
+    int list_count() const { return list()->model()->rowCount(); }
+    int current_row() const
+    {
+        const QModelIndex i = list()->currentIndex();
+        return i.isValid() ? i.row() : -1;
+    }
+    QString current_entry() const { return list()->currentIndex().data().toString(); }
+    // Makes row current and selected, as a click or the arrow keys do.
+    void select_row(int row) { list()->setCurrentIndex(list()->model()->index(row, 0)); }
+    // The first row showing text, or -1.
+    int row_of(const QString &text) const
+    {
+        const QStringList entries = list_entries();
+        return static_cast<int>(entries.indexOf(text));
+    }
     QString msg1() const { return find<QPlainTextEdit>("msg1")->toPlainText(); }
     QLineEdit *line(const char *name) const { return find<QLineEdit>(name); }
     QPushButton *button(const char *name) const { return find<QPushButton>(name); }
@@ -66,20 +91,21 @@ public:
     QStringList list_entries() const
     {
         QStringList out;
-        for (int i = 0; i < list()->count(); ++i)
-            out << list()->item(i)->text();
+        for (int i = 0; i < list_count(); ++i)
+            out << list()->model()->index(i, 0).data().toString();
         return out;
     }
 
     void double_click_entry(const QString &text)
     {
-        auto items = list()->findItems(text, Qt::MatchExactly);
-        QVERIFY2(!items.isEmpty(), qPrintable("no entry " + text));
-        list()->setCurrentItem(items.first());
+        const int row = row_of(text);
+        QVERIFY2(row >= 0, qPrintable("no entry " + text));
+        select_row(row);
         // The list was just shown: let its layout settle so the entry has its place.
         QCoreApplication::processEvents();
-        list()->scrollToItem(items.first());
-        QRect r = list()->visualItemRect(items.first());
+        const QModelIndex entry = list()->model()->index(row, 0);
+        list()->scrollTo(entry);
+        QRect r = list()->visualRect(entry);
         QVERIFY2(r.isValid(), "the entry has no place in the list");
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
     }

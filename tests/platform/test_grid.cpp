@@ -29,6 +29,7 @@ private slots:
     void key_and_focus_signals();
     void disabled_grid_takes_no_clicks();
     void fills_a_large_grid();
+    void whole_table_at_once();
 
 private:
     Grid *grid = nullptr;
@@ -317,6 +318,52 @@ void TestGrid::fills_a_large_grid()
     QCOMPARE(grid->model()->rowCount(), 32999);
     grid->view()->scrollToBottom();
     QTest::qWait(1);
+}
+
+void TestGrid::whole_table_at_once()
+{
+    grid->set_rows(6);
+    grid->set_cols(3);
+    grid->set_col_width(1, 2000);
+    grid->set_col_alignment(2, kAlignRight);
+    grid->set_fixed_rows(1);
+    grid->set_row(4);
+    grid->set_col(2);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid));
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy headings(grid->model(), &QAbstractItemModel::headerDataChanged);
+    // Row-major UTF-8 texts; the last row is short and its missing cells are empty.
+    grid->set_table(3, 3, {"Serial", "Month", "Year", "Q1", "JAN", "1990", "Q2 \xc3\xa9"});
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(headings.count(), 0);
+    QCOMPARE(grid->rows(), 3);
+    QCOMPARE(grid->cols(), 3);
+    QCOMPARE(grid->row(), 2); // the current cell stays inside the grid, and is shown
+    QCOMPARE(grid->col(), 2);
+    QTRY_COMPARE(grid->view()->currentIndex(), grid->model()->index(1, 2));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Month"));
+    QCOMPARE(grid->model()->data(grid->model()->index(1, 0), Qt::DisplayRole).toString(),
+             QString::fromUtf8("Q2 \xc3\xa9"));
+    QCOMPARE(grid->text(1, 2), QString("1990"));
+    QCOMPARE(grid->text(2, 1), QString());
+    // Sizes and alignments set before stay.
+    QCOMPARE(grid->col_width(1), 2000);
+    QCOMPARE(grid->view()->horizontalHeader()->sectionSize(1), grid->twips_to_x(2000));
+    QCOMPARE(grid->col_alignment(2), int(kAlignRight));
+    // The cell-by-cell operations go on from there.
+    grid->set_row(2);
+    grid->set_col(1);
+    grid->set_text("FEB");
+    QCOMPARE(grid->text(2, 1), QString("FEB"));
+    QCOMPARE(changes.count(), 1);
+    // Counts are clamped as set_rows clamps them.
+    grid->set_table(-5, 2, {"x"});
+    QCOMPARE(grid->rows(), 0);
+    QCOMPARE(grid->text(0, 0), QString());
 }
 
 QTEST_MAIN(TestGrid)

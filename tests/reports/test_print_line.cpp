@@ -80,14 +80,17 @@ TEST(TextFilePrinter, CrLfAfterEndedLinesAndWindows1252Bytes)
         ASSERT_TRUE(f) << f.message();
         TextFilePrinter printer(**f);
         PrintWriter w(printer);
-        w.text("Müller").end();
+        // Columns count characters, not bytes: the tab after the six letters is at 10.
+        w.text("Müller").tab(10).text("x").end();
         w.end();
+        // A broken sequence is one character, '?'; a run of blanks longer than a line.
+        w.text("\xC3").blanks(160).text("|").end();
         w.blanks(2).text("last");
         ASSERT_TRUE(printer.end_document().ok());
     }
     auto bytes = read_whole_file(file);
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, "M\xFCller\r\n\r\n  last");
+    EXPECT_EQ(*bytes, "M\xFCller   x\r\n\r\n?" + std::string(160, ' ') + "|\r\n  last");
 }
 
 TEST(TextFilePrinter, FirstErrorStopsTheWriter)
