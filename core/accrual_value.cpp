@@ -73,6 +73,40 @@ std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth fir
     return out;
 }
 
+Cents FixedRateMonths::value_25(const AccrualSchedule &s, int months)
+{
+    // Months past final maturity and a little beyond are kept; anything further (a projection
+    // of a bond issued long before its first month) is worked out each time.
+    constexpr int kKept = 2 * kFinalMonth;
+    if (months < 0 || months >= kKept)
+        return s.value_25(months);
+    std::vector<Cents> &kept = value_25_[&s];
+    if (kept.empty())
+        kept.assign(static_cast<std::size_t>(kKept), -1);
+    Cents &v = kept[static_cast<std::size_t>(months)];
+    if (v < 0)
+        v = s.value_25(months);
+    return v;
+}
+
+std::optional<std::vector<Cents>> FixedRateMonths::operator()(const Bond &b, YearMonth first, int count)
+{
+    const AccrualSchedule *s = fixed_rate_schedule(b, rates_);
+    if (s == nullptr)
+        return std::nullopt;
+    std::vector<Cents> out;
+    if (count <= 0)
+        return out;
+    out.reserve(static_cast<std::size_t>(count));
+    const int m0 = months_between({b.issue_year, b.issue_month}, first);
+    const Cents price = purchase_price_cents(b.denom);
+    for (int i = 0; i < count; ++i) {
+        const int m = m0 + i;
+        out.push_back(m < kNotPayableMonths ? price : scaled_to(value_25(*s, m), b.denom));
+    }
+    return out;
+}
+
 SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,
                                           int month, int year, const FixedRates &rates)
 {

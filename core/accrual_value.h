@@ -9,6 +9,7 @@
 #include "core/rate_table.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace ee {
@@ -35,6 +36,22 @@ YearMonth final_maturity(const Bond &b);
 // or in its first year). Nothing when the bond has no fixed-rate schedule.
 std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
                                                     const FixedRates &rates);
+
+// fixed_rate_months for many bonds at once: each schedule's value per $25 in a month after
+// issue is worked out once, so the bonds of one issue period cost about one bond's work.
+// Gives exactly what fixed_rate_months gives. Holds a reference to rates.
+class FixedRateMonths {
+public:
+    explicit FixedRateMonths(const FixedRates &rates) : rates_(rates) {}
+    std::optional<std::vector<Cents>> operator()(const Bond &b, YearMonth first, int count);
+
+private:
+    Cents value_25(const AccrualSchedule &s, int months);
+
+    const FixedRates &rates_;
+    // Per schedule, value_25 by months after issue; -1 where not yet worked out.
+    std::unordered_map<const AccrualSchedule *, std::vector<Cents>> value_25_;
+};
 
 enum class ValueSource { None, Table, Computed };
 

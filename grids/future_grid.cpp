@@ -6,7 +6,10 @@
 #include "grids/grid_builders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace ee::grids {
 
@@ -120,15 +123,23 @@ void build_future(const Program &p, GridReport &r)
     const int last_issue_year = p.rate.rate_last_issue_year;
     pr.fixed.fill(0.0);
     pr.fixed_bonds = 0;
+    // Bonds valued by their fixed rate: those of one issue month and denomination have the
+    // same values, so each such group is valued once and its cents summed exactly.
+    struct FixedGroup {
+        Bond bond;
+        long long count = 0;
+    };
+    std::map<std::tuple<int, int, int>, FixedGroup> fixed_groups;
     for (int i = 1; i <= l.report_count; ++i) {
         const Bond *b = listed_bond(p, l.report_order, i);
         if (b == nullptr)
             continue;
         // A bond whose fixed rate is known is valued by it in every month, from the table's
         // first month on, instead of growing with a class.
-        if (auto months = fixed_rate_months(*b, {pr.first_year, 1}, kProjectionMonths, p.fixed_rates)) {
-            for (int m = base; m < kProjectionMonths; ++m)
-                pr.fixed[static_cast<std::size_t>(m)] += to_dollars((*months)[static_cast<std::size_t>(m)]);
+        if (fixed_rate_schedule(*b, p.fixed_rates) != nullptr) {
+            FixedGroup &g = fixed_groups[{b->issue_year, b->issue_month, b->denom}];
+            if (g.count++ == 0)
+                g.bond = *b;
             ++pr.fixed_bonds;
             continue;
         }
@@ -154,6 +165,21 @@ void build_future(const Program &p, GridReport &r)
             table[static_cast<std::size_t>(base + k)] += to_dollars(v);
         }
     }
+
+    std::array<Cents, kProjectionMonths> fixed_cents{};
+    FixedRateMonths fixed_rate_months(p.fixed_rates);
+    for (const auto &[key, g] : fixed_groups) {
+        const auto months = fixed_rate_months(g.bond, {pr.first_year, 1}, kProjectionMonths);
+        if (!months)
+            continue;
+        for (int m = base; m < kProjectionMonths; ++m) {
+            const auto i = static_cast<std::size_t>(m);
+            const Cents v = (*months)[i]; // at most a few million dollars, so v x count stays exact
+            fixed_cents[i] = add_cents(fixed_cents[i], in_range(v) ? v * g.count : v);
+        }
+    }
+    for (int m = base; m < kProjectionMonths; ++m)
+        pr.fixed[static_cast<std::size_t>(m)] = to_dollars(fixed_cents[static_cast<std::size_t>(m)]);
 
     auto total_at = [&](int m) {
         const auto i = static_cast<std::size_t>(m);

@@ -134,6 +134,32 @@ TEST(FixedRateValue, ProjectionMonthsShowThePriceUntilPayable)
     EXPECT_EQ(fixed_rate_months(fixed_bond(100, 1, 2000), {2005, 3}, 20, rates), std::nullopt);
 }
 
+TEST(FixedRateValue, ManyBondsAtOnceGiveWhatEachGivesAlone)
+{
+    // One memo over bonds of the same and of different periods, denominations and starting
+    // months, before issue, in the year not payable, past final maturity and far beyond it.
+    const FixedRates &rates = shipped_fixed_rates();
+    FixedRateMonths many(rates);
+    const struct {
+        int denom, month, year;
+        YearMonth first;
+        int count;
+    } cases[] = {
+        {100, 5, 2005, {2005, 3}, 20},   {10000, 5, 2005, {2019, 1}, 240},
+        {50, 5, 2005, {2019, 1}, 240},   {75, 11, 2012, {2010, 1}, 240},
+        {1000, 6, 2020, {2026, 1}, 240}, {500, 5, 2005, {2034, 1}, 240},
+        {200, 5, 2005, {2080, 1}, 30},   {5000, 11, 2012, {2019, 1}, 0},
+        {100, 4, 2005, {2019, 1}, 240},  {kDeletedDenom, 5, 2005, {2019, 1}, 240},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto &c : cases) {
+            const Bond b = fixed_bond(c.denom, c.month, c.year);
+            EXPECT_EQ(many(b, c.first, c.count), fixed_rate_months(b, c.first, c.count, rates))
+                << c.denom << " " << c.month << "/" << c.year << " from " << c.first.month << "/"
+                << c.first.year;
+        }
+}
+
 TEST(FixedRateValue, TableFirstThenTheRate)
 {
     FixedRates rates;

@@ -1,5 +1,6 @@
 #include "grid_fixture.h"
 
+#include "core/accrual_value.h"
 #include "core/text.h"
 
 #include "tests/support/maturity_fixture.h"
@@ -308,6 +309,42 @@ TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
     EXPECT_EQ(r.control(Control::totcap).text, "Invalid month");
     EXPECT_TRUE(calc(r, "1", "2018", "25").ok);
     EXPECT_EQ(r.control(Control::totcap).text, with.control(Control::totcap).text);
+}
+
+// Many fixed-rate bonds, several of one issue month and denomination: each month's sum is the
+// sum of every bond's own value, to the cent.
+TEST(FutureGridFixedRates, ManyBondsSumToEachBondsOwnValue)
+{
+    ee::test::TempDir tmp{"eevault-future-many-"};
+    ee::test::write_maturity_dir(tmp.path());
+    Program p(tmp.path());
+    ASSERT_TRUE(p.open_rate_table());
+    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    p.set_today(ee::test::kMaturityToday);
+    const struct {
+        int denom, month, year;
+    } added[] = {{50, 12, 2006}, {50, 12, 2006},   {100, 12, 2006},
+                 {50, 6, 2010},  {10000, 6, 2010}, {75, 5, 2005}};
+    int n = 0;
+    for (const auto &a : added)
+        p.bonds.append(make_bond("F" + std::to_string(100000000 + n++) + "EE", a.denom, a.month, a.year));
+    testing::list_bonds(p, ReportKind::ViewFuture);
+    const Projection pr = build_grid_report(p).projection;
+
+    std::array<Cents, kProjectionMonths> want{};
+    int fixed = 0;
+    for (const Bond &b : p.bonds.all())
+        if (auto months = fixed_rate_months(b, {pr.first_year, 1}, kProjectionMonths, p.fixed_rates)) {
+            ++fixed;
+            for (int m = pr.base; m < kProjectionMonths; ++m)
+                want[static_cast<std::size_t>(m)] += (*months)[static_cast<std::size_t>(m)];
+        }
+    EXPECT_EQ(pr.fixed_bonds, fixed);
+    ASSERT_EQ(fixed, 7); // the list's own one and the six added
+    for (int m = 0; m < kProjectionMonths; ++m)
+        EXPECT_EQ(cents_from_dollars(pr.fixed[static_cast<std::size_t>(m)]),
+                  want[static_cast<std::size_t>(m)])
+            << m;
 }
 
 } // namespace
