@@ -54,12 +54,13 @@ YearMonth final_maturity(const Bond &b)
     return months_after({b.issue_year, b.issue_month}, kFinalMonth);
 }
 
-std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
-                                                    const FixedRates &rates)
+namespace {
+
+// The bond's worth in each of `count` months from `first`, by value_25(m), its schedule's
+// value per $25 m months after issue.
+template <class Value25>
+std::vector<Cents> months_of(const Bond &b, YearMonth first, int count, Value25 &&value_25)
 {
-    const AccrualSchedule *s = fixed_rate_schedule(b, rates);
-    if (s == nullptr)
-        return std::nullopt;
     std::vector<Cents> out;
     if (count <= 0)
         return out;
@@ -68,9 +69,20 @@ std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth fir
     const Cents price = purchase_price_cents(b.denom);
     for (int i = 0; i < count; ++i) {
         const int m = m0 + i;
-        out.push_back(m < kNotPayableMonths ? price : scaled_to(s->value_25(m), b.denom));
+        out.push_back(m < kNotPayableMonths ? price : scaled_to(value_25(m), b.denom));
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
+                                                    const FixedRates &rates)
+{
+    const AccrualSchedule *s = fixed_rate_schedule(b, rates);
+    if (s == nullptr)
+        return std::nullopt;
+    return months_of(b, first, count, [s](int m) { return s->value_25(m); });
 }
 
 Cents FixedRateMonths::value_25(const AccrualSchedule &s, int months)
@@ -94,17 +106,7 @@ std::optional<std::vector<Cents>> FixedRateMonths::operator()(const Bond &b, Yea
     const AccrualSchedule *s = fixed_rate_schedule(b, rates_);
     if (s == nullptr)
         return std::nullopt;
-    std::vector<Cents> out;
-    if (count <= 0)
-        return out;
-    out.reserve(static_cast<std::size_t>(count));
-    const int m0 = months_between({b.issue_year, b.issue_month}, first);
-    const Cents price = purchase_price_cents(b.denom);
-    for (int i = 0; i < count; ++i) {
-        const int m = m0 + i;
-        out.push_back(m < kNotPayableMonths ? price : scaled_to(value_25(*s, m), b.denom));
-    }
-    return out;
+    return months_of(b, first, count, [this, s](int m) { return value_25(*s, m); });
 }
 
 SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,

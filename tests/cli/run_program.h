@@ -2,6 +2,7 @@
 
 // Runs a program with arguments (no shell in between) and collects what it wrote.
 
+#include "tests/support/arg_vector.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,10 @@ inline Outcome run_program(const std::string &program, const std::vector<std::st
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const ArgVector argv(program, args);
     pid_t pid = 0;
     Outcome r;
-    int e = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
+    int e = posix_spawn(&pid, argv.program(), &fa, nullptr, argv.argv(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (e != 0) {
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(e);

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "exchange/export_form.h"
 #include "exchange/export_settings.h"
+#include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ Outcome cli_as_reader(const std::vector<std::string> &args)
     test::TempDir io("eevault-io-");
     ::chmod(io.path().c_str(), 0777);
     const std::string out = (io / "out").string(), err = (io / "err").string();
+    const test::ArgVector argv(EEVAULT_CLI, args);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const passwd *nobody = ::getpwnam("nobody");
@@ -48,13 +50,7 @@ Outcome cli_as_reader(const std::vector<std::string> &args)
             std::_Exit(125);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        std::vector<std::string> all{EEVAULT_CLI};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (auto &a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        ::execv(argv.program(), argv.argv());
         std::_Exit(127);
     }
     int status = 0;

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "tables/treasury_import.h"
+#include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,16 +40,11 @@ public:
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("no pipe");
+        const test::ArgVector argv(EEVAULT_KILL_HELPER, args);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(fds[1], 3); // the helper's report line; dup2 clears close-on-exec
-            std::vector<std::string> all{EEVAULT_KILL_HELPER};
-            all.insert(all.end(), args.begin(), args.end());
-            std::vector<char *> argv;
-            for (auto &a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
+            ::execv(argv.program(), argv.argv());
             std::_Exit(127);
         }
         ::close(fds[1]);
