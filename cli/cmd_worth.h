@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/commands.h"
-#include "core/rate_table.h"
+#include "core/fixed_rates.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +15,9 @@ namespace ee::cli {
 int cmd_worth(Context &ctx, const std::vector<std::string> &args);
 std::optional<std::string> check_worth_args(const std::vector<std::string> &args);
 
-// What `value` prints for a month outside the table's period: the bond's value from its
-// fixed rate, read with the rates of the program directory, or a zero valuation when it has
-// none. A rates file that cannot be read is refused.
-Result<Valuation> computed_valuation(const Program &p, const Bond &b, int month, int year);
+// The rates in use for valuing b, read from the program directory only for a bond that can
+// have a fixed rate (none otherwise), so that a damaged rates file does not stand in the way
+// of valuing older bonds from the table.
+Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b);
 
 } // namespace ee::cli
