@@ -74,9 +74,6 @@ int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
     if (auto e = check_table_import_args(args))
         return usage_error(ctx, "table import: " + *e);
     const Program &p = ctx.program;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(p.dir, ec))
-        return refuse(ctx, "the program directory " + p.dir.string() + " does not exist");
     std::filesystem::path rat = find_file_nocase(p.dir, kRateFileName);
     ImportedTable t;
     auto st = import_treasury_values(args[0], rat, &t);
