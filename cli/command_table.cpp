@@ -41,7 +41,7 @@ const Command kCommands[] = {
                 "final\nmaturity, with their values now"},
     {.name = "rates",
      .needs = kNeedsNothing,
-     .check = check_rates_args,
+     .check = check_no_args,
      .run = cmd_rates,
      .synopsis = "rates",
      .summary = "the fixed rates in use and where each came from"},
