@@ -9,13 +9,6 @@
 
 namespace ee::cli {
 
-std::optional<std::string> check_worth_args(const std::vector<std::string> &args)
-{
-    if (args.size() != 4)
-        return "expects four arguments: FILE.BND SERIAL MONTH YEAR";
-    return check_value_args(args);
-}
-
 Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b)
 {
     if (!fixed_rate_period_of(b.issue_month, b.issue_year))
@@ -25,7 +18,7 @@ Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b)
 
 int cmd_worth(Context &ctx, const std::vector<std::string> &args)
 {
-    if (auto e = check_worth_args(args))
+    if (auto e = check_value_args(args))
         return usage_error(ctx, "worth: " + *e);
     const int month = *parse_count(args[2]);
     const int year = *parse_count(args[3]);
