@@ -2,7 +2,6 @@
 
 #include "core/file_io.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "tables/treasury_import.h"
 
 #include <ostream>
@@ -51,12 +50,9 @@ int cmd_table(Context &ctx, const std::vector<std::string> &args)
     if (!args.empty()) {
         year = parse_count(args[0]);
         if (!p.rate.has_year(*year)) {
-            std::string range = p.rate.rate_year_count > 0
-                                    ? std::to_string(kFirstIssueYear) + " to " +
-                                          std::to_string(kFirstIssueYear + p.rate.rate_year_count - 1)
-                                    : std::string("none");
             return refuse(ctx, "issue year " + std::to_string(*year) +
-                                   " is not in the redemption table (issue years " + range + ")");
+                                   " is not in the redemption table (issue years " +
+                                   issue_year_range(p.rate).value_or("none") + ")");
         }
     }
     ctx.out << redemption_period_text(p.period) << '\n';
