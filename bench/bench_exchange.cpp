@@ -3,6 +3,7 @@
 // bond, as adding by hand reloads it), and exporting the largest bond file a record number
 // can address (goal: under 100 ms).
 
+#include "bench/bond_dir.h"
 #include "core/program.h"
 #include "core/shared.h"
 #include "exchange/export_form.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,20 +35,16 @@ void BM_ImportAscii(benchmark::State &state)
     const std::string text = import_text();
     for (auto _ : state) {
         state.PauseTiming();
-        auto dir = std::make_unique<ee::test::TempDir>("eevault-bench-");
-        auto p = std::make_unique<ee::Program>(dir->path());
-        p->set_today(ee::Date{2025, 6, 15});
-        if (!p->open_bond_file("IMPORT.BND"))
-            std::abort();
-        ee::exchange::ImportRun run(*p);
+        auto d = std::make_unique<ee::bench::BondDir>("IMPORT.BND", std::vector<ee::BondRecord>{},
+                                                      ee::Date{2025, 6, 15});
+        ee::exchange::ImportRun run(*d->p);
         run.open_text(text, false);
         run.nonstop_mode = true;
         state.ResumeTiming();
         if (run.run() != ee::exchange::ImportRun::Stop::Finished || run.records_added != ee::kMaxBondRecords)
             state.SkipWithError("the import did not add every line");
         state.PauseTiming();
-        p.reset();
-        dir.reset();
+        d.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * ee::kMaxBondRecords);

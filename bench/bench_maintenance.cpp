@@ -3,13 +3,13 @@
 
 #include "main_window/maintenance.h"
 
+#include "bench/bond_dir.h"
 #include "core/text.h"
-#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,24 +24,14 @@ ee::BondRecord bench_record(int i)
 }
 
 // A program directory holding a bond file of `records` records, opened.
-struct BenchDir {
-    explicit BenchDir(int records)
-    {
-        p = std::make_unique<ee::Program>(dir.path());
-        p->set_today(ee::Date{1996, 3, 1});
-        std::string bytes;
-        bytes.reserve(static_cast<std::size_t>(records) * ee::kBondRecordSize);
-        for (int i = 0; i < records; ++i) {
-            auto b = ee::encode_bond_record(bench_record(i));
-            bytes.append(reinterpret_cast<const char *>(b.data()), b.size());
-        }
-        if (!ee::replace_file(dir / "BENCH.BND", bytes) || !p->open_bond_file("BENCH.BND"))
-            std::abort();
-    }
-    // Declared before the program, so the program lets go of its files before the directory goes.
-    ee::test::TempDir dir{"eevault-bench-"};
-    std::unique_ptr<ee::Program> p;
-};
+ee::bench::BondDir bench_dir(int records)
+{
+    std::vector<ee::BondRecord> r;
+    r.reserve(static_cast<std::size_t>(records));
+    for (int i = 0; i < records; ++i)
+        r.push_back(bench_record(i));
+    return ee::bench::BondDir("BENCH.BND", r, ee::Date{1996, 3, 1});
+}
 
 void BM_SerialInUse(benchmark::State &state)
 {
@@ -70,7 +60,7 @@ BENCHMARK(BM_SerialInUse);
 // the record limit.
 void BM_AddBond(benchmark::State &state)
 {
-    BenchDir d(32000);
+    ee::bench::BondDir d = bench_dir(32000);
     int last_owner = -1;
     int n = 0;
     for (auto _ : state) {
@@ -90,7 +80,7 @@ BENCHMARK(BM_AddBond)->Iterations(500)->Unit(benchmark::kMicrosecond);
 // The add that reaches bond_capacity: written, then the 32,000-record file loaded again.
 void BM_AddBondWithReload(benchmark::State &state)
 {
-    BenchDir d(32000);
+    ee::bench::BondDir d = bench_dir(32000);
     int last_owner = -1;
     int n = 0;
     for (auto _ : state) {

@@ -2,36 +2,27 @@
 // reported done, against the same add left to the system's cache; and an import, which
 // syncs once per batch of lines.
 
+#include "bench/bond_dir.h"
 #include "core/bond_append.h"
-#include "core/program.h"
 #include "exchange/import_run.h"
 #include "tests/support/builders.h"
-#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-struct SyncDir {
-    SyncDir()
-    {
-        ee::test::write_bond_file(dir / "SYNC.BND", {});
-        p = std::make_unique<ee::Program>(dir.path());
-        p->set_today(ee::Date{2025, 6, 15});
-        if (!p->open_bond_file("SYNC.BND"))
-            std::abort();
-    }
-    ee::test::TempDir dir{"eevault-bench-sync-"};
-    std::unique_ptr<ee::Program> p;
-};
+// An empty bond file, opened.
+ee::bench::BondDir sync_dir()
+{
+    return ee::bench::BondDir("SYNC.BND", {}, ee::Date{2025, 6, 15});
+}
 
 // One add, the record written at the end of the file; Sync::Now puts it on the disk first.
 void add_bonds(benchmark::State &state, ee::Sync sync)
 {
-    SyncDir d;
+    ee::bench::BondDir d = sync_dir();
     int n = 0;
     for (auto _ : state) {
         ee::Bond b = ee::test::make_bond("S" + std::to_string(1000000 + n++) + "EE", 100, 6, 1995);
@@ -61,7 +52,7 @@ void BM_ImportBatches(benchmark::State &state)
         text += "I" + std::to_string(3000000 + i) + "EE 100 " + std::to_string(1 + i % 12) + " 1995\n";
     for (auto _ : state) {
         state.PauseTiming();
-        SyncDir d;
+        ee::bench::BondDir d = sync_dir();
         ee::exchange::ImportRun run(*d.p);
         run.open_text(text, false);
         run.nonstop_mode = true;

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "reports/ascii_reports.h"
 #include "reports/report_lists.h"
+#include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
@@ -82,12 +83,7 @@ ChildRun run_child(const fs::path &program, const std::vector<std::string> &args
     for (std::string &s : env_strings)
         envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> arg_strings{program.string()};
-    arg_strings.insert(arg_strings.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &s : arg_strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    const ee::test::ArgVector argv(program.string(), args);
 
     int fds[2];
     if (pipe(fds) != 0)
@@ -102,7 +98,7 @@ ChildRun run_child(const fs::path &program, const std::vector<std::string> &args
 
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, argv.program(), &actions, nullptr, argv.argv(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

@@ -1,6 +1,7 @@
 #include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
+#include "core/accrual_value.h"
 #include "core/money.h"
 #include "core/text.h"
 
@@ -61,16 +62,19 @@ int cmd_value(Context &ctx, const std::vector<std::string> &args)
     int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
-    p.bonds.bond_current = i;
-    p.value_month = *month;
-    p.value_year = *year;
-    Valuation v = p.compute_bond_value();
-    // Outside the table's period a bond issued from May 2005 is valued from its fixed rate.
-    if (p.period.offset_of(*month, *year) < 0) {
-        auto c = computed_valuation(p, p.bonds[i], *month, *year);
-        if (!c)
-            return refuse(ctx, c.message());
-        v = *c;
+    Valuation v;
+    if (p.period.offset_of(*month, *year) >= 0) {
+        p.bonds.bond_current = i;
+        p.value_month = *month;
+        p.value_year = *year;
+        v = p.compute_bond_value();
+    } else {
+        // Outside the table's period a bond issued from May 2005 is valued from its fixed
+        // rate, and any other bond has no value.
+        auto rates = fixed_rates_for(p, p.bonds[i]);
+        if (!rates)
+            return refuse(ctx, rates.message());
+        v = value_from_table_or_rate(p.rate, p.period, p.bonds[i], *month, *year, *rates).valuation;
     }
     ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;

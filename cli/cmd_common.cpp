@@ -37,6 +37,13 @@ std::string redemption_period_text(const Period &p)
     return month_year_text(first.month, first.year) + " - " + month_year_text(last.month, last.year);
 }
 
+std::optional<std::string> issue_year_range(const RateTable &t)
+{
+    if (t.rate_year_count <= 0)
+        return std::nullopt;
+    return std::to_string(kFirstIssueYear) + " to " + std::to_string(kFirstIssueYear + t.rate_year_count - 1);
+}
+
 std::optional<int> parse_count(std::string_view s)
 {
     if (s.empty() || s.size() > 9)

@@ -7,14 +7,9 @@
 
 namespace ee::cli {
 
-std::optional<std::string> check_rates_args(const std::vector<std::string> &args)
-{
-    return check_no_args(args);
-}
-
 int cmd_rates(Context &ctx, const std::vector<std::string> &args)
 {
-    if (auto e = check_rates_args(args))
+    if (auto e = check_no_args(args))
         return usage_error(ctx, "rates: " + *e);
     auto rates = load_fixed_rates(ctx.program.dir);
     if (!rates)

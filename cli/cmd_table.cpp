@@ -2,7 +2,6 @@
 
 #include "core/file_io.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "tables/treasury_import.h"
 
 #include <ostream>
@@ -51,12 +50,9 @@ int cmd_table(Context &ctx, const std::vector<std::string> &args)
     if (!args.empty()) {
         year = parse_count(args[0]);
         if (!p.rate.has_year(*year)) {
-            std::string range = p.rate.rate_year_count > 0
-                                    ? std::to_string(kFirstIssueYear) + " to " +
-                                          std::to_string(kFirstIssueYear + p.rate.rate_year_count - 1)
-                                    : std::string("none");
             return refuse(ctx, "issue year " + std::to_string(*year) +
-                                   " is not in the redemption table (issue years " + range + ")");
+                                   " is not in the redemption table (issue years " +
+                                   issue_year_range(p.rate).value_or("none") + ")");
         }
     }
     ctx.out << redemption_period_text(p.period) << '\n';
@@ -74,9 +70,6 @@ int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
     if (auto e = check_table_import_args(args))
         return usage_error(ctx, "table import: " + *e);
     const Program &p = ctx.program;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(p.dir, ec))
-        return refuse(ctx, "the program directory " + p.dir.string() + " does not exist");
     std::filesystem::path rat = find_file_nocase(p.dir, kRateFileName);
     ImportedTable t;
     auto st = import_treasury_values(args[0], rat, &t);

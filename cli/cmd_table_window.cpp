@@ -2,7 +2,6 @@
 
 #include "cli/commands.h"
 
-#include "core/shared.h"
 #include "tables/table_logic.h"
 
 #include <ostream>
@@ -54,12 +53,10 @@ int cmd_table_print(Context &ctx, const std::vector<std::string> &args)
         return usage_error(ctx, "table print: " + *e);
     const Program &p = ctx.program;
     if (!p.rate.has_year(a.year)) {
-        std::string years = p.rate.rate_year_count > 0
-                                ? "issue years " + std::to_string(kFirstIssueYear) + " to " +
-                                      std::to_string(kFirstIssueYear + p.rate.rate_year_count - 1)
-                                : std::string("no issue years");
+        const auto range = issue_year_range(p.rate);
         return refuse(ctx, "issue year " + std::to_string(a.year) +
-                               " is not in the redemption table (it holds " + years + ")");
+                               " is not in the redemption table (it holds " +
+                               (range ? "issue years " + *range : std::string("no issue years")) + ")");
     }
     std::string text;
     for (const std::string &line : tables::printed_lines(p.rate, p.period, a.year))

@@ -3,47 +3,22 @@
 #include "cli/commands.h"
 #include "core/accrual_value.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <ostream>
 
 namespace ee::cli {
 
-namespace {
-
-// The rates in use, read only for a bond that can have a fixed rate, so that a damaged rates
-// file does not stand in the way of valuing older bonds from the table.
-Result<FixedRates> rates_for(const Program &p, const Bond &b)
+Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b)
 {
     if (!fixed_rate_period_of(b.issue_month, b.issue_year))
         return FixedRates{};
     return load_fixed_rates(p.dir);
 }
 
-} // namespace
-
-std::optional<std::string> check_worth_args(const std::vector<std::string> &args)
-{
-    if (args.size() != 4)
-        return "expects four arguments: FILE.BND SERIAL MONTH YEAR";
-    return check_value_args(args);
-}
-
-Result<Valuation> computed_valuation(const Program &p, const Bond &b, int month, int year)
-{
-    auto rates = rates_for(p, b);
-    if (!rates)
-        return rates.status();
-    auto v = fixed_rate_value(b, month, year, *rates);
-    if (!v)
-        return Valuation{};
-    return Valuation{*v, subtract_cents(*v, purchase_price_cents(b.denom))};
-}
-
 int cmd_worth(Context &ctx, const std::vector<std::string> &args)
 {
-    if (auto e = check_worth_args(args))
+    if (auto e = check_value_args(args))
         return usage_error(ctx, "worth: " + *e);
     const int month = *parse_count(args[2]);
     const int year = *parse_count(args[3]);
@@ -58,7 +33,7 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
         return refuse(ctx, month_year_text(month, year) + " is before the issue month " +
                                month_year_text(b.issue_month, b.issue_year) + " of bond " +
                                trim_right(b.serial));
-    auto rates = rates_for(p, b);
+    auto rates = fixed_rates_for(p, b);
     if (!rates)
         return refuse(ctx, rates.message());
     const SourcedValuation v = value_from_table_or_rate(p.rate, p.period, b, month, year, *rates);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "cli/commands.h"
-#include "core/rate_table.h"
+#include "core/fixed_rates.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +10,12 @@ namespace ee::cli {
 
 // "worth FILE.BND SERIAL MONTH YEAR": the bond's value and interest in that month and where
 // the value comes from, "table" or "computed" (from its fixed rate), or "No Table" when
-// neither gives one. Needs the table.
+// neither gives one. Needs the table; its arguments are checked as those of `value`.
 int cmd_worth(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_worth_args(const std::vector<std::string> &args);
 
-// What `value` prints for a month outside the table's period: the bond's value from its
-// fixed rate, read with the rates of the program directory, or a zero valuation when it has
-// none. A rates file that cannot be read is refused.
-Result<Valuation> computed_valuation(const Program &p, const Bond &b, int month, int year);
+// The rates in use for valuing b, read from the program directory only for a bond that can
+// have a fixed rate (none otherwise), so that a damaged rates file does not stand in the way
+// of valuing older bonds from the table.
+Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b);
 
 } // namespace ee::cli

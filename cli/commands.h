@@ -105,6 +105,8 @@ int refuse(Context &ctx, std::string_view message);
 std::string month_year_text(int month, int year);
 // "JUL 1995 - DEC 1995": the six months of a redemption period.
 std::string redemption_period_text(const Period &p);
+// "1980 to 1995": the issue years the redemption table holds, or nothing when it holds none.
+std::optional<std::string> issue_year_range(const RateTable &t);
 // A whole number of decimal digits only (no sign, no blanks), or nothing.
 std::optional<int> parse_count(std::string_view s);
 // Opens an existing bond file of the program directory, whatever the letter case of its

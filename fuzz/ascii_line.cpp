@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Program p;
     p.set_today(Date{kLastOffered - 1, 6, 1});
-    p.bond_file = std::make_unique<BondFile>(std::make_unique<fuzz::MemoryFile>(std::vector<std::uint8_t>{}));
-    EE_FUZZ_CHECK(load_bond_file(*p.bond_file, p.bonds).is_ok());
+    fuzz::open_empty_memory_bond_file(p);
     const Submission s = submit_ascii(p, b);
     EE_FUZZ_CHECK(s.verdict != Verdict::WriteFailed);
     if (s.verdict != Verdict::Added) {

@@ -109,12 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (sequence != 3)
             continue;
         const FixedRates rates;
-        reports::ReportInputs in{bonds, lists, table(), period, settings, owners, rates, Date{1995, 12, 4}, {}};
+        reports::ReportInputs in{bonds,  lists, table(),           period, settings,
+                                 owners, rates, Date{1995, 12, 4}, {}};
         in.months.fill(true);
         std::string text;
-        auto memory = [&text](const std::filesystem::path &) -> Result<std::unique_ptr<reports::OutputFile>> {
-            return std::unique_ptr<reports::OutputFile>(std::make_unique<fuzz::MemoryOutput>(text));
-        };
+        const reports::OutputOpener memory = fuzz::memory_outputs(text);
         EE_FUZZ_CHECK(reports::write_ascii_bond_file(in, "bonds.asc", memory).ok());
         EE_FUZZ_CHECK(reports::write_ascii_sold_file(in, "bonds.sld", memory).ok());
     }

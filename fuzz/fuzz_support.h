@@ -5,13 +5,17 @@
 // Each target is one LLVMFuzzerTestOneInput; libFuzzer runs it under ASan and UBSan, and
 // the corpus replay of the normal test build runs it over the committed inputs.
 
+#include "core/bond_file.h"
 #include "core/file_io.h"
+#include "core/program.h"
 #include "reports/print_line.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +83,22 @@ public:
 private:
     std::string &text_;
 };
+
+// Opens every report file as a MemoryOutput appending to text.
+inline reports::OutputOpener memory_outputs(std::string &text)
+{
+    return [&text](const std::filesystem::path &) -> Result<std::unique_ptr<reports::OutputFile>> {
+        return std::unique_ptr<reports::OutputFile>(std::make_unique<MemoryOutput>(text));
+    };
+}
+
+// Gives the program an empty bond file held in memory, open and loaded, for the import to
+// add to.
+inline void open_empty_memory_bond_file(Program &p)
+{
+    p.bond_file = std::make_unique<BondFile>(std::make_unique<MemoryFile>(std::vector<std::uint8_t>{}));
+    EE_FUZZ_CHECK(load_bond_file(*p.bond_file, p.bonds).is_ok());
+}
 
 inline std::vector<std::uint8_t> bytes_of(const std::uint8_t *data, std::size_t size)
 {

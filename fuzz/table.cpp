@@ -53,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     reports::ReportInputs in{bonds, lists, table, period, settings, owners, rates, Date{1995, 12, 4}, {}};
     in.months.fill(true);
     std::string text;
-    auto memory = [&text](const std::filesystem::path &) -> Result<std::unique_ptr<reports::OutputFile>> {
-        return std::unique_ptr<reports::OutputFile>(std::make_unique<fuzz::MemoryOutput>(text));
-    };
+    const reports::OutputOpener memory = fuzz::memory_outputs(text);
     EE_FUZZ_CHECK(reports::write_ascii_bond_file(in, "table.asc", memory).ok());
     return 0;
 }
