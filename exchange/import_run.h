@@ -52,7 +52,7 @@ inline constexpr const char *invalid_serial_chars =
 bool is_qif_name(std::string_view name);
 
 // The largest input read: far beyond the 32,767 bonds a bond file holds.
-inline constexpr std::uintmax_t kMaxImportBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
 enum class Verdict { Added, Rejected, WriteFailed };
 struct Submission {
