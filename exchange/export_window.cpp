@@ -57,18 +57,12 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     build();
 
     form_ = fresh_export_form(ctx_);
-    const auto file = program_.path_of(kExportSettingsFileName);
-    auto stored = load_export_settings(file);
+    auto stored = open_export_settings(program_.path_of(kExportSettingsFileName));
     if (!stored) {
         // A damaged file is left as it is until the user saves: the window opens fresh.
         form_.status = stored.message();
     } else if (stored->has_value()) {
         apply_export_settings(form_, **stored, ctx_);
-    } else {
-        // Opening the window creates the settings file, empty, when there is none.
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
-            (void)open_random_file(file, OpenMode::ReadWriteCreate);
     }
     refresh();
     apply_label_colour();
