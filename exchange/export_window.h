@@ -16,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace ee {
 
@@ -50,14 +49,6 @@ private:
     QLabel *intercaption_ = nullptr;
     std::array<QCheckBox *, exchange::kFieldCount> fields_{};
     std::array<QLabel *, exchange::kFieldCount> seq_{};
-    QRadioButton *sort_serial_ = nullptr;
-    QRadioButton *sort_month_ = nullptr;
-    QRadioButton *sort_denom_ = nullptr;
-    QRadioButton *sort_asc_ = nullptr;
-    QRadioButton *sort_des_ = nullptr;
-    QRadioButton *del1_ = nullptr;
-    QRadioButton *del2_ = nullptr;
-    QRadioButton *del3_ = nullptr;
     QButtonGroup *sort_group_ = nullptr;
     QButtonGroup *direction_group_ = nullptr;
     QButtonGroup *delimiter_group_ = nullptr;
