@@ -293,21 +293,17 @@ void UserOptionsWindow::show_sample()
 {
     if (filling_)
         return;
-    auto value = [this](int index, std::uint32_t fallback) {
-        return index >= 0 && index < 16 ? colours_.colour_value[static_cast<std::size_t>(index)] : fallback;
-    };
     QPalette pal = colorbox_->palette();
-    pal.setColor(QPalette::Window,
-                 platform::qt_colour(value(combo2_->currentIndex(), p_.settings.grid_back_color)));
-    pal.setColor(QPalette::WindowText,
-                 platform::qt_colour(value(combo3_->currentIndex(), p_.settings.grid_fore_color)));
+    pal.setColor(QPalette::Window, platform::qt_colour(colour_or(colours_, combo2_->currentIndex(),
+                                                                 p_.settings.grid_back_color)));
+    pal.setColor(QPalette::WindowText, platform::qt_colour(colour_or(colours_, combo3_->currentIndex(),
+                                                                     p_.settings.grid_fore_color)));
     colorbox_->setPalette(pal);
 }
 
 std::uint32_t UserOptionsWindow::shown_label_colour() const
 {
-    const int i = combo4_->currentIndex();
-    return i >= 0 && i < 16 ? colours_.colour_value[static_cast<std::size_t>(i)] : p_.settings.label_color;
+    return colour_or(colours_, combo4_->currentIndex(), p_.settings.label_color);
 }
 
 void UserOptionsWindow::on_label_colour(int index)
