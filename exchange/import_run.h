@@ -108,8 +108,6 @@ public:
 
     std::size_t lines_read() const { return next_line_; }
     std::size_t line_count() const { return lines_.size(); }
-    bool finished() const { return finished_; }
-    bool failed() const { return failed_; }
     const std::string &line_in() const { return line_in_; }
     const std::string &message() const { return message_; }
 
