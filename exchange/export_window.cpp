@@ -6,11 +6,9 @@
 #include "exchange/help_topics.h"
 #include "platform/qt_controls.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

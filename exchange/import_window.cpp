@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,14 +4,12 @@
 #include "platform/grid.h"
 #include "platform/qt_form_units.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 
 namespace ee {
 
