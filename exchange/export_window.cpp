@@ -239,9 +239,6 @@ void ExportWindow::build()
 
 void ExportWindow::refresh()
 {
-    if (refreshing_)
-        return;
-    refreshing_ = true;
     interfaces_->setCurrentIndex(form_.interface_index);
     intercaption_->setText(to_qt(form_.intercaption));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -262,7 +259,6 @@ void ExportWindow::refresh()
         file_box_->setText(to_qt(form_.file_name));
     exportbutton_->setEnabled(form_.export_enabled);
     label13_->setText(to_qt(form_.status));
-    refreshing_ = false;
 }
 
 void ExportWindow::set_status(const std::string &text)

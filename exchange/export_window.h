@@ -35,7 +35,9 @@ protected:
 
 private:
     void build();
-    void refresh(); // shows form_ in the controls
+    // Shows form_ in the controls; setting them emits none of the signals of the user's
+    // choices, so it never runs again from within.
+    void refresh();
     void apply_label_colour();
     void set_status(const std::string &text);
 
@@ -43,7 +45,6 @@ private:
     platform::Services &services_;
     exchange::ExportContext ctx_;
     exchange::ExportForm form_;
-    bool refreshing_ = false;
 
     QComboBox *interfaces_ = nullptr;
     QLabel *intercaption_ = nullptr;
