@@ -3,6 +3,7 @@
 #include "core/date.h"
 #include "core/file_io.h"
 #include "core/text.h"
+#include "platform/help_locator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +58,8 @@ ProgramFiles find_program_files(const fs::path &exe_dir, const std::vector<fs::p
         for (const char *e : kExecutables)
             if (fs::is_regular_file(exe_dir / e, ec))
                 pf.executables.push_back(exe_dir / e);
-    for (const fs::path &d : help_dirs)
-        if (!d.empty() && fs::is_regular_file(d / "index.html", ec)) {
-            pf.help_dir = d;
-            break;
-        }
+    if (auto help = platform::find_help_dir(help_dirs))
+        pf.help_dir = *help;
     return pf;
 }
 

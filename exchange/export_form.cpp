@@ -10,13 +10,6 @@ namespace ee::exchange {
 
 namespace {
 
-std::string two_digits(int v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
-    return buf;
-}
-
 // The month box whose caption starts with today's month abbreviation, or -1.
 int todays_month_box(const ExportContext &ctx)
 {
@@ -117,6 +110,13 @@ std::string month_caption(const Period &p, int k)
 std::string symbol_caption(bool checked)
 {
     return checked ? "EEyyyymm format" : "Use serial number";
+}
+
+std::string two_digits(int v)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
+    return buf;
 }
 
 std::string first_of_month_yy(int month, int year)

@@ -83,11 +83,17 @@ Result<ExportSettings> decode_export_settings(const std::vector<std::uint8_t> &b
 // that are ignored, as stale bytes after the record are.
 constexpr std::size_t kMaxExportSettingsBytes = 27 * 2 + 2 * (2 + detail::kMaxCountedBytes) + 4 + 8 * 2;
 
-Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem::path &file)
+namespace {
+
+bool settings_absent(const std::filesystem::path &file)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return std::optional<ExportSettings>();
+    return !std::filesystem::exists(file, ec);
+}
+
+// The settings of a file that is there; std::nullopt when it is empty.
+Result<std::optional<ExportSettings>> read_export_settings(const std::filesystem::path &file)
+{
     auto bytes = detail::read_bytes(file, kMaxExportSettingsBytes);
     if (!bytes)
         return bytes.status();
@@ -97,6 +103,25 @@ Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem
     if (!s)
         return Status::fail(printable_path(file) + ": " + s.message());
     return std::optional<ExportSettings>(std::move(*s));
+}
+
+} // namespace
+
+Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem::path &file)
+{
+    if (settings_absent(file))
+        return std::optional<ExportSettings>();
+    return read_export_settings(file);
+}
+
+Result<std::optional<ExportSettings>> open_export_settings(const std::filesystem::path &file)
+{
+    if (settings_absent(file)) {
+        // A failure to create it changes nothing: the window opens fresh all the same.
+        (void)open_random_file(file, OpenMode::ReadWriteCreate);
+        return std::optional<ExportSettings>();
+    }
+    return read_export_settings(file);
 }
 
 Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s,

@@ -51,6 +51,8 @@ Result<ExportSettings> decode_export_settings(const std::vector<std::uint8_t> &b
 
 // The file's settings; std::nullopt when it is absent or empty (a fresh window's choices).
 Result<std::optional<ExportSettings>> load_export_settings(const std::filesystem::path &file);
+// As load_export_settings, for the export window as it opens: an absent file is created, empty.
+Result<std::optional<ExportSettings>> open_export_settings(const std::filesystem::path &file);
 // Writes the record from the file's first byte; the file is not truncated (old bytes after
 // the record stay). The new content takes the old file's place whole, under its lock.
 Status save_export_settings(const std::filesystem::path &file, const ExportSettings &s,

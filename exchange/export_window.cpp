@@ -6,11 +6,9 @@
 #include "exchange/help_topics.h"
 #include "platform/qt_controls.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,21 +28,15 @@ namespace {
 constexpr const char *kFieldNames[kFieldCount] = {"check_serial", "check_month",    "check_denom",
                                                   "check_value",  "check_interest", "check_date"};
 
-QRadioButton *radio(const char *name, const char *text, QWidget *parent)
+// An option of a group; its id there is the value it selects, so a value that no option
+// has (None) shows none selected.
+template <class E>
+QRadioButton *option(QButtonGroup *group, E value, const char *name, const char *text, QWidget *parent)
 {
     auto *r = new QRadioButton(text, parent);
     r->setObjectName(name);
+    group->addButton(r, static_cast<int>(value));
     return r;
-}
-
-// Shows the one selected option of a group, or none: an exclusive group cannot clear its
-// last checked button, so it is made inclusive while the buttons are set.
-void show_options(QButtonGroup *group, const std::vector<std::pair<QRadioButton *, bool>> &states)
-{
-    group->setExclusive(false);
-    for (const auto &[button, on] : states)
-        button->setChecked(on);
-    group->setExclusive(true);
 }
 
 } // namespace
@@ -57,18 +49,12 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     build();
 
     form_ = fresh_export_form(ctx_);
-    const auto file = program_.path_of(kExportSettingsFileName);
-    auto stored = load_export_settings(file);
+    auto stored = open_export_settings(program_.path_of(kExportSettingsFileName));
     if (!stored) {
         // A damaged file is left as it is until the user saves: the window opens fresh.
         form_.status = stored.message();
     } else if (stored->has_value()) {
         apply_export_settings(form_, **stored, ctx_);
-    } else {
-        // Opening the window creates the settings file, empty, when there is none.
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
-            (void)open_random_file(file, OpenMode::ReadWriteCreate);
     }
     refresh();
     apply_label_colour();
@@ -118,51 +104,37 @@ void ExportWindow::build()
     auto *label5 = label("Label5", "Sort by");
     auto *sort_box = new QGroupBox(this);
     auto *sort_layout = new QGridLayout(sort_box);
-    sort_serial_ = radio("sort_serial", "Serial Number", sort_box);
-    sort_month_ = radio("sort_month", "Issue Mon/Year", sort_box);
-    sort_denom_ = radio("sort_denom", "Denomination", sort_box);
-    sort_asc_ = radio("sort_asc", "Ascending", sort_box);
-    sort_des_ = radio("sort_des", "Descending", sort_box);
-    sort_layout->addWidget(sort_serial_, 0, 0);
-    sort_layout->addWidget(sort_month_, 1, 0);
-    sort_layout->addWidget(sort_denom_, 2, 0);
-    sort_layout->addWidget(sort_asc_, 0, 1);
-    sort_layout->addWidget(sort_des_, 1, 1);
     sort_group_ = new QButtonGroup(this);
     direction_group_ = new QButtonGroup(this);
-    for (auto [b, k] : {std::pair{sort_serial_, SortKey::Serial}, std::pair{sort_month_, SortKey::Month},
-                        std::pair{sort_denom_, SortKey::Denom}}) {
-        sort_group_->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, k = k] {
-            select_sort(form_, k);
-            refresh();
-        });
-    }
-    for (auto [b, d] :
-         {std::pair{sort_asc_, Direction::Ascending}, std::pair{sort_des_, Direction::Descending}}) {
-        direction_group_->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, d = d] {
-            form_.direction = d;
-            refresh();
-        });
-    }
+    sort_layout->addWidget(option(sort_group_, SortKey::Serial, "sort_serial", "Serial Number", sort_box), 0,
+                           0);
+    sort_layout->addWidget(option(sort_group_, SortKey::Month, "sort_month", "Issue Mon/Year", sort_box), 1,
+                           0);
+    sort_layout->addWidget(option(sort_group_, SortKey::Denom, "sort_denom", "Denomination", sort_box), 2, 0);
+    sort_layout->addWidget(option(direction_group_, Direction::Ascending, "sort_asc", "Ascending", sort_box),
+                           0, 1);
+    sort_layout->addWidget(
+        option(direction_group_, Direction::Descending, "sort_des", "Descending", sort_box), 1, 1);
+    connect(sort_group_, &QButtonGroup::idClicked, this, [this](int id) {
+        select_sort(form_, static_cast<SortKey>(id));
+        refresh();
+    });
+    connect(direction_group_, &QButtonGroup::idClicked, this, [this](int id) {
+        form_.direction = static_cast<Direction>(id);
+        refresh();
+    });
 
     auto *label2 = label("Label2", "Delimiter");
     auto *del_box = new QGroupBox(this);
     auto *del_layout = new QVBoxLayout(del_box);
-    del1_ = radio("del1", "Spaces", del_box);
-    del2_ = radio("del2", "Tabs", del_box);
-    del3_ = radio("del3", "Commas", del_box);
     delimiter_group_ = new QButtonGroup(this);
-    for (auto [b, d] : {std::pair{del1_, Delimiter::Spaces}, std::pair{del2_, Delimiter::Tabs},
-                        std::pair{del3_, Delimiter::Commas}}) {
-        del_layout->addWidget(b);
-        delimiter_group_->addButton(b);
-        connect(b, &QRadioButton::clicked, this, [this, d = d] {
-            form_.delimiter = d;
-            refresh();
-        });
-    }
+    del_layout->addWidget(option(delimiter_group_, Delimiter::Spaces, "del1", "Spaces", del_box));
+    del_layout->addWidget(option(delimiter_group_, Delimiter::Tabs, "del2", "Tabs", del_box));
+    del_layout->addWidget(option(delimiter_group_, Delimiter::Commas, "del3", "Commas", del_box));
+    connect(delimiter_group_, &QButtonGroup::idClicked, this, [this](int id) {
+        form_.delimiter = static_cast<Delimiter>(id);
+        refresh();
+    });
 
     symbolbox_ = new QCheckBox(this);
     symbolbox_->setObjectName("symbolbox");
@@ -267,23 +239,15 @@ void ExportWindow::build()
 
 void ExportWindow::refresh()
 {
-    if (refreshing_)
-        return;
-    refreshing_ = true;
     interfaces_->setCurrentIndex(form_.interface_index);
     intercaption_->setText(to_qt(form_.intercaption));
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         fields_[i]->setChecked(form_.field[i]);
         seq_[i]->setText(form_.seq[i] == 0 ? QString() : QString::number(form_.seq[i]));
     }
-    show_options(sort_group_, {{sort_serial_, form_.sort == SortKey::Serial},
-                               {sort_month_, form_.sort == SortKey::Month},
-                               {sort_denom_, form_.sort == SortKey::Denom}});
-    show_options(direction_group_, {{sort_asc_, form_.direction == Direction::Ascending},
-                                    {sort_des_, form_.direction == Direction::Descending}});
-    show_options(delimiter_group_, {{del1_, form_.delimiter == Delimiter::Spaces},
-                                    {del2_, form_.delimiter == Delimiter::Tabs},
-                                    {del3_, form_.delimiter == Delimiter::Commas}});
+    platform::select_option(sort_group_, static_cast<int>(form_.sort));
+    platform::select_option(direction_group_, static_cast<int>(form_.direction));
+    platform::select_option(delimiter_group_, static_cast<int>(form_.delimiter));
     symbolbox_->setChecked(form_.symbol);
     symbolbox_->setText(to_qt(symbol_caption(form_.symbol)));
     spec1_->setChecked(form_.share);
@@ -295,7 +259,6 @@ void ExportWindow::refresh()
         file_box_->setText(to_qt(form_.file_name));
     exportbutton_->setEnabled(form_.export_enabled);
     label13_->setText(to_qt(form_.status));
-    refreshing_ = false;
 }
 
 void ExportWindow::set_status(const std::string &text)

@@ -16,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace ee {
 
@@ -36,7 +35,9 @@ protected:
 
 private:
     void build();
-    void refresh(); // shows form_ in the controls
+    // Shows form_ in the controls; setting them emits none of the signals of the user's
+    // choices, so it never runs again from within.
+    void refresh();
     void apply_label_colour();
     void set_status(const std::string &text);
 
@@ -44,20 +45,11 @@ private:
     platform::Services &services_;
     exchange::ExportContext ctx_;
     exchange::ExportForm form_;
-    bool refreshing_ = false;
 
     QComboBox *interfaces_ = nullptr;
     QLabel *intercaption_ = nullptr;
     std::array<QCheckBox *, exchange::kFieldCount> fields_{};
     std::array<QLabel *, exchange::kFieldCount> seq_{};
-    QRadioButton *sort_serial_ = nullptr;
-    QRadioButton *sort_month_ = nullptr;
-    QRadioButton *sort_denom_ = nullptr;
-    QRadioButton *sort_asc_ = nullptr;
-    QRadioButton *sort_des_ = nullptr;
-    QRadioButton *del1_ = nullptr;
-    QRadioButton *del2_ = nullptr;
-    QRadioButton *del3_ = nullptr;
     QButtonGroup *sort_group_ = nullptr;
     QButtonGroup *direction_group_ = nullptr;
     QButtonGroup *delimiter_group_ = nullptr;

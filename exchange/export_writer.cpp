@@ -6,7 +6,6 @@
 #include "core/text.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace ee::exchange {
 
@@ -14,13 +13,6 @@ namespace {
 
 constexpr const char *kCrLf = "\r\n";
 constexpr Cents kShare = 2500; // a $50 share bought at half its face value
-
-std::string two_digits(int v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
-    return buf;
-}
 
 std::string date_key(const Bond &b)
 {

@@ -4,16 +4,27 @@
 
 namespace ee::exchange {
 
+namespace {
+
+// The directory as an absolute, normalised path without a trailing "/": "/home/u/" as
+// "/home/u".
+std::filesystem::path absolute_dir(const std::filesystem::path &dir, std::error_code &ec)
+{
+    std::filesystem::path abs = std::filesystem::absolute(dir, ec).lexically_normal();
+    if (abs.has_relative_path() && abs.filename().empty())
+        abs = abs.parent_path();
+    return abs;
+}
+
+} // namespace
+
 Result<DirListing> list_directory(const std::filesystem::path &dir)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path abs = fs::absolute(dir, ec);
+    const fs::path abs = absolute_dir(dir, ec);
     if (ec)
         return Status::fail("Cannot read the directory " + dir.string() + ": " + ec.message());
-    abs = abs.lexically_normal();
-    if (abs.has_relative_path() && abs.filename().empty())
-        abs = abs.parent_path(); // "/home/u/" as "/home/u"
     DirListing out;
     out.dir = abs;
     fs::directory_iterator it(abs, ec);
@@ -55,11 +66,9 @@ std::vector<std::filesystem::path> import_places(const std::filesystem::path &pr
         if (p.empty())
             return;
         std::error_code ec;
-        std::filesystem::path abs = std::filesystem::absolute(p, ec).lexically_normal();
+        const std::filesystem::path abs = absolute_dir(p, ec);
         if (ec)
             return;
-        if (abs.has_relative_path() && abs.filename().empty())
-            abs = abs.parent_path();
         if (std::find(out.begin(), out.end(), abs) == out.end())
             out.push_back(abs);
     };

@@ -88,20 +88,11 @@ std::string finishing_message(int added, int rejected)
 
 Status ImportRun::open(const std::filesystem::path &file)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return Status::fail("Cannot open " + file.string() + ": it is a directory");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxImportBytes)
-        return Status::fail("Cannot import " + file.string() + ": at " +
-                            std::to_string(size / (1024 * 1024)) +
-                            " MB it is far too large to be a list of bonds.");
-    auto text = read_whole_file(file);
+    // One read: a directory or another non-file is refused by its type, a file too large
+    // unread.
+    auto text = read_whole_file(file, kMaxImportBytes, "a list of bonds");
     if (!text)
         return text.status();
-    if (text->size() > kMaxImportBytes)
-        return Status::fail("Cannot import " + file.string() +
-                            ": it is far too large to be a list of bonds.");
     open_text(std::move(*text), is_qif_name(file.filename().string()));
     return Status::ok();
 }

@@ -52,7 +52,7 @@ inline constexpr const char *invalid_serial_chars =
 bool is_qif_name(std::string_view name);
 
 // The largest input read: far beyond the 32,767 bonds a bond file holds.
-inline constexpr std::uintmax_t kMaxImportBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
 enum class Verdict { Added, Rejected, WriteFailed };
 struct Submission {
@@ -108,8 +108,6 @@ public:
 
     std::size_t lines_read() const { return next_line_; }
     std::size_t line_count() const { return lines_.size(); }
-    bool finished() const { return finished_; }
-    bool failed() const { return failed_; }
     const std::string &line_in() const { return line_in_; }
     const std::string &message() const { return message_; }
 

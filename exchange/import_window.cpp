@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +65,6 @@ void ImportWindow::start()
     build();
 
     // Loading the window.
-    no_input_file_ = true;
     text1_->setPlainText(msg::explanatory);
     const char *home = std::getenv("HOME");
     std::vector<std::string> removable = services_.media.mounted();
@@ -278,19 +276,14 @@ void ImportWindow::on_file(int row)
     // Names on this system tell letter case apart, so the name is shown as it is.
     import_from_->setText(to_qt(name));
     set_message(run_->qif_mode() ? msg::qif_selected : msg::file_selected);
-    no_input_file_ = false;
     lock_choice(true);
     close1_->show();
     import_->setEnabled(true);
     progress_->setRange(0, std::max<int>(1, static_cast<int>(run_->line_count())));
     progress_->setFormat(QString("%v of %1 lines read").arg(run_->line_count()));
     progress_->setValue(0);
-    // The readiness check.
-    if (no_input_file_) {
-        set_message(msg::select_from);
-        import_->setEnabled(false);
-        services_.dialogs.beep();
-    } else if (no_target_file_) {
+    // The readiness check: an input is chosen now, so only the bond file can be missing.
+    if (no_target_file_) {
         set_message(msg::return_to_main);
         import_->setEnabled(false);
         services_.dialogs.beep();
@@ -309,7 +302,6 @@ void ImportWindow::on_reselect()
     non_stop_->hide();
     continue_->hide();
     import_->setEnabled(false);
-    no_input_file_ = true;
     progress_->setFormat("");
     progress_->setRange(0, 1);
     progress_->setValue(0);

@@ -74,7 +74,6 @@ private:
     exchange::DirListing listing_;
     std::vector<std::filesystem::path> places_;
     int drive_index_ = 0;
-    bool no_input_file_ = true;
     bool no_target_file_ = true;
     bool bonds_added_ = false;
     bool running_ = false;

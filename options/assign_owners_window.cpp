@@ -4,14 +4,12 @@
 #include "platform/grid.h"
 #include "platform/qt_form_units.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 
 namespace ee {
 
@@ -105,7 +103,7 @@ void AssignOwnersWindow::build()
     });
     connect(grid1_, &platform::Grid::focus_received, this, [this] { grid1_->set_col(kOwnerColumn); });
     connect(combo1_, &QComboBox::activated, this, [this](int index) {
-        if (selecting_ != 1)
+        if (!positioning_)
             choose(index);
     });
     connect(savebutton_, &QPushButton::clicked, this, &AssignOwnersWindow::save);
@@ -161,9 +159,9 @@ void AssignOwnersWindow::open_list(int row)
         return;
     list_row_ = row;
     grid1_->set_row(row);
-    selecting_ = 1;
+    positioning_ = true;
     combo1_->setCurrentIndex(owner_position(p_.owners, from_qt(grid1_->text(row, kOwnerColumn))));
-    selecting_ = 0;
+    positioning_ = false;
     savebutton_->setEnabled(false);
     exitbutton_->setEnabled(false);
     grid1_->setEnabled(false);
@@ -267,7 +265,6 @@ bool AssignOwnersWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                selecting_ = 2;
                 choose(std::max(combo1_->currentIndex(), 0));
                 return true;
             }

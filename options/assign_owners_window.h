@@ -54,8 +54,8 @@ private:
     platform::Services &s_;
     std::vector<int> row_map_;
     bool pending_ = false;
-    // 0 idle, 1 the window positions the list itself, 2 the last choice was made with Enter.
-    int selecting_ = 0;
+    // True while the window positions the list itself: no choice of the user's.
+    bool positioning_ = false;
     int list_row_ = 0;
 
     platform::Grid *grid1_ = nullptr;

@@ -4,9 +4,7 @@
 #include "options/window_support.h"
 #include "platform/qt_form_units.h"
 
-#include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -40,7 +38,7 @@ QLabel *plain_label(QWidget *parent, const QString &name, const QString &text)
 } // namespace
 
 MaturityWindow::MaturityWindow(Program &program, platform::Services &services, QWidget *parent)
-    : FormDialog("maturity", "Eevault Tables", services.help, parent), p_(program), s_(services)
+    : FormDialog("maturity", "Eevault Tables", services.help, parent), p_(program)
 {
     const platform::FormUnits t(font());
 

@@ -27,7 +27,6 @@ protected:
 
 private:
     Program &p_;
-    platform::Services &s_;
     QLabel *label1_ = nullptr;
     QLabel *label2_ = nullptr;
     QLabel *example_ = nullptr;

@@ -291,9 +291,7 @@ OwnerEditor::SaveResult OwnerEditor::save(const Writer &write)
     // Every field is checked as it shows, so a text that was refused on the screen is never
     // passed over for the value stored before it.
     if (auto refusal = check_all()) {
-        screen_.auditmsg = refusal->message;
-        screen_.auditmsg_visible = true;
-        r.reply = *refusal;
+        r.reply = refuse(*refusal->focus, refusal->message);
         return r;
     }
     OwnerTable next = table_;

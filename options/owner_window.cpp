@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -183,14 +182,8 @@ void OwnerWindow::apply()
             e->setText(text);
         e->setEnabled(sc.fields_enabled);
     }
-    if (sc.co_owner || sc.beneficiary) {
-        (sc.co_owner ? owner_co_owner1_ : owner_ben1_)->setChecked(true);
-    } else {
-        kind_->setExclusive(false);
-        owner_co_owner1_->setChecked(false);
-        owner_ben1_->setChecked(false);
-        kind_->setExclusive(true);
-    }
+    // Ids 1 and 2 are the kinds' codes; 0, neither, clears both.
+    platform::select_option(kind_, sc.co_owner ? 1 : sc.beneficiary ? 2 : 0);
     owner_co_owner1_->setEnabled(sc.fields_enabled);
     owner_ben1_->setEnabled(sc.fields_enabled);
     owner_totrecs_->setText(to_qt(sc.totrecs));

@@ -154,6 +154,13 @@ std::string upper_file_name(std::string_view path)
     return std::string(path.substr(0, at)) + upper(path.substr(at));
 }
 
+std::uint32_t colour_or(const ColourLists &colours, int index, std::uint32_t kept)
+{
+    return index >= 0 && index < static_cast<int>(colours.colour_value.size())
+               ? colours.colour_value[static_cast<std::size_t>(index)]
+               : kept;
+}
+
 Settings settings_from_form(const OptionsForm &f, const Settings &current, const ColourLists &colours)
 {
     Settings s = current;
@@ -166,12 +173,9 @@ Settings settings_from_form(const OptionsForm &f, const Settings &current, const
         s.printer_font_name = f.font;
         s.printer_font_size = static_cast<std::int16_t>(font_size_of(f.font_size));
     }
-    auto colour = [&](int index, std::uint32_t kept) {
-        return index >= 0 && index < 16 ? colours.colour_value[static_cast<std::size_t>(index)] : kept;
-    };
-    s.grid_back_color = colour(f.back_colour, current.grid_back_color);
-    s.grid_fore_color = colour(f.fore_colour, current.grid_fore_color);
-    s.label_color = colour(f.label_colour, current.label_color);
+    s.grid_back_color = colour_or(colours, f.back_colour, current.grid_back_color);
+    s.grid_fore_color = colour_or(colours, f.fore_colour, current.grid_fore_color);
+    s.label_color = colour_or(colours, f.label_colour, current.label_color);
     const bool chosen = f.default_file > 0 && f.default_file < static_cast<int>(f.bond_files.size());
     s.default_bond_file = chosen ? f.bond_files[static_cast<std::size_t>(f.default_file)] : "";
     s.show_purchase_price = f.price_column ? 1 : 0;

@@ -99,6 +99,10 @@ std::optional<SaveRefusal> check_save(const OptionsForm &f);
 // the folders as typed (upper-casing them would name another folder).
 std::string upper_file_name(std::string_view path);
 
+// The value of colour `index` of the standard list, or `kept` for an index outside it (a
+// colour list with no entry selected).
+std::uint32_t colour_or(const ColourLists &colours, int index, std::uint32_t kept);
+
 // The settings record SAVE writes: `current` with every field the window edits taken from
 // the form. Call only after check_save passed.
 Settings settings_from_form(const OptionsForm &f, const Settings &current, const ColourLists &colours);

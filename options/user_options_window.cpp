@@ -43,8 +43,10 @@ UserOptionsWindow::UserOptionsWindow(Program &program, platform::Services &servi
     build();
 
     const bool printer = p_.printer_available == 1;
-    bond_files_ = bond_files_in(p_.dir);
-    fill(load_form(p_, printer, printer ? s_.printer.font_list() : std::vector<std::string>{}, bond_files_));
+    const OptionsForm f = load_form(
+        p_, printer, printer ? s_.printer.font_list() : std::vector<std::string>{}, bond_files_in(p_.dir));
+    bond_files_ = f.bond_files;
+    fill(f);
     apply_label_colour(p_.settings.label_color);
 }
 
@@ -268,8 +270,7 @@ OptionsForm UserOptionsWindow::form() const
     f.back_colour = combo2_->currentIndex();
     f.fore_colour = combo3_->currentIndex();
     f.label_colour = combo4_->currentIndex();
-    f.bond_files.push_back(kNoDefaultFile);
-    f.bond_files.insert(f.bond_files.end(), bond_files_.begin(), bond_files_.end());
+    f.bond_files = bond_files_;
     f.default_file = std::max(combo5_->currentIndex(), 0);
     f.auto_advance_off = user_auto_adv_->isChecked();
     return f;
@@ -293,21 +294,17 @@ void UserOptionsWindow::show_sample()
 {
     if (filling_)
         return;
-    auto value = [this](int index, std::uint32_t fallback) {
-        return index >= 0 && index < 16 ? colours_.colour_value[static_cast<std::size_t>(index)] : fallback;
-    };
     QPalette pal = colorbox_->palette();
-    pal.setColor(QPalette::Window,
-                 platform::qt_colour(value(combo2_->currentIndex(), p_.settings.grid_back_color)));
-    pal.setColor(QPalette::WindowText,
-                 platform::qt_colour(value(combo3_->currentIndex(), p_.settings.grid_fore_color)));
+    pal.setColor(QPalette::Window, platform::qt_colour(colour_or(colours_, combo2_->currentIndex(),
+                                                                 p_.settings.grid_back_color)));
+    pal.setColor(QPalette::WindowText, platform::qt_colour(colour_or(colours_, combo3_->currentIndex(),
+                                                                     p_.settings.grid_fore_color)));
     colorbox_->setPalette(pal);
 }
 
 std::uint32_t UserOptionsWindow::shown_label_colour() const
 {
-    const int i = combo4_->currentIndex();
-    return i >= 0 && i < 16 ? colours_.colour_value[static_cast<std::size_t>(i)] : p_.settings.label_color;
+    return colour_or(colours_, combo4_->currentIndex(), p_.settings.label_color);
 }
 
 void UserOptionsWindow::on_label_colour(int index)

@@ -55,7 +55,7 @@ private:
     const ColourLists colours_ = fill_colour_names();
     platform::Services &s_;
     bool filling_ = false;
-    std::vector<std::string> bond_files_;
+    std::vector<std::string> bond_files_; // Combo5's entries as load_form made them
 
     QButtonGroup *sort_ = nullptr;
     QRadioButton *report_asc_ = nullptr;
