@@ -1,6 +1,7 @@
 #include "tables/fixed_rates_edit.h"
 
 #include "core/accrual_value.h"
+#include "core/maturity.h"
 #include "core/shared.h"
 
 #include <algorithm>
@@ -8,11 +9,6 @@
 namespace ee {
 
 namespace {
-
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
 
 std::optional<int> parse_year(std::string_view s)
 {
@@ -30,7 +26,7 @@ std::optional<int> parse_year(std::string_view s)
 std::string issue_months_text(IssuePeriod p)
 {
     const YearMonth first{p.year, p.month};
-    return month_year(first) + " - " + month_year(months_after(first, 5));
+    return month_year_text(first) + " - " + month_year_text(months_after(first, 5));
 }
 
 FixedRatesEdit::FixedRatesEdit(std::filesystem::path program_dir, int last_year)

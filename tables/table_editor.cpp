@@ -1,5 +1,6 @@
 #include "tables/table_editor.h"
 
+#include "core/maturity.h"
 #include "core/shared.h"
 #include "core/text.h"
 
@@ -8,15 +9,6 @@ namespace ee::tables {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
-
-namespace {
-
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
-
-} // namespace
 
 Controls controls_for(Mode mode, const RateTable &table)
 {
@@ -39,7 +31,7 @@ std::string imported_message(const std::filesystem::path &value_file, const Impo
 {
     const Period p = Period::starting(t.start_year, t.start_month);
     std::string s = "The redemption values of " + value_file.filename().string() + " are now the table:\n\n" +
-                    "Period " + month_year(p.month_at(0)) + " thru " + month_year(p.month_at(5)) +
+                    "Period " + month_year_text(p.month_at(0)) + " thru " + month_year_text(p.month_at(5)) +
                     "\nIssue years " + std::to_string(kFirstIssueYear) + " to " +
                     std::to_string(t.last_issue_year());
     if (t.months_found < 6)
