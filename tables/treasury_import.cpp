@@ -292,11 +292,13 @@ Status import_treasury_values(const std::filesystem::path &asc, const std::files
     // Refused before the value file is read: the table says why it cannot be replaced.
     if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
         return st;
-    if (file_absent(asc))
-        return Status::fail("There is no value file " + printable_path(asc) + ".");
     auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
-    if (!text)
+    if (!text) {
+        // Looked at only when the read failed: a missing file is told as such.
+        if (file_absent(asc))
+            return Status::fail("There is no value file " + printable_path(asc) + ".");
         return text.status();
+    }
     Result<ImportedTable> table = Status::fail("");
     try {
         table = parse_treasury_values(*text);
