@@ -29,6 +29,22 @@ std::string issue_months_text(IssuePeriod p)
     return month_year_text(first) + " - " + month_year_text(months_after(first, 5));
 }
 
+std::string rate_set_text(IssuePeriod p)
+{
+    return "The rate for bonds issued " + issue_months_text(p) + " is set. Choose Save to keep it.";
+}
+
+std::string rate_removed_text(IssuePeriod p)
+{
+    return "The rate of the rates file for bonds issued " + issue_months_text(p) +
+           " is removed. Choose Save to keep the change.";
+}
+
+std::string rates_saved_text()
+{
+    return "The fixed rates are saved in " + std::string(kFixedRatesFileName) + ".";
+}
+
 FixedRatesEdit::FixedRatesEdit(std::filesystem::path program_dir, int last_year)
     : dir_(std::move(program_dir)), last_year_(last_year)
 {
@@ -46,6 +62,21 @@ void FixedRatesEdit::read()
         load_error_ = loaded.message();
         rates_ = shipped_fixed_rates();
     }
+}
+
+std::string FixedRatesEdit::load_error_text() const
+{
+    std::string why = load_error_;
+    if (!why.empty() && why.back() != '.')
+        why += '.';
+    return why + " Correct or remove the file, then open this window again.";
+}
+
+bool FixedRatesEdit::removable(int row) const
+{
+    const auto &all = rates_.all();
+    return editable() && row >= 0 && row < static_cast<int>(all.size()) &&
+           all[static_cast<std::size_t>(row)].origin == RateOrigin::File;
 }
 
 std::vector<RateRow> FixedRatesEdit::rows() const
