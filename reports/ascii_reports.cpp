@@ -18,6 +18,13 @@ std::string write_error_message(const std::string &file_name, const std::string 
     return std::string(kWriteErrorLead) + "\n" + file_name + "\n\n\nError was " + error_text;
 }
 
+std::string failure_message(const std::string &file_name, const ReportOutcome &outcome)
+{
+    return outcome.kind == ReportOutcome::Kind::WriteFailed
+               ? write_error_message(file_name, outcome.error_text)
+               : outcome.error_text;
+}
+
 namespace {
 
 template <class Run>

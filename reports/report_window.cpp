@@ -140,12 +140,8 @@ void ReportWindow::go()
     const ReportKindInfo *k = find_report_kind(program_.reports.report_kind);
     if (!k)
         return;
-    if (auto refusal = go_refusal(*k, program_.reports)) {
+    if (auto refusal = go_refusal(*k, program_.reports, program_.settings)) {
         services_.dialogs.message(kTitle, *refusal, Icon::Stop);
-        return;
-    }
-    if (k->needs_font && !font_name_valid(program_.settings)) {
-        services_.dialogs.message(kTitle, kInvalidFont, Icon::Stop);
         return;
     }
     switch (k->output) {
@@ -206,10 +202,7 @@ void ReportWindow::run_to_file(const ReportKindInfo &k)
             if (outcome.ok())
                 break;
             if (outcome.kind != ReportOutcome::Kind::OpenFailed) {
-                const std::string message = outcome.kind == ReportOutcome::Kind::WriteFailed
-                                                ? write_error_message(name, outcome.error_text)
-                                                : outcome.error_text;
-                services_.dialogs.message(kTitle, message, Icon::Stop);
+                services_.dialogs.message(kTitle, failure_message(name, outcome), Icon::Stop);
                 return;
             }
             auto retry = services_.dialogs.input(open_error_prompt(outcome.error_text), kTitle, name);
