@@ -101,6 +101,11 @@ bool TableEditor::start_add()
 
 void TableEditor::write_failed(const std::string &what, const Status &st)
 {
+    if (st.cause() == Cause::Changed) {
+        // Another window changed the table, which has been read again.
+        dialogs_.message(kTitle, st.message() + "\n\n" + what, Icon::Stop);
+        return;
+    }
     dialogs_.message(
         kTitle, "The redemption table file could not be written. " + what + "\n\nError was " + st.message(),
         Icon::Stop);
@@ -137,15 +142,13 @@ bool TableEditor::save(const CellTexts &cells)
         return write_year_records(file, *at, records);
     });
     if (!st) {
+        write_failed("Issue year " + year + " was not saved.", st);
         if (st.cause() == Cause::Changed) {
-            // Another window changed the table: the typed values are given up for what it holds now.
-            dialogs_.message(kTitle, st.message() + "\n\nIssue year " + year + " was not saved.", Icon::Stop);
+            // The typed values are given up for what the table holds now.
             table_dirty_ = false;
             adding_year_ = false;
             show_year(shown_year_);
-            return false;
         }
-        write_failed("Issue year " + year + " was not saved.", st);
         return false;
     }
     if (adding) {
@@ -229,10 +232,6 @@ bool TableEditor::change_period()
         return write_period(file, start->year, start->month);
     })
                                    : Status::fail("the file is not open");
-    if (!st && st.cause() == Cause::Changed) {
-        dialogs_.message(kTitle, st.message() + "\n\nThe period was not changed.", Icon::Stop);
-        return false;
-    }
     if (!st) {
         write_failed("The period was not changed.", st);
         return false;

@@ -99,6 +99,8 @@ public:
     bool print(platform::Printer &printer);
 
 private:
+    // Tells why a write failed (another window's change, or the file's error) and what was
+    // not done.
     void write_failed(const std::string &what, const Status &st);
     void abandon_adding();
 
