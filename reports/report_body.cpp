@@ -210,13 +210,13 @@ void ValueReport::bond_line(const Bond &b)
     w_.text(month_abbrev(b.issue_month));
     w_.blanks(kFieldGap).text(std::to_string(b.issue_year));
     w_.blanks(kFieldGap).text(d6(b.denom));
+    const Cents price = purchase_price_cents(b.denom);
     if (show_price_) {
         w_.text(p10(b.denom));
-        price_total_ = add_cents(price_total_, purchase_price_cents(b.denom));
-        price_subtotal_ = add_cents(price_subtotal_, purchase_price_cents(b.denom));
+        price_total_ = add_cents(price_total_, price);
+        price_subtotal_ = add_cents(price_subtotal_, price);
     }
     const GroupCells &g = cells_of(b);
-    const Cents price = purchase_price_cents(b.denom);
     for (int k : months_)
         cell(g, price, k);
 }
