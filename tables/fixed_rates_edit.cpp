@@ -2,7 +2,6 @@
 
 #include "core/accrual_value.h"
 #include "core/maturity.h"
-#include "core/shared.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "tables/table_editor.h"
 
 #include "core/maturity.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 namespace ee::tables {

@@ -1,7 +1,6 @@
 #include "tables/treasury_import.h"
 
 #include "core/file_io.h"
-#include "core/le.h"
 #include "core/maturity.h"
 #include "core/money.h"
 #include "core/shared.h"
@@ -12,8 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <new>
-#include <optional>
-#include <system_error>
 #include <vector>
 
 namespace ee {
