@@ -35,6 +35,8 @@ protected:
     // After a heading: the page's line limit, worked out once per run, and the heading's lines.
     void heading_done();
     bool page_break();
+    // A printed page that holds its line limit: page_break(). False when the output failed.
+    bool break_full_page();
 
     const ReportInputs &in_;
     PrintWriter &w_;
