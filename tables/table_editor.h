@@ -59,7 +59,6 @@ public:
     bool table_dirty() const { return table_dirty_; }
     bool adding_year() const { return adding_year_; }
     int new_year_first_record() const { return new_year_first_record_; }
-    const std::string &copy_value() const { return copy_value_; }
 
     // The cells of the shown year as the table holds it (all ".00" for a new year).
     CellTexts shown_cells() const;
