@@ -51,20 +51,15 @@ ReportOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesyste
                                     const OutputOpener &open)
 {
     return write_file(file, open, [&](PrintWriter &w) {
-        detail::ValueReport r(in, w, detail::Cells::Value, detail::Layout::File);
-        r.run();
-        return r.error();
+        return detail::ValueReport(in, w, detail::Cells::Value, detail::Layout::File).write();
     });
 }
 
 ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
                                     const OutputOpener &open)
 {
-    return write_file(file, open, [&](PrintWriter &w) {
-        detail::SoldReport r(in, w, detail::Layout::File);
-        r.run();
-        return r.error();
-    });
+    return write_file(
+        file, open, [&](PrintWriter &w) { return detail::SoldReport(in, w, detail::Layout::File).write(); });
 }
 
 namespace {

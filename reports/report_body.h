@@ -26,6 +26,12 @@ public:
     // False when the output failed; error() says why.
     virtual bool run() = 0;
     const platform::PrintError &error() const { return error_; }
+    // Runs the report: the output's first error, none when it was written whole.
+    platform::PrintError write()
+    {
+        run();
+        return error_;
+    }
 
 protected:
     ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout);
