@@ -18,6 +18,13 @@ std::string write_error_message(const std::string &file_name, const std::string 
     return std::string(kWriteErrorLead) + "\n" + file_name + "\n\n\nError was " + error_text;
 }
 
+std::string failure_message(const std::string &file_name, const ReportOutcome &outcome)
+{
+    return outcome.kind == ReportOutcome::Kind::WriteFailed
+               ? write_error_message(file_name, outcome.error_text)
+               : outcome.error_text;
+}
+
 namespace {
 
 template <class Run>
@@ -44,20 +51,15 @@ ReportOutcome write_ascii_bond_file(const ReportInputs &in, const std::filesyste
                                     const OutputOpener &open)
 {
     return write_file(file, open, [&](PrintWriter &w) {
-        detail::ValueReport r(in, w, detail::Cells::Value, detail::Layout::File);
-        r.run();
-        return r.error();
+        return detail::ValueReport(in, w, detail::Cells::Value, detail::Layout::File).write();
     });
 }
 
 ReportOutcome write_ascii_sold_file(const ReportInputs &in, const std::filesystem::path &file,
                                     const OutputOpener &open)
 {
-    return write_file(file, open, [&](PrintWriter &w) {
-        detail::SoldReport r(in, w, detail::Layout::File);
-        r.run();
-        return r.error();
-    });
+    return write_file(
+        file, open, [&](PrintWriter &w) { return detail::SoldReport(in, w, detail::Layout::File).write(); });
 }
 
 namespace {

@@ -17,6 +17,9 @@ inline constexpr const char *kWriteErrorLead = "An error was encountered trying 
 std::string open_error_prompt(const std::string &error_text);
 // The message after an error while the lines were written; the file was closed.
 std::string write_error_message(const std::string &file_name, const std::string &error_text);
+// The message of a run that failed other than by the open: write_error_message for a write
+// failure, the outcome's own text otherwise.
+std::string failure_message(const std::string &file_name, const ReportOutcome &outcome);
 
 // Create or replace the file and write the report: Done, OpenFailed or WriteFailed. An open
 // failure writes nothing; the caller may ask for another name and call again.

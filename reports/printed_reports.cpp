@@ -34,9 +34,7 @@ Status print_document(const ReportInputs &in, platform::Printer &printer, const 
 Status print_value_or_interest(const ReportInputs &in, platform::Printer &printer, detail::Cells cells)
 {
     return print_document(in, printer, kBondReportError, [&](PrintWriter &w) {
-        detail::ValueReport r(in, w, cells, detail::Layout::Printed);
-        r.run();
-        return r.error();
+        return detail::ValueReport(in, w, cells, detail::Layout::Printed).write();
     });
 }
 
@@ -55,9 +53,7 @@ Status print_interest_report(const ReportInputs &in, platform::Printer &printer)
 Status print_sold_report(const ReportInputs &in, platform::Printer &printer)
 {
     return print_document(in, printer, kSoldReportError, [&](PrintWriter &w) {
-        detail::SoldReport r(in, w, detail::Layout::Printed);
-        r.run();
-        return r.error();
+        return detail::SoldReport(in, w, detail::Layout::Printed).write();
     });
 }
 

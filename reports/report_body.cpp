@@ -85,6 +85,11 @@ void ReportBody::heading_done()
     line_count_ = kHeadingLines;
 }
 
+bool ReportBody::break_full_page()
+{
+    return ascii() || line_count_ < page_line_limit_ || page_break();
+}
+
 bool ReportBody::page_break()
 {
     if (!ok())
@@ -210,13 +215,13 @@ void ValueReport::bond_line(const Bond &b)
     w_.text(month_abbrev(b.issue_month));
     w_.blanks(kFieldGap).text(std::to_string(b.issue_year));
     w_.blanks(kFieldGap).text(d6(b.denom));
+    const Cents price = purchase_price_cents(b.denom);
     if (show_price_) {
         w_.text(p10(b.denom));
-        price_total_ = add_cents(price_total_, purchase_price_cents(b.denom));
-        price_subtotal_ = add_cents(price_subtotal_, purchase_price_cents(b.denom));
+        price_total_ = add_cents(price_total_, price);
+        price_subtotal_ = add_cents(price_subtotal_, price);
     }
     const GroupCells &g = cells_of(b);
-    const Cents price = purchase_price_cents(b.denom);
     for (int k : months_)
         cell(g, price, k);
 }
@@ -231,7 +236,7 @@ bool ValueReport::run()
         const Bond *b = bond_at(in_.bonds, order[static_cast<std::size_t>(p)]);
         if (!b)
             continue;
-        if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+        if (!break_full_page())
             return false;
         if (by_owner_ && b->owner != owner_marker_)
             owner_block(b->owner);
@@ -240,7 +245,7 @@ bool ValueReport::run()
         if (!ok())
             return false;
     }
-    if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+    if (!break_full_page())
         return false;
     if (by_owner_)
         owner_block(std::string());
@@ -323,7 +328,7 @@ bool SoldReport::run()
         const Bond *b = bond_at(in_.bonds, order[static_cast<std::size_t>(p)]);
         if (!b)
             continue;
-        if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+        if (!break_full_page())
             return false;
         if (b->sell_year != current_sell_year_) {
             ytd_line();
@@ -352,7 +357,7 @@ bool SoldReport::run()
         if (!ok())
             return false;
     }
-    if (!ascii() && line_count_ >= page_line_limit_ && !page_break())
+    if (!break_full_page())
         return false;
     interest_block();
     return ok();

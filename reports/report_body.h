@@ -26,6 +26,12 @@ public:
     // False when the output failed; error() says why.
     virtual bool run() = 0;
     const platform::PrintError &error() const { return error_; }
+    // Runs the report: the output's first error, none when it was written whole.
+    platform::PrintError write()
+    {
+        run();
+        return error_;
+    }
 
 protected:
     ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout);
@@ -35,6 +41,8 @@ protected:
     // After a heading: the page's line limit, worked out once per run, and the heading's lines.
     void heading_done();
     bool page_break();
+    // A printed page that holds its line limit: page_break(). False when the output failed.
+    bool break_full_page();
 
     const ReportInputs &in_;
     PrintWriter &w_;

@@ -20,6 +20,15 @@ bool font_name_valid(const Settings &s)
     return !trim(s.printer_font_name).empty();
 }
 
+std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists &lists, const Settings &s)
+{
+    if (auto refusal = go_refusal(k, lists))
+        return refusal;
+    if (k.needs_font && !font_name_valid(s))
+        return std::string(kInvalidFont);
+    return std::nullopt;
+}
+
 std::string proposed_report_file(const std::string &setting, const std::string &bond_file_name,
                                  const std::filesystem::path &dir, const std::string &ext)
 {

@@ -43,6 +43,9 @@ std::string no_viewer_message(const std::filesystem::path &written);
 std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists &lists);
 // What a kind that needs a printer font asks of the font name.
 bool font_name_valid(const Settings &s);
+// GO's checks in their order: the refusal of a kind whose list has no bonds, then
+// kInvalidFont for a kind that needs a printer font while the name is blank.
+std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists &lists, const Settings &s);
 
 // The proposed name of an ASCII report file: the setting when it is not empty, otherwise
 // the bond file's name with its extension (whatever its length, or none) replaced by ext,

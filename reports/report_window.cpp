@@ -52,6 +52,10 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
         auto *b = new QRadioButton(k.caption, reportbox);
         b->setObjectName(k.control);
         b->setGeometry(t.rect(120, k.button_top, 2415, 300));
+        if (program_.printer_available == 0 && k.hidden_without_printer)
+            b->hide();
+        // The window opens on the bond value report.
+        b->setChecked(k.kind == ReportKind::ViewValue);
         const int stored = stored_kind(k.kind);
         connect(b, &QRadioButton::clicked, this, [this, stored] { program_.reports.report_kind = stored; });
     }
@@ -103,16 +107,9 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     help_picture(t.px(480))->setGeometry(t.rect(1920, 0, 480, 480));
 
     // Opening: the lists are built once and do not follow later changes of the bond file.
-    if (program_.printer_available == 0) {
-        for (const ReportKindInfo &k : report_kinds())
-            if (k.control && k.hidden_without_printer)
-                findChild<QRadioButton *>(k.control)->hide();
-    }
     build_report_lists(program_.bonds, program_.settings, program_.reports);
     filenamebox->setText(to_qt(program_.bond_file_name));
-    const ReportKindInfo &first = report_kind_info(ReportKind::ViewValue);
-    findChild<QRadioButton *>(first.control)->setChecked(true);
-    program_.reports.report_kind = stored_kind(first.kind);
+    program_.reports.report_kind = stored_kind(ReportKind::ViewValue);
     for (const MonthEntry &e : period_month_list(program_.period, program_.today)) {
         auto *item = new QListWidgetItem(to_qt(e.caption), list1_);
         item->setSelected(e.selected);
@@ -140,12 +137,8 @@ void ReportWindow::go()
     const ReportKindInfo *k = find_report_kind(program_.reports.report_kind);
     if (!k)
         return;
-    if (auto refusal = go_refusal(*k, program_.reports)) {
+    if (auto refusal = go_refusal(*k, program_.reports, program_.settings)) {
         services_.dialogs.message(kTitle, *refusal, Icon::Stop);
-        return;
-    }
-    if (k->needs_font && !font_name_valid(program_.settings)) {
-        services_.dialogs.message(kTitle, kInvalidFont, Icon::Stop);
         return;
     }
     switch (k->output) {
@@ -206,10 +199,7 @@ void ReportWindow::run_to_file(const ReportKindInfo &k)
             if (outcome.ok())
                 break;
             if (outcome.kind != ReportOutcome::Kind::OpenFailed) {
-                const std::string message = outcome.kind == ReportOutcome::Kind::WriteFailed
-                                                ? write_error_message(name, outcome.error_text)
-                                                : outcome.error_text;
-                services_.dialogs.message(kTitle, message, Icon::Stop);
+                services_.dialogs.message(kTitle, failure_message(name, outcome), Icon::Stop);
                 return;
             }
             auto retry = services_.dialogs.input(open_error_prompt(outcome.error_text), kTitle, name);

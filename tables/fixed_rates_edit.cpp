@@ -1,18 +1,13 @@
 #include "tables/fixed_rates_edit.h"
 
 #include "core/accrual_value.h"
-#include "core/shared.h"
+#include "core/maturity.h"
 
 #include <algorithm>
 
 namespace ee {
 
 namespace {
-
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
 
 std::optional<int> parse_year(std::string_view s)
 {
@@ -30,7 +25,23 @@ std::optional<int> parse_year(std::string_view s)
 std::string issue_months_text(IssuePeriod p)
 {
     const YearMonth first{p.year, p.month};
-    return month_year(first) + " - " + month_year(months_after(first, 5));
+    return month_year_text(first) + " - " + month_year_text(months_after(first, 5));
+}
+
+std::string rate_set_text(IssuePeriod p)
+{
+    return "The rate for bonds issued " + issue_months_text(p) + " is set. Choose Save to keep it.";
+}
+
+std::string rate_removed_text(IssuePeriod p)
+{
+    return "The rate of the rates file for bonds issued " + issue_months_text(p) +
+           " is removed. Choose Save to keep the change.";
+}
+
+std::string rates_saved_text()
+{
+    return "The fixed rates are saved in " + std::string(kFixedRatesFileName) + ".";
 }
 
 FixedRatesEdit::FixedRatesEdit(std::filesystem::path program_dir, int last_year)
@@ -50,6 +61,21 @@ void FixedRatesEdit::read()
         load_error_ = loaded.message();
         rates_ = shipped_fixed_rates();
     }
+}
+
+std::string FixedRatesEdit::load_error_text() const
+{
+    std::string why = load_error_;
+    if (!why.empty() && why.back() != '.')
+        why += '.';
+    return why + " Correct or remove the file, then open this window again.";
+}
+
+bool FixedRatesEdit::removable(int row) const
+{
+    const auto &all = rates_.all();
+    return editable() && row >= 0 && row < static_cast<int>(all.size()) &&
+           all[static_cast<std::size_t>(row)].origin == RateOrigin::File;
 }
 
 std::vector<RateRow> FixedRatesEdit::rows() const

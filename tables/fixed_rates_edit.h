@@ -19,6 +19,10 @@ inline constexpr int kFixedRatesHelpTopic = 67;
 
 // "MAY 2005 - OCT 2005": the issue months of a period.
 std::string issue_months_text(IssuePeriod p);
+// What the window tells after a period's rate was set or removed, and after a save.
+std::string rate_set_text(IssuePeriod p);
+std::string rate_removed_text(IssuePeriod p);
+std::string rates_saved_text();
 
 struct RateRow {
     IssuePeriod period;
@@ -45,9 +49,13 @@ public:
     // rates are shown and nothing can be changed, so the file is never overwritten.
     const std::string &load_error() const { return load_error_; }
     bool editable() const { return load_error_.empty(); }
+    // What the window shows while the file cannot be read: the reason and what to do.
+    std::string load_error_text() const;
 
     std::vector<RateRow> rows() const;
     const FixedRates &rates() const { return rates_; }
+    // Whether row `row` of rows() holds a rate of the rates file, which remove() takes out.
+    bool removable(int row) const;
     // The period after the last one that has a rate: the one a user most likely adds.
     IssuePeriod proposed_period() const;
 

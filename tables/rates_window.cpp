@@ -135,12 +135,8 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     month_->setCurrentIndex(next.month == 11 ? 1 : 0);
     year_->setText(QString::number(next.year));
     fill_list();
-    if (!edit_.editable()) {
-        std::string why = edit_.load_error();
-        if (!why.empty() && why.back() != '.')
-            why += '.';
-        message(why + " Correct or remove the file, then open this window again.", true);
-    }
+    if (!edit_.editable())
+        message(edit_.load_error_text(), true);
     apply_state();
     const QFontMetrics fm = fontMetrics();
     for (QLineEdit *e : {year_, rate_, extension_})
@@ -173,13 +169,7 @@ void RatesWindow::apply_state()
     const bool editable = edit_.editable();
     for (QWidget *w : std::initializer_list<QWidget *>{month_, year_, rate_, extension_, add_})
         w->setEnabled(editable);
-    bool file_row = false;
-    const auto rows = edit_.rows();
-    const int sel = list_->currentRow();
-    if (editable && list_->selectionModel()->hasSelection() && sel >= 0 &&
-        sel < static_cast<int>(rows.size()))
-        file_row = edit_.rates().all()[static_cast<std::size_t>(sel)].origin == RateOrigin::File;
-    remove_->setEnabled(file_row);
+    remove_->setEnabled(list_->selectionModel()->hasSelection() && edit_.removable(list_->currentRow()));
     save_->setEnabled(editable && edit_.dirty());
 }
 
@@ -214,7 +204,7 @@ void RatesWindow::on_add()
     for (int i = 0; i < static_cast<int>(all.size()); ++i)
         if (all[static_cast<std::size_t>(i)].period == p)
             list_->selectRow(i);
-    message("The rate for bonds issued " + issue_months_text(p) + " is set. Choose Save to keep it.");
+    message(rate_set_text(p));
     const IssuePeriod next = next_period(p);
     month_->setCurrentIndex(next.month == 11 ? 1 : 0);
     year_->setText(QString::number(next.year));
@@ -235,8 +225,7 @@ void RatesWindow::on_remove()
         return;
     }
     fill_list();
-    message("The rate of the rates file for bonds issued " + issue_months_text(p) +
-            " is removed. Choose Save to keep the change.");
+    message(rate_removed_text(p));
     apply_state();
 }
 
@@ -259,7 +248,7 @@ void RatesWindow::on_save()
         return;
     }
     fill_list();
-    message("The fixed rates are saved in " + std::string(kFixedRatesFileName) + ".");
+    message(rates_saved_text());
     apply_state();
     emit rates_saved();
 }

@@ -1,6 +1,6 @@
 #include "tables/table_editor.h"
 
-#include "core/shared.h"
+#include "core/maturity.h"
 #include "core/text.h"
 
 namespace ee::tables {
@@ -8,15 +8,6 @@ namespace ee::tables {
 using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
-
-namespace {
-
-std::string month_year(YearMonth ym)
-{
-    return std::string(month_abbrev(ym.month)) + " " + std::to_string(ym.year);
-}
-
-} // namespace
 
 Controls controls_for(Mode mode, const RateTable &table)
 {
@@ -39,7 +30,7 @@ std::string imported_message(const std::filesystem::path &value_file, const Impo
 {
     const Period p = Period::starting(t.start_year, t.start_month);
     std::string s = "The redemption values of " + value_file.filename().string() + " are now the table:\n\n" +
-                    "Period " + month_year(p.month_at(0)) + " thru " + month_year(p.month_at(5)) +
+                    "Period " + month_year_text(p.month_at(0)) + " thru " + month_year_text(p.month_at(5)) +
                     "\nIssue years " + std::to_string(kFirstIssueYear) + " to " +
                     std::to_string(t.last_issue_year());
     if (t.months_found < 6)
@@ -109,6 +100,11 @@ bool TableEditor::start_add()
 
 void TableEditor::write_failed(const std::string &what, const Status &st)
 {
+    if (st.cause() == Cause::Changed) {
+        // Another window changed the table, which has been read again.
+        dialogs_.message(kTitle, st.message() + "\n\n" + what, Icon::Stop);
+        return;
+    }
     dialogs_.message(
         kTitle, "The redemption table file could not be written. " + what + "\n\nError was " + st.message(),
         Icon::Stop);
@@ -145,15 +141,13 @@ bool TableEditor::save(const CellTexts &cells)
         return write_year_records(file, *at, records);
     });
     if (!st) {
+        write_failed("Issue year " + year + " was not saved.", st);
         if (st.cause() == Cause::Changed) {
-            // Another window changed the table: the typed values are given up for what it holds now.
-            dialogs_.message(kTitle, st.message() + "\n\nIssue year " + year + " was not saved.", Icon::Stop);
+            // The typed values are given up for what the table holds now.
             table_dirty_ = false;
             adding_year_ = false;
             show_year(shown_year_);
-            return false;
         }
-        write_failed("Issue year " + year + " was not saved.", st);
         return false;
     }
     if (adding) {
@@ -237,10 +231,6 @@ bool TableEditor::change_period()
         return write_period(file, start->year, start->month);
     })
                                    : Status::fail("the file is not open");
-    if (!st && st.cause() == Cause::Changed) {
-        dialogs_.message(kTitle, st.message() + "\n\nThe period was not changed.", Icon::Stop);
-        return false;
-    }
     if (!st) {
         write_failed("The period was not changed.", st);
         return false;

@@ -59,7 +59,6 @@ public:
     bool table_dirty() const { return table_dirty_; }
     bool adding_year() const { return adding_year_; }
     int new_year_first_record() const { return new_year_first_record_; }
-    const std::string &copy_value() const { return copy_value_; }
 
     // The cells of the shown year as the table holds it (all ".00" for a new year).
     CellTexts shown_cells() const;
@@ -99,6 +98,8 @@ public:
     bool print(platform::Printer &printer);
 
 private:
+    // Tells why a write failed (another window's change, or the file's error) and what was
+    // not done.
     void write_failed(const std::string &what, const Status &st);
     void abandon_adding();
 

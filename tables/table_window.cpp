@@ -1,7 +1,6 @@
 #include "tables/table_window.h"
 
 #include "core/shared.h"
-#include "core/text.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
 
@@ -327,7 +326,8 @@ void TableWindow::on_list_row(int row)
 {
     if (list_filling_ || row < 0 || row >= list1_->count())
         return;
-    editor_.show_year(static_cast<int>(val(list1_->item(row)->text().toStdString())));
+    // Row i of the list is issue year 1980 + i (tables::year_list).
+    editor_.show_year(kFirstIssueYear + row);
     show_cells(editor_.shown_cells());
     show_year_side();
     if (editor_.shown_year_index() != row)

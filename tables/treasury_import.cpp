@@ -1,7 +1,7 @@
 #include "tables/treasury_import.h"
 
 #include "core/file_io.h"
-#include "core/le.h"
+#include "core/maturity.h"
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <new>
-#include <optional>
-#include <system_error>
 #include <vector>
 
 namespace ee {
@@ -121,11 +119,6 @@ YearMonth month_of_number(int n)
     return YearMonth{n / 12, n % 12 + 1};
 }
 
-std::string month_year(YearMonth m)
-{
-    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
-}
-
 // The first month of the file's period. Each redemption month of a value file lists about
 // as many lines as the others (one per issue year, so a month of a later year lists one
 // more), so the run of six months that holds most of the lines is the one that holds most
@@ -165,8 +158,8 @@ Result<YearMonth> period_of_most_lines(const std::vector<ValueLine> &lines)
     const YearMonth from = month_of_number(best_start);
     if (2 * best_lines <= n)
         return Status::fail("The value file does not hold one period: its six redemption months " +
-                            month_year(from) + " - " +
-                            month_year(Period::starting(from.year, from.month).month_at(5)) + " hold " +
+                            month_year_text(from) + " - " +
+                            month_year_text(Period::starting(from.year, from.month).month_at(5)) + " hold " +
                             std::to_string(best_lines) + " of its " + std::to_string(n) +
                             " Series EE lines, no more than half.");
     return from;
@@ -253,7 +246,7 @@ std::string import_summary(const ImportedTable &t)
     s += ", " + std::to_string(ignored) + " ignored: ";
     std::string sep;
     for (const MonthLines &m : t.months_outside_period) {
-        s += sep + std::to_string(m.lines) + " of " + month_year(m.month);
+        s += sep + std::to_string(m.lines) + " of " + month_year_text(m.month);
         sep = ", ";
     }
     if (t.lines_before_1980 > 0)
@@ -296,11 +289,13 @@ Status import_treasury_values(const std::filesystem::path &asc, const std::files
     // Refused before the value file is read: the table says why it cannot be replaced.
     if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
         return st;
-    if (file_absent(asc))
-        return Status::fail("There is no value file " + printable_path(asc) + ".");
     auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
-    if (!text)
+    if (!text) {
+        // Looked at only when the read failed: a missing file is told as such.
+        if (file_absent(asc))
+            return Status::fail("There is no value file " + printable_path(asc) + ".");
         return text.status();
+    }
     Result<ImportedTable> table = Status::fail("");
     try {
         table = parse_treasury_values(*text);

@@ -9,6 +9,7 @@
 #include "core/money.h"
 #include "core/program.h"
 #include "core/rate_table.h"
+#include "tables/table_logic.h"
 #include "tests/support/builders.h"
 #include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
@@ -25,6 +26,16 @@ namespace ee::test {
 inline Cents fixture_cents(int y, int k, int m)
 {
     return 2000 + 37 * (1995 - y) + 12 * (12 - m) + 3 * k;
+}
+
+// The 72 cells of an issue year with the fixture's values, as the window shows them.
+inline tables::CellTexts fixture_cells(int year)
+{
+    tables::CellTexts cells;
+    for (int k = 0; k < 6; ++k)
+        for (int m = 1; m <= 12; ++m)
+            cells[static_cast<std::size_t>(k * 12 + m - 1)] = tables::cell_text(fixture_cents(year, k, m));
+    return cells;
 }
 
 inline std::string record_bytes(const RateYearRecord &r)

@@ -66,12 +66,8 @@ TEST_F(Editor, AddOnSixteenYearsWritesSixRecordsAfterTheLastAndCountsSeventeen)
     EXPECT_EQ(e.mode(), Mode::Adding);
     EXPECT_EQ(e.shown_cells(), empty_cells());
 
-    CellTexts cells = empty_cells();
-    for (int k = 0; k < 6; ++k)
-        for (int m = 1; m <= 12; ++m)
-            cells[static_cast<std::size_t>(k * 12 + m - 1)] = cell_text(test::fixture_cents(1996, k, m));
     e.mark_dirty();
-    ASSERT_TRUE(e.save(cells));
+    ASSERT_TRUE(e.save(test::fixture_cells(1996)));
     expect_no_surprises();
 
     std::string expected = fixture_header(17, 1995, 5) + before.substr(65);

@@ -93,11 +93,7 @@ TEST(YearShown, DigitsListHeadingsAndRowWithinTheTable)
 
 CellTexts consistent_cells()
 {
-    CellTexts cells;
-    for (int k = 0; k < 6; ++k)
-        for (int m = 1; m <= 12; ++m)
-            cells[static_cast<std::size_t>(k * 12 + m - 1)] = cell_text(fixture_cents(1990, k, m));
-    return cells;
+    return test::fixture_cells(1990);
 }
 
 TEST(Audit, ConsistentYearFlagsNothing)
