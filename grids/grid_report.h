@@ -38,6 +38,8 @@ public:
     // A cell outside the grid reads as empty; writing one is ignored.
     const std::string &cell(int row, int col) const;
     void set(int row, int col, std::string text);
+    // Every cell, row-major: rows() x cols() texts.
+    const std::vector<std::string> &cells() const { return cells_; }
 
     std::vector<int> col_width;       // twips, per column
     std::vector<int> col_alignment;   // per column

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace ee {
 
@@ -153,12 +152,7 @@ void GridWindow::fill_grid()
     grid_->set_fixed_rows(g.fixed_rows);
     grid_->set_fixed_cols(g.fixed_cols);
     // Every cell in one go: a grid of every bond is filled without a signal per cell.
-    std::vector<std::string> cells;
-    cells.reserve(static_cast<std::size_t>(g.rows()) * static_cast<std::size_t>(g.cols()));
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < g.cols(); ++c)
-            cells.push_back(g.cell(r, c));
-    grid_->set_table(g.rows(), g.cols(), std::move(cells));
+    grid_->set_table(g.rows(), g.cols(), g.cells());
     for (int c = 0; c < g.cols(); ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (g.col_width[i] >= 0)
