@@ -326,4 +326,12 @@ Status print_future_report(const GridReport &r, const Date &today, const Setting
     return Status::ok();
 }
 
+bool note_written_file(GridReport &r, const std::filesystem::path &written)
+{
+    if (written.empty())
+        return false;
+    r.control(Control::totcap) = {"Future Value Report written to " + written.string() + ".", true};
+    return true;
+}
+
 } // namespace ee::grids

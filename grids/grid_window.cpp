@@ -380,11 +380,10 @@ void GridWindow::print()
     }
     // Printing shows no box; when the printer wrote the report to a file, the message line
     // says where it is.
-    const std::filesystem::path written = services_.printer.last_document_file();
-    if (!written.empty()) {
-        report_.control(Control::totcap) = {"Future Value Report written to " + written.string() + ".", true};
-        label(Control::totcap)->setText(to_qt(report_.control(Control::totcap).text));
-        label(Control::totcap)->setVisible(true);
+    if (grids::note_written_file(report_, services_.printer.last_document_file())) {
+        const grids::ControlState &totcap = report_.control(Control::totcap);
+        label(Control::totcap)->setText(to_qt(totcap.text));
+        label(Control::totcap)->setVisible(totcap.visible);
     }
 }
 
