@@ -132,12 +132,12 @@ QtDialogs::~QtDialogs()
         set_busy(false);
 }
 
-QWidget *QtDialogs::owner() const
+QWidget *dialog_owner(QWidget *parent)
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (parent_)
-        return parent_;
+    if (parent)
+        return parent;
     return QApplication::activeWindow();
 }
 
@@ -145,7 +145,7 @@ Answer QtDialogs::message(const std::string &title, const std::string &text, Ico
                           std::optional<Answer> default_answer)
 {
     ArrowWhileAsking arrow(busy_depth_ > 0);
-    auto box = make_message_box(title, text, icon, buttons, owner(), default_answer);
+    auto box = make_message_box(title, text, icon, buttons, dialog_owner(parent_), default_answer);
     box->exec();
     return answer_of(box->standardButton(box->clickedButton()), buttons);
 }
@@ -154,7 +154,7 @@ std::optional<std::string> QtDialogs::input(const std::string &prompt, const std
                                             const std::string &default_answer)
 {
     ArrowWhileAsking arrow(busy_depth_ > 0);
-    auto dlg = make_input_dialog(prompt, title, default_answer, owner());
+    auto dlg = make_input_dialog(prompt, title, default_answer, dialog_owner(parent_));
     if (dlg->exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg->textValue().toStdString();

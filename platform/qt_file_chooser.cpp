@@ -1,6 +1,7 @@
 #include "platform/qt_file_chooser.h"
 
-#include <QApplication>
+#include "platform/qt_dialogs.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -25,18 +26,11 @@ std::unique_ptr<QFileDialog> make_file_dialog(const std::string &title,
     return dlg;
 }
 
-QWidget *QtFileChooser::owner() const
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return parent_ ? parent_.data() : QApplication::activeWindow();
-}
-
 std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string &title,
                                                               const std::filesystem::path &start_dir,
                                                               const FileFilter &filter)
 {
-    auto dlg = make_file_dialog(title, start_dir, filter, owner());
+    auto dlg = make_file_dialog(title, start_dir, filter, dialog_owner(parent_));
     if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dlg->selectedFiles().front().toStdString());
@@ -48,7 +42,7 @@ std::optional<std::filesystem::path> QtFileChooser::choose_directory(const std::
     std::error_code ec;
     const bool usable = !start_dir.empty() && std::filesystem::is_directory(start_dir, ec);
     const QString dir = QFileDialog::getExistingDirectory(
-        owner(), QString::fromStdString(title),
+        dialog_owner(parent_), QString::fromStdString(title),
         usable ? QString::fromStdString(start_dir.string()) : QDir::homePath(), QFileDialog::ShowDirsOnly);
     if (dir.isEmpty())
         return std::nullopt;
