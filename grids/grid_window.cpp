@@ -131,7 +131,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
 
 int GridWindow::px(int twips) const
 {
-    return grid_ ? grid_->twips_to_x(twips) : (twips + 7) / 15;
+    return grid_->twips_to_x(twips); // the grid is made before anything is placed
 }
 
 QWidget *GridWindow::widget(Control c) const
