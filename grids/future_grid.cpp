@@ -95,9 +95,6 @@ void build_future(const Program &p, GridReport &r)
 
     Projection &pr = r.projection;
     pr.first_year = p.period.period_start_year;
-    pr.class_a.fill(0.0);
-    pr.class_b.fill(0.0);
-    pr.class_c.fill(0.0);
 
     GridCells &g = r.grid;
     g.reset(kYears + 1, 13);
@@ -121,8 +118,6 @@ void build_future(const Program &p, GridReport &r)
     const int base = pr.base;
     const ReportLists &l = p.reports;
     const int last_issue_year = p.rate.rate_last_issue_year;
-    pr.fixed.fill(0.0);
-    pr.fixed_bonds = 0;
     // Bonds valued by their fixed rate: those of one issue month and denomination have the
     // same values, so each such group is valued once and its cents summed exactly.
     struct FixedGroup {
@@ -198,7 +193,6 @@ void build_future(const Program &p, GridReport &r)
     for (int m = 0; m < kProjectionMonths; ++m)
         pr.sum[static_cast<std::size_t>(m)] = total_at(m) + pr.fixed[static_cast<std::size_t>(m)];
     fill_future_cells(r);
-    pr.footnote.clear();
     if (pr.fixed_bonds > 0) {
         pr.footnote = pr.fixed_bonds == 1
                           ? std::string("1 fixed-rate bond valued by its rate; others grow at 7.5, 6 or 4 %.")
@@ -324,6 +318,14 @@ Status print_future_report(const GridReport &r, const Date &today, const Setting
     if (!e.ok())
         return failed(e);
     return Status::ok();
+}
+
+bool note_written_file(GridReport &r, const std::filesystem::path &written)
+{
+    if (written.empty())
+        return false;
+    r.control(Control::totcap) = {"Future Value Report written to " + written.string() + ".", true};
+    return true;
 }
 
 } // namespace ee::grids

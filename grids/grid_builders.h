@@ -6,7 +6,8 @@
 
 namespace ee::grids::detail {
 
-// The settings every kind starts from: colours, every control hidden, totcap at its top.
+// The report every kind starts from: a GridReport's defaults (every control hidden, totcap at
+// its top, the projection and its extra purchase table empty) in the settings' grid colours.
 GridReport blank_report(const Program &p, ReportKind kind);
 // Issue month, issue year and denomination ("MAR", "1990", "$100").
 std::array<std::string, 3> issue_columns(const Bond &b);

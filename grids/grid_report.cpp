@@ -152,9 +152,6 @@ GridReport blank_report(const Program &p, ReportKind kind)
     r.kind = kind;
     r.back_colour = p.settings.grid_back_color;
     r.fore_colour = p.settings.grid_fore_color;
-    r.geometry.totcap_top = GridGeometry::kTotcapTop;
-    // The extra purchase table starts empty each time the window loads.
-    r.projection.extra.fill(0.0);
     return r;
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     // A cell outside the grid reads as empty; writing one is ignored.
     const std::string &cell(int row, int col) const;
     void set(int row, int col, std::string text);
+    // Every cell, row-major: rows() x cols() texts.
+    const std::vector<std::string> &cells() const { return cells_; }
 
     std::vector<int> col_width;       // twips, per column
     std::vector<int> col_alignment;   // per column
@@ -179,6 +182,10 @@ inline constexpr const char *kFuturePrintError =
 // for the user.
 Status print_future_report(const GridReport &r, const Date &today, const Settings &settings,
                            platform::Printer &printer);
+// After a print that the printer wrote to a file (a PDF writer, with no printer installed):
+// totcap says where, "Future Value Report written to /home/ann/eevault-report-....pdf.".
+// False, and nothing changed, when written is empty (the report went to a printer).
+bool note_written_file(GridReport &r, const std::filesystem::path &written);
 
 // What the command line writes: the caption, the grid rows with their cells joined by tabs,
 // an empty line, then "name<TAB>text" for each listed control that is visible.

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace ee {
 
@@ -132,7 +131,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
 
 int GridWindow::px(int twips) const
 {
-    return grid_ ? grid_->twips_to_x(twips) : (twips + 7) / 15;
+    return grid_->twips_to_x(twips); // the grid is made before anything is placed
 }
 
 QWidget *GridWindow::widget(Control c) const
@@ -153,12 +152,7 @@ void GridWindow::fill_grid()
     grid_->set_fixed_rows(g.fixed_rows);
     grid_->set_fixed_cols(g.fixed_cols);
     // Every cell in one go: a grid of every bond is filled without a signal per cell.
-    std::vector<std::string> cells;
-    cells.reserve(static_cast<std::size_t>(g.rows()) * static_cast<std::size_t>(g.cols()));
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < g.cols(); ++c)
-            cells.push_back(g.cell(r, c));
-    grid_->set_table(g.rows(), g.cols(), std::move(cells));
+    grid_->set_table(g.rows(), g.cols(), g.cells());
     for (int c = 0; c < g.cols(); ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (g.col_width[i] >= 0)
@@ -386,11 +380,10 @@ void GridWindow::print()
     }
     // Printing shows no box; when the printer wrote the report to a file, the message line
     // says where it is.
-    const std::filesystem::path written = services_.printer.last_document_file();
-    if (!written.empty()) {
-        report_.control(Control::totcap) = {"Future Value Report written to " + written.string() + ".", true};
-        label(Control::totcap)->setText(to_qt(report_.control(Control::totcap).text));
-        label(Control::totcap)->setVisible(true);
+    if (grids::note_written_file(report_, services_.printer.last_document_file())) {
+        const grids::ControlState &totcap = report_.control(Control::totcap);
+        label(Control::totcap)->setText(to_qt(totcap.text));
+        label(Control::totcap)->setVisible(totcap.visible);
     }
 }
 

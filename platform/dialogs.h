@@ -12,6 +12,41 @@ enum class Icon { None, Stop, Information, Question, Exclamation };
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Answer { Ok, Cancel, Yes, No };
 
+// Whether a box of these buttons has a button for the answer.
+inline bool has_answer(Buttons buttons, Answer answer)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return answer == Answer::Ok;
+    case Buttons::OkCancel:
+        return answer == Answer::Ok || answer == Answer::Cancel;
+    case Buttons::YesNo:
+        return answer == Answer::Yes || answer == Answer::No;
+    }
+    return false;
+}
+
+// The answer of a box's first button, which Enter presses unless the question names another.
+inline Answer first_answer(Buttons buttons)
+{
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+// The answer that does the least, which Escape and closing the box give: Ok on an Ok box,
+// Cancel, No.
+inline Answer escape_answer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    }
+    return Answer::Cancel;
+}
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

@@ -398,10 +398,11 @@ void Grid::set_text(int row, int col, const QString &s)
 
 void Grid::set_table(int rows, int cols, std::vector<std::string> cells)
 {
-    model_->set_table(rows, cols, std::move(cells)); // the reset applies the sizes
+    // The model's reset applies the sizes: the twips kept for rows and columns that remain
+    // are the same before the resizes below as after them.
+    model_->set_table(rows, cols, std::move(cells));
     row_twips_.resize(std::size_t(this->rows()), -1);
     col_twips_.resize(std::size_t(this->cols()), -1);
-    apply_sizes();
     row_ = std::min(row_, std::max(this->rows() - 1, 0));
     col_ = std::min(col_, std::max(this->cols() - 1, 0));
     schedule_selection(); // the reset cleared the view's current cell

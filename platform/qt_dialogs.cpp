@@ -91,17 +91,8 @@ Answer answer_of(QMessageBox::StandardButton button, Buttons buttons)
     case QMessageBox::No:
         return Answer::No;
     default:
-        break;
+        return escape_answer(buttons);
     }
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::OkCancel:
-        return Answer::Cancel;
-    case Buttons::YesNo:
-        return Answer::No;
-    }
-    return Answer::Cancel;
 }
 
 std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
@@ -113,25 +104,10 @@ std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const st
     box->setObjectName("message_box");
     // The messages are plain text with blank runs and line breaks that must show as typed.
     box->setTextFormat(Qt::PlainText);
-    switch (buttons) {
-    case Buttons::Ok:
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Ok);
-        break;
-    case Buttons::OkCancel:
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Cancel);
-        break;
-    case Buttons::YesNo:
-        box->setDefaultButton(QMessageBox::Yes);
-        box->setEscapeButton(QMessageBox::No);
-        break;
-    }
-    if (default_answer) {
-        const QMessageBox::StandardButton b = qt_button(*default_answer);
-        if (box->button(b)) // an answer the box has no button for leaves its first button the default
-            box->setDefaultButton(b);
-    }
+    // An answer the box has no button for leaves its first button the default.
+    const bool named = default_answer && has_answer(buttons, *default_answer);
+    box->setDefaultButton(qt_button(named ? *default_answer : first_answer(buttons)));
+    box->setEscapeButton(qt_button(escape_answer(buttons)));
     return box;
 }
 
@@ -156,12 +132,12 @@ QtDialogs::~QtDialogs()
         set_busy(false);
 }
 
-QWidget *QtDialogs::owner() const
+QWidget *dialog_owner(QWidget *parent)
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    if (parent_)
-        return parent_;
+    if (parent)
+        return parent;
     return QApplication::activeWindow();
 }
 
@@ -169,7 +145,7 @@ Answer QtDialogs::message(const std::string &title, const std::string &text, Ico
                           std::optional<Answer> default_answer)
 {
     ArrowWhileAsking arrow(busy_depth_ > 0);
-    auto box = make_message_box(title, text, icon, buttons, owner(), default_answer);
+    auto box = make_message_box(title, text, icon, buttons, dialog_owner(parent_), default_answer);
     box->exec();
     return answer_of(box->standardButton(box->clickedButton()), buttons);
 }
@@ -178,7 +154,7 @@ std::optional<std::string> QtDialogs::input(const std::string &prompt, const std
                                             const std::string &default_answer)
 {
     ArrowWhileAsking arrow(busy_depth_ > 0);
-    auto dlg = make_input_dialog(prompt, title, default_answer, owner());
+    auto dlg = make_input_dialog(prompt, title, default_answer, dialog_owner(parent_));
     if (dlg->exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg->textValue().toStdString();

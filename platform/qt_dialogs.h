@@ -22,6 +22,10 @@ QMessageBox::StandardButton qt_button(Answer answer);
 // answer of the button that does nothing (Ok on an Ok box, Cancel, No).
 Answer answer_of(QMessageBox::StandardButton button, Buttons buttons);
 
+// The window a box or a chooser opens over: the modal window up now, else parent, else the
+// active window (nullptr: none).
+QWidget *dialog_owner(QWidget *parent);
+
 // The boxes as they will be shown, for a caller (or a test) that wants to look first.
 std::unique_ptr<QMessageBox> make_message_box(const std::string &title, const std::string &text, Icon icon,
                                               Buttons buttons, QWidget *parent = nullptr,
@@ -49,8 +53,6 @@ public:
     int busy_depth() const { return busy_depth_; }
 
 private:
-    QWidget *owner() const;
-
     QPointer<QWidget> parent_;
     int busy_depth_ = 0;
 };

@@ -1,10 +1,24 @@
 #include "platform/qt_file_chooser.h"
 
-#include <QApplication>
+#include "platform/qt_dialogs.h"
+
 #include <QDir>
 #include <QFileDialog>
 
 namespace ee::platform {
+
+namespace {
+
+// The folder a chooser starts in: start_dir, or the home folder when it is empty or no directory.
+QString start_folder(const std::filesystem::path &start_dir)
+{
+    std::error_code ec;
+    if (start_dir.empty() || !std::filesystem::is_directory(start_dir, ec))
+        return QDir::homePath();
+    return QString::fromStdString(start_dir.string());
+}
+
+} // namespace
 
 std::unique_ptr<QFileDialog> make_file_dialog(const std::string &title,
                                               const std::filesystem::path &start_dir,
@@ -19,24 +33,15 @@ std::unique_ptr<QFileDialog> make_file_dialog(const std::string &title,
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setNameFilters({QString::fromStdString(filter.description + " (" + filter.pattern + ")"),
                          QStringLiteral("All files (*)")});
-    std::error_code ec;
-    const bool usable = !start_dir.empty() && std::filesystem::is_directory(start_dir, ec);
-    dlg->setDirectory(usable ? QString::fromStdString(start_dir.string()) : QDir::homePath());
+    dlg->setDirectory(start_folder(start_dir));
     return dlg;
-}
-
-QWidget *QtFileChooser::owner() const
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return parent_ ? parent_.data() : QApplication::activeWindow();
 }
 
 std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string &title,
                                                               const std::filesystem::path &start_dir,
                                                               const FileFilter &filter)
 {
-    auto dlg = make_file_dialog(title, start_dir, filter, owner());
+    auto dlg = make_file_dialog(title, start_dir, filter, dialog_owner(parent_));
     if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dlg->selectedFiles().front().toStdString());
@@ -45,11 +50,9 @@ std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string 
 std::optional<std::filesystem::path> QtFileChooser::choose_directory(const std::string &title,
                                                                      const std::filesystem::path &start_dir)
 {
-    std::error_code ec;
-    const bool usable = !start_dir.empty() && std::filesystem::is_directory(start_dir, ec);
-    const QString dir = QFileDialog::getExistingDirectory(
-        owner(), QString::fromStdString(title),
-        usable ? QString::fromStdString(start_dir.string()) : QDir::homePath(), QFileDialog::ShowDirsOnly);
+    const QString dir =
+        QFileDialog::getExistingDirectory(dialog_owner(parent_), QString::fromStdString(title),
+                                          start_folder(start_dir), QFileDialog::ShowDirsOnly);
     if (dir.isEmpty())
         return std::nullopt;
     return std::filesystem::path(dir.toStdString());

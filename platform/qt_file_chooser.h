@@ -29,7 +29,6 @@ public:
                                                           const std::filesystem::path &start_dir) override;
 
 private:
-    QWidget *owner() const;
     QPointer<QWidget> parent_;
 };
 

@@ -45,7 +45,6 @@ public:
 
     // The PDF file the last finished document was written to; empty when it went to a
     // printer or nothing was printed yet.
-    const std::filesystem::path &last_pdf_path() const { return last_pdf_; }
     std::filesystem::path last_document_file() const override { return last_pdf_; }
     // Where the next document goes, in words for a message: the printer's name or the PDF file.
     std::string destination_text() const;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace ee::platform {
@@ -33,9 +34,12 @@ bool under(const std::string &path, const std::string &dir)
     return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
 }
 
-bool file_says_one(const std::filesystem::path &file)
+// The flag a "removable" file holds; nothing when there is no such file to read.
+std::optional<bool> removable_flag(const std::filesystem::path &file)
 {
     std::ifstream f(file);
+    if (!f)
+        return std::nullopt;
     char c = 0;
     return f.get(c) && c == '1';
 }
@@ -77,9 +81,9 @@ bool block_device_removable(const std::string &device, const std::filesystem::pa
     if (ec)
         return false;
     // A partition's directory lies inside its disk's, which holds the flag.
-    if (fs::exists(dev / "removable", ec))
-        return file_says_one(dev / "removable");
-    return fs::exists(dev.parent_path() / "removable", ec) && file_says_one(dev.parent_path() / "removable");
+    if (const auto own = removable_flag(dev / "removable"))
+        return *own;
+    return removable_flag(dev.parent_path() / "removable").value_or(false);
 }
 
 std::vector<std::string> LinuxRemovableMedia::mounted()

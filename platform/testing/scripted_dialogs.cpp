@@ -55,43 +55,6 @@ std::string Question::describe() const
            to_string(default_button) + "): \"" + text + "\"";
 }
 
-namespace {
-
-bool fits(Answer a, Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok:
-        return a == Answer::Ok;
-    case Buttons::OkCancel:
-        return a == Answer::Ok || a == Answer::Cancel;
-    case Buttons::YesNo:
-        return a == Answer::Yes || a == Answer::No;
-    }
-    return false;
-}
-
-// The button a box makes its default unless told otherwise.
-Answer first_button(Buttons b)
-{
-    return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-}
-
-// The answer that does the least: what closing the box would give.
-Answer safe_default(Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::OkCancel:
-        return Answer::Cancel;
-    case Buttons::YesNo:
-        return Answer::No;
-    }
-    return Answer::Cancel;
-}
-
-} // namespace
-
 void ScriptedDialogs::expect_message(Answer answer)
 {
     messages_.push_back(answer);
@@ -111,10 +74,10 @@ Answer ScriptedDialogs::message(const std::string &title, const std::string &tex
     q.text = text;
     q.icon = icon;
     q.buttons = buttons;
-    q.default_button = default_answer.value_or(first_button(buttons));
+    q.default_button = default_answer.value_or(first_answer(buttons));
     q.busy = busy_depth > 0;
     asked.push_back(q);
-    if (default_answer && !fits(*default_answer, buttons))
+    if (default_answer && !has_answer(buttons, *default_answer))
         unexpected_.push_back("default answer " + to_string(*default_answer) + " does not fit " +
                               q.describe());
 
@@ -122,13 +85,13 @@ Answer ScriptedDialogs::message(const std::string &title, const std::string &tex
         if (auto_ok && buttons == Buttons::Ok)
             return Answer::Ok;
         unexpected_.push_back("unscripted " + q.describe());
-        return safe_default(buttons);
+        return escape_answer(buttons);
     }
     Answer a = messages_.front();
     messages_.pop_front();
-    if (!fits(a, buttons)) {
+    if (!has_answer(buttons, a)) {
         unexpected_.push_back("scripted answer " + to_string(a) + " does not fit " + q.describe());
-        return safe_default(buttons);
+        return escape_answer(buttons);
     }
     return a;
 }

@@ -64,6 +64,22 @@ inline void list_bonds(Program &p, ReportKind kind)
     p.reports.report_kind = stored_kind(kind);
 }
 
+// The grid report of the kind, built from the report lists as the window builds it.
+inline GridReport listed_report(Program &p, ReportKind kind)
+{
+    list_bonds(p, kind);
+    return build_grid_report(p);
+}
+
+// The six totals under the month columns.
+inline std::vector<std::string> totals(const GridReport &r)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < 6; ++k)
+        out.push_back(r.control(total_control(k)).text);
+    return out;
+}
+
 // Four unsold bonds: $1000 of March 1990 (904.00 to 929.00), $75 of June 1985 (37.58 to
 // 39.08), $100 of January 1996 (after the table) and $200 of June 1994 (no value in the
 // first two months, then 100.40); two owners.

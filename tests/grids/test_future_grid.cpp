@@ -47,8 +47,7 @@ protected:
     GridReport build(const std::vector<Bond> &bonds)
     {
         testing::set_bonds(p, bonds);
-        testing::list_bonds(p, ReportKind::ViewFuture);
-        return build_grid_report(p);
+        return testing::listed_report(p, ReportKind::ViewFuture);
     }
     Program p;
 };

@@ -15,23 +15,13 @@ using testing::make_bond;
 using testing::row_of;
 using testing::serial;
 using testing::sold_bond;
+using testing::totals;
 using Row = std::vector<std::string>;
 
 class GridOutOfRange : public ::testing::TestWithParam<float> {
 protected:
     void SetUp() override { testing::fill_table(p); }
-    GridReport build(ReportKind kind)
-    {
-        testing::list_bonds(p, kind);
-        return build_grid_report(p);
-    }
-    std::vector<std::string> totals(const GridReport &r)
-    {
-        std::vector<std::string> out;
-        for (int k = 0; k < 6; ++k)
-            out.push_back(r.control(total_control(k)).text);
-        return out;
-    }
+    GridReport build(ReportKind kind) { return testing::listed_report(p, kind); }
     Program p;
 };
 

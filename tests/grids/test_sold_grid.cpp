@@ -18,11 +18,7 @@ protected:
         bonds.push_back(testing::make_bond("U1", 100, 3, 1990, "00")); // unsold: not listed
         testing::set_bonds(p, bonds);
     }
-    GridReport build()
-    {
-        testing::list_bonds(p, ReportKind::ViewSold);
-        return build_grid_report(p);
-    }
+    GridReport build() { return testing::listed_report(p, ReportKind::ViewSold); }
     std::vector<Row> rows(const GridReport &r)
     {
         std::vector<Row> out;

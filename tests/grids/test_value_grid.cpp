@@ -11,6 +11,7 @@ using testing::four_bonds;
 using testing::list_bonds;
 using testing::row_of;
 using testing::serial;
+using testing::totals;
 using Row = std::vector<std::string>;
 
 class ValueGrid : public ::testing::Test {
@@ -20,18 +21,7 @@ protected:
         testing::fill_table(p);
         testing::set_bonds(p, four_bonds());
     }
-    GridReport build(ReportKind kind)
-    {
-        list_bonds(p, kind);
-        return build_grid_report(p);
-    }
-    std::vector<std::string> totals(const GridReport &r)
-    {
-        std::vector<std::string> out;
-        for (int k = 0; k < 6; ++k)
-            out.push_back(r.control(total_control(k)).text);
-        return out;
-    }
+    GridReport build(ReportKind kind) { return testing::listed_report(p, kind); }
     Program p;
 };
 

@@ -85,7 +85,7 @@ void TestQtPrinter::prints_pages_to_the_pdf_file()
     QVERIFY(p.text_at(1, "Müller").ok());
     QVERIFY(p.end_document().ok());
 
-    QCOMPARE(p.last_pdf_path(), file("out.pdf"));
+    QCOMPARE(p.last_document_file(), file("out.pdf"));
     const std::string pdf = ee::test::read_text(file("out.pdf"));
     QVERIFY(pdf.size() > 100);
     QVERIFY(pdf.starts_with("%PDF"));
@@ -255,7 +255,7 @@ void TestQtPrinter::without_a_printer_the_report_goes_to_a_pdf_in_the_program_di
     QVERIFY(p.begin_document("Courier", 8).ok());
     QVERIFY(p.text_at(1, "x").ok());
     QVERIFY(p.end_document().ok());
-    const auto pdf = p.last_pdf_path();
+    const auto pdf = p.last_document_file();
     QCOMPARE(pdf.parent_path(), file("").parent_path());
     QVERIFY2(QRegularExpression(R"(^eevault-report-\d{8}-\d{6}\.pdf$)")
                  .match(QString::fromStdString(pdf.filename().string()))
@@ -266,7 +266,7 @@ void TestQtPrinter::without_a_printer_the_report_goes_to_a_pdf_in_the_program_di
     // A second report within the same second gets a name of its own.
     QVERIFY(p.begin_document("Courier", 8).ok());
     QVERIFY(p.end_document().ok());
-    QVERIFY(p.last_pdf_path() != pdf);
+    QVERIFY(p.last_document_file() != pdf);
     QVERIFY(std::filesystem::exists(pdf));
 }
 
