@@ -229,8 +229,7 @@ void MainWindow::build_year_options()
     if (!ui_.body_built())
         return; // build_body() makes them
     ui_.build_year_options(p_.last_offered_year);
-    if (help_key_)
-        help_key_->watch(ui_.year_box);
+    help_key_->watch(ui_.year_box);
 }
 
 bool MainWindow::start()
@@ -311,10 +310,15 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
     // Every mode but the idle one shows controls of a bond file.
     if (mode_ != view::Mode::Idle)
         build_body();
-    const bool body = ui_.body_built(); // else the idle window: build_body() applies the rest
-    // First, so that a sell box left while the controls change takes no action.
-    if (body)
+    if (ui_.body_built()) { // else the idle window: build_body() applies the rest
+        // First, so that a sell box left while the controls change takes no action.
         ui_.sell_picture->set_editable(state.sell_editable);
+        ui_.label4->setText(to_qt(state.label4));
+        ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
+        ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
+        ui_.update_file->setText(to_qt(state.update_caption));
+        ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    }
     for (std::size_t i = 0; i < view::kControlCount; ++i) {
         const auto c = static_cast<view::Control>(i);
         if (QWidget *w = ui_.widget(c)) {
@@ -323,13 +327,6 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
         } else if (QAction *a = ui_.action(c)) {
             a->setEnabled(state[c].enabled);
         }
-    }
-    if (body) {
-        ui_.label4->setText(to_qt(state.label4));
-        ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
-        ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
-        ui_.update_file->setText(to_qt(state.update_caption));
-        ui_.cancel_update->setText(to_qt(state.cancel_caption));
     }
     show_glance();
     if (!entering)
@@ -730,7 +727,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (ui_.ee1_serial && watched == ui_.ee1_serial->viewport() && choosing_file()) {
+        if (watched == ui_.ee1_serial->viewport() && choosing_file()) {
             auto *m = static_cast<QMouseEvent *>(event);
             const int row = ui_.ee1_serial->row_at(m->position().toPoint());
             if (row >= 0) {
