@@ -40,9 +40,6 @@ const char *const kTitle = "EEVAULT";
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
-const char *const kReadOnlyNote =
-    "\n\nIt is opened read-only here: its bonds can be viewed and reported on, but none can be added, "
-    "changed, deleted, sold, imported or given an owner in this window.";
 
 // The chosen option of a choice frame in colour c and at full contrast, locked frame or
 // not, so the current bond reads at a glance; the other options look as their frame does.
@@ -421,28 +418,18 @@ void MainWindow::refuse_name(bool beep)
 
 void MainWindow::open_chosen(bool typed_name)
 {
-    Status st = p_.open_bond_file(chosen_name_);
-    if (!st && (st.cause() == Cause::Busy || (st.cause() == Cause::NotWritable && !typed_name))) {
-        // Another window holds it, or it cannot be written: it is opened to be read only, and
-        // the window says so.
-        Status ro = p_.open_bond_file(chosen_name_, BondAccess::ReadOnly);
-        if (ro) {
-            s_.dialogs.message(kTitle, st.message() + kReadOnlyNote, platform::Icon::Information);
-            st = ro;
-        }
-    }
-    if (!st && st.cause() == Cause::Busy) {
-        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-        to_idle();
-        return;
-    }
+    const files::OpenAttempt opening = files::open_chosen_file(p_, chosen_name_, typed_name);
+    if (!opening.read_only_note.empty())
+        s_.dialogs.message(kTitle, opening.read_only_note, platform::Icon::Information);
+    const Status &st = opening.status;
     if (!st) {
-        if (typed_name) {
+        if (typed_name && st.cause() != Cause::Busy) {
             // The system would not take the name: the same message as the character check.
             refuse_name(false);
             return;
         }
-        // A listed file that cannot be opened: the attempt is abandoned.
+        // A file another window holds, or a listed file that cannot be opened: the attempt
+        // is abandoned.
         s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
         to_idle();
         return;
