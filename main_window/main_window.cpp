@@ -335,8 +335,8 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
 
 bool MainWindow::sold_bond_shown() const
 {
-    int i = p_.bonds.bond_current;
-    return !show_unsold_only_ && i >= 0 && i < p_.bonds.size() && p_.bonds[i].sold();
+    const Bond *b = maint::current_bond(p_);
+    return !show_unsold_only_ && b && b->sold();
 }
 
 view::StateInputs MainWindow::state_inputs() const
@@ -482,14 +482,13 @@ void MainWindow::redraw()
 
 void MainWindow::show_current_bond()
 {
-    int i = p_.bonds.bond_current;
-    if (i < 0 || i >= p_.bonds.size())
+    const Bond *b = maint::current_bond(p_);
+    if (!b)
         return;
-    const Bond &b = p_.bonds[i];
-    ui_.enter_serial->setText(to_qt(b.serial));
-    select_issue(b.denom, b.issue_month, b.issue_year);
+    ui_.enter_serial->setText(to_qt(b->serial));
+    select_issue(b->denom, b->issue_month, b->issue_year);
     if (sold_bond_shown())
-        ui_.sell_picture->show_sale(b);
+        ui_.sell_picture->show_sale(*b);
 }
 
 void MainWindow::select_issue(int denom, int issue_month, int issue_year)
@@ -763,11 +762,9 @@ void MainWindow::changeEvent(QEvent *event)
             follow_changed_files();
         // Message boxes of an operation also deactivate the window; the options of an
         // operation in progress are the user's, so they are left alone then.
-        if (p_.bond_file_open() && !view::is_operation(mode_) && p_.bonds.bond_current >= 0 &&
-            p_.bonds.bond_current < p_.bonds.size()) {
-            const Bond &b = p_.bonds[p_.bonds.bond_current];
-            select_issue(b.denom, b.issue_month, b.issue_year);
-        }
+        const Bond *b = maint::current_bond(p_);
+        if (p_.bond_file_open() && !view::is_operation(mode_) && b)
+            select_issue(b->denom, b->issue_month, b->issue_year);
         apply_label_colour();
     }
     QMainWindow::changeEvent(event);
