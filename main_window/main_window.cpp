@@ -480,6 +480,12 @@ void MainWindow::redraw()
     enter(view::Mode::FileShown);
 }
 
+void MainWindow::redraw_as_on_disk()
+{
+    file_has_no_bonds_ = file_size(p_) == 0;
+    redraw();
+}
+
 void MainWindow::show_current_bond()
 {
     const Bond *b = maint::current_bond(p_);
@@ -554,8 +560,7 @@ void MainWindow::on_cancel_update()
         return;
     }
     if (view::is_operation(mode_)) {
-        file_has_no_bonds_ = file_size(p_) == 0;
-        redraw();
+        redraw_as_on_disk();
         return;
     }
     if (p_.bond_file_open())
@@ -679,8 +684,7 @@ void MainWindow::carry_out_mode()
                 close_file();
                 return;
             }
-            file_has_no_bonds_ = file_size(p_) == 0;
-            redraw();
+            redraw_as_on_disk();
         }
     } else {
         show_refusal(o.message, o.focus, o.beep);
@@ -782,8 +786,7 @@ void MainWindow::follow_changed_files()
     if (r.owners)
         fill_owner_box();
     if (r.bonds && p_.bond_file_open() && (mode_ == view::Mode::FileShown || mode_ == view::Mode::NoBonds)) {
-        file_has_no_bonds_ = file_size(p_) == 0;
-        redraw();
+        redraw_as_on_disk();
     }
 }
 

@@ -98,6 +98,7 @@ private:
     void refuse_name(bool beep);
     void close_file();
     void redraw();
+    void redraw_as_on_disk(); // the file taken as holding no bonds while it holds no record
     void show_current_bond();
     void set_view_option();
 
