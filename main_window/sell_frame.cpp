@@ -124,7 +124,7 @@ bool SellFrame::eventFilter(QObject *watched, QEvent *event)
 
 void SellFrame::left(QObject *box)
 {
-    if (!program_ || sell_month->isReadOnly() || !isVisible())
+    if (sell_month->isReadOnly() || !isVisible())
         return;
     if (box == sell_price) {
         sell_interest->setText(to_qt(maint::interest_for_price(*program_, from_qt(sell_price->text()))));
@@ -133,8 +133,7 @@ void SellFrame::left(QObject *box)
     maint::AutoSell a =
         maint::auto_sell_values(*program_, from_qt(sell_month->text()), from_qt(sell_year->text()));
     if (!a.message.empty()) {
-        if (on_refused_)
-            on_refused_(a.message, a.focus, a.beep);
+        on_refused_(a.message, a.focus, a.beep);
         return;
     }
     if (a.clear) {
