@@ -129,6 +129,7 @@ void MainWindow::settings_changed()
     apply_label_colour();
     colour_choices();
     refresh_state();
+    show_file_total(); // the total follows the settings it counts by
 }
 
 void MainWindow::on_owner_file()

@@ -325,9 +325,11 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
             a->setEnabled(state[c].enabled);
         }
     }
-    show_glance();
-    if (!entering)
+    if (!entering) {
+        show_bond_glance(); // the file's total stays as it is
         return;
+    }
+    show_glance();
     set_msg1(to_qt(state.message));
     if (QWidget *w = ui_.widget(state.focus))
         w->setFocus();

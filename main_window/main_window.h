@@ -87,6 +87,8 @@ private:
     view::StateInputs state_inputs() const;
     // The current bond's value, maturity and note, and the file's total (main_window_glance.cpp).
     void show_glance();
+    void show_bond_glance();
+    void show_file_total();
     bool sold_bond_shown() const;
 
     // Bond files.
