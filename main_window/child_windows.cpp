@@ -24,11 +24,7 @@
 
 namespace ee {
 
-namespace {
-
-const char *const kTitle = "EEVAULT";
-
-} // namespace
+using startup::kTitle;
 
 void MainWindow::connect_menus()
 {

@@ -36,7 +36,7 @@ namespace {
 using platform::from_qt;
 using platform::to_qt;
 
-const char *const kTitle = "EEVAULT";
+using startup::kTitle;
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
