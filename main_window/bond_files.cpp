@@ -110,6 +110,11 @@ OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_nam
     return out;
 }
 
+std::string file_box_text(const Program &p)
+{
+    return "File=" + printable(p.bond_file_name) + (p.bond_file_read_only() ? "  (READ-ONLY)" : "");
+}
+
 OpenedFile settle_after_open(BondList &bonds, bool show_unsold_only, std::int64_t file_size)
 {
     OpenedFile out;

@@ -58,6 +58,10 @@ struct OpenAttempt {
 };
 OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name);
 
+// The text of the box that names the open file: "File=FAMILY.BND", with "  (READ-ONLY)"
+// after it for a file opened to be read only.
+std::string file_box_text(const Program &p);
+
 // What the window does right after a file was loaded.
 struct OpenedFile {
     bool show_unsold_only = true; // false when every bond is sold: the view becomes "Show All"

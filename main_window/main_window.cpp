@@ -436,8 +436,7 @@ void MainWindow::open_chosen(bool typed_name)
         to_idle();
         return;
     }
-    ui_.file_box->setText(
-        to_qt("File=" + printable(p_.bond_file_name) + (p_.bond_file_read_only() ? "  (READ-ONLY)" : "")));
+    ui_.file_box->setText(to_qt(files::file_box_text(p_)));
     files::OpenedFile opened = files::settle_after_open(p_.bonds, show_unsold_only_, file_size(p_));
     show_unsold_only_ = opened.show_unsold_only;
     file_has_no_bonds_ = opened.file_has_no_bonds;
