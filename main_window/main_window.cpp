@@ -78,7 +78,7 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     setWindowTitle(kTitle);
     ui_.setup(this);
     connect_controls();
-    help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
+    new platform::HelpKey(this, [this] { show_help_for_window(); }); // F1 on any control
     resize(natural_size());
 }
 
@@ -225,8 +225,8 @@ void MainWindow::build_year_options()
 {
     if (!ui_.body_built())
         return; // build_body() makes them
+    // The help key watches the new options as it does every control made later.
     ui_.build_year_options(p_.last_offered_year);
-    help_key_->watch(ui_.year_box);
 }
 
 bool MainWindow::start()

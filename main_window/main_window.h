@@ -22,10 +22,6 @@
 
 class QButtonGroup;
 
-namespace ee::platform {
-class HelpKey;
-}
-
 namespace ee {
 
 class MainWindow : public QMainWindow {
@@ -147,7 +143,6 @@ private:
     Program &p_;
     platform::Services &s_;
     MainWindowUi ui_;
-    platform::HelpKey *help_key_ = nullptr; // F1 on any control
 
     view::Mode mode_ = view::Mode::Idle;
     bool show_unsold_only_ = true;
