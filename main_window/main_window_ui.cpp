@@ -53,7 +53,9 @@ void set_option_tab_stops(QButtonGroup *group)
         b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void make_bold(QWidget *w, double scale = 1.0)
+} // namespace
+
+void make_bold(QWidget *w, double scale)
 {
     QFont f = w->font();
     if (scale != 1.0)
@@ -61,8 +63,6 @@ void make_bold(QWidget *w, double scale = 1.0)
     f.setBold(true);
     w->setFont(f);
 }
-
-} // namespace
 
 void MainWindowUi::setup(QMainWindow *window)
 {

@@ -37,6 +37,8 @@ class BondListBox;
 // A text box the user cannot type in: no Tab stop and the window's background; false gives
 // both back.
 void look_read_only(QWidget *box, bool read_only);
+// A caption in bold, its size scale times its font's.
+void make_bold(QWidget *w, double scale = 1.0);
 
 struct MainWindowUi {
     // Builds what the idle window shows (the title, the period banner, the file name and its

@@ -23,9 +23,7 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
     auto *layout = new QVBoxLayout(this);
     label5 = new QLabel("Sell Data:", this);
     label5->setObjectName("Label5");
-    QFont bold = label5->font();
-    bold.setBold(true);
-    label5->setFont(bold);
+    make_bold(label5);
     layout->addWidget(label5);
     auto *form = new QFormLayout;
     auto make_box = [&](const char *caption, const char *name) {
