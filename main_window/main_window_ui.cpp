@@ -311,9 +311,9 @@ void MainWindowUi::build_body()
     right->addStretch(1);
     body->addLayout(right, 2);
 
-    for (QButtonGroup *g : {show_group, denom, month})
+    // The year group stays when build_year_options() replaces its options.
+    for (QButtonGroup *g : {show_group, denom, month, year})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
-    QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
 }
 
 void MainWindowUi::build_menus(QMainWindow *window)
