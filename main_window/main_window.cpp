@@ -599,7 +599,7 @@ void MainWindow::show_help_for_window()
 
 void MainWindow::start_mode(view::Mode mode)
 {
-    if ((mode_ != view::Mode::FileShown && mode_ != view::Mode::NoBonds) || !p_.bond_file_open())
+    if (!view::is_file_shown(mode_) || !p_.bond_file_open())
         return;
     if (mode == view::Mode::Sell) {
         std::string why;
@@ -786,7 +786,7 @@ void MainWindow::follow_changed_files()
         settings_changed();
     if (r.owners)
         fill_owner_box();
-    if (r.bonds && p_.bond_file_open() && (mode_ == view::Mode::FileShown || mode_ == view::Mode::NoBonds)) {
+    if (r.bonds && p_.bond_file_open() && view::is_file_shown(mode_)) {
         redraw_as_on_disk();
     }
 }

@@ -73,6 +73,11 @@ bool is_choosing_file(Mode mode)
     return mode == Mode::ChoosingFile || mode == Mode::TypingName;
 }
 
+bool is_file_shown(Mode mode)
+{
+    return mode == Mode::FileShown || mode == Mode::NoBonds;
+}
+
 WindowState idle_state()
 {
     WindowState s; // every control hidden
