@@ -36,6 +36,10 @@ bool ends_with_bnd(const std::string &name)
     return true;
 }
 
+const char *const kReadOnlyNote =
+    "\n\nIt is opened read-only here: its bonds can be viewed and reported on, but none can be added, "
+    "changed, deleted, sold, imported or given an owner in this window.";
+
 } // namespace
 
 std::vector<std::string> list_bond_files(const std::filesystem::path &dir)
@@ -90,6 +94,25 @@ std::string new_file_name(std::string_view typed)
     if (name.size() > kMaxNameLength)
         name.resize(kMaxNameLength);
     return name + kBondExtension;
+}
+
+OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name)
+{
+    OpenAttempt out;
+    out.status = p.open_bond_file(name);
+    const Cause cause = out.status.cause();
+    if (out.status || (cause != Cause::Busy && (cause != Cause::NotWritable || typed_name)))
+        return out;
+    if (Status ro = p.open_bond_file(name, BondAccess::ReadOnly)) {
+        out.read_only_note = out.status.message() + kReadOnlyNote;
+        out.status = ro;
+    }
+    return out;
+}
+
+std::string file_box_text(const Program &p)
+{
+    return "File=" + printable(p.bond_file_name) + (p.bond_file_read_only() ? "  (READ-ONLY)" : "");
 }
 
 OpenedFile settle_after_open(BondList &bonds, bool show_unsold_only, std::int64_t file_size)

@@ -4,6 +4,8 @@
 // the checks of a typed new name and the decisions taken right after a file is loaded.
 
 #include "core/bond_file.h"
+#include "core/program.h"
+#include "core/status.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +48,19 @@ NameCheck check_new_name(std::string_view typed);
 
 // The file name a typed new name gives: upper case, cut to eight characters, then ".BND".
 std::string new_file_name(std::string_view typed);
+
+// Opens the chosen bond file to be written. One that another window holds, or a listed one
+// (not a typed new name) that cannot be written, is opened to be read only instead, and
+// read_only_note says so. Failing both, status is the first attempt's.
+struct OpenAttempt {
+    Status status;
+    std::string read_only_note; // the message to show, or empty
+};
+OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name);
+
+// The text of the box that names the open file: "File=FAMILY.BND", with "  (READ-ONLY)"
+// after it for a file opened to be read only.
+std::string file_box_text(const Program &p);
 
 // What the window does right after a file was loaded.
 struct OpenedFile {

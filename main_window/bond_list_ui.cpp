@@ -25,11 +25,6 @@ void BondListModel::show_entries(std::vector<std::string> entries)
     endResetModel();
 }
 
-void BondListModel::clear()
-{
-    show_entries({});
-}
-
 QString BondListModel::text(int row) const
 {
     if (row < 0 || row >= rowCount())
@@ -83,11 +78,6 @@ void BondListBox::show_entries(std::vector<std::string> entries, int row)
     setUniformItemSizes(false);
     model_->show_entries(std::move(entries));
     set_current_row(row);
-}
-
-void BondListBox::clear()
-{
-    show_entries({}, -1);
 }
 
 int BondListBox::current_row() const

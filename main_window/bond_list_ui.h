@@ -26,9 +26,7 @@ public:
     void show_bonds(const BondList &bonds, std::vector<int> listed);
     // Fixed texts: the file list.
     void show_entries(std::vector<std::string> entries);
-    void clear();
 
-    bool showing_bonds() const { return bonds_ != nullptr; }
     QString text(int row) const; // empty outside the list
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -46,13 +44,10 @@ class BondListBox : public QListView {
 public:
     explicit BondListBox(QWidget *parent = nullptr);
 
-    BondListModel *list_model() const { return model_; }
-
     // What the list shows, each in one model reset; the current row is row (-1 for none),
     // selected as a click selects it.
     void show_bonds(const BondList &bonds, std::vector<int> listed, int row);
     void show_entries(std::vector<std::string> entries, int row);
-    void clear();
 
     int count() const { return model_->rowCount(); }
     int current_row() const;

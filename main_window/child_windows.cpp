@@ -24,11 +24,7 @@
 
 namespace ee {
 
-namespace {
-
-const char *const kTitle = "EEVAULT";
-
-} // namespace
+using startup::kTitle;
 
 void MainWindow::connect_menus()
 {
@@ -129,6 +125,7 @@ void MainWindow::settings_changed()
     apply_label_colour();
     colour_choices();
     refresh_state();
+    show_file_total(); // the total follows the settings it counts by
 }
 
 void MainWindow::on_owner_file()

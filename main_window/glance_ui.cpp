@@ -44,9 +44,7 @@ QWidget *MainWindowUi::make_bond_glance(QWidget *parent)
     bond_value = glance_label(box, "bond_value", "Value", 1);
     bond_maturity = glance_label(box, "bond_maturity", "Final maturity", 1);
     bond_note = glance_label(box, "bond_note", "Maturity note", 2);
-    QFont bold = bond_note->font();
-    bold.setBold(true);
-    bond_note->setFont(bold);
+    make_bold(bond_note);
     for (QLabel *l : {bond_value, bond_maturity, bond_note})
         lines->addWidget(l);
     return box;

@@ -36,13 +36,10 @@ namespace {
 using platform::from_qt;
 using platform::to_qt;
 
-const char *const kTitle = "EEVAULT";
+using startup::kTitle;
 const char *const kInvalidNameMessage =
     "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
-const char *const kReadOnlyNote =
-    "\n\nIt is opened read-only here: its bonds can be viewed and reported on, but none can be added, "
-    "changed, deleted, sold, imported or given an owner in this window.";
 
 // The chosen option of a choice frame in colour c and at full contrast, locked frame or
 // not, so the current bond reads at a glance; the other options look as their frame does.
@@ -81,7 +78,7 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     setWindowTitle(kTitle);
     ui_.setup(this);
     connect_controls();
-    help_key_ = new platform::HelpKey(this, [this] { show_help_for_window(); });
+    new platform::HelpKey(this, [this] { show_help_for_window(); }); // F1 on any control
     resize(natural_size());
 }
 
@@ -228,9 +225,8 @@ void MainWindow::build_year_options()
 {
     if (!ui_.body_built())
         return; // build_body() makes them
+    // The help key watches the new options as it does every control made later.
     ui_.build_year_options(p_.last_offered_year);
-    if (help_key_)
-        help_key_->watch(ui_.year_box);
 }
 
 bool MainWindow::start()
@@ -311,10 +307,15 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
     // Every mode but the idle one shows controls of a bond file.
     if (mode_ != view::Mode::Idle)
         build_body();
-    const bool body = ui_.body_built(); // else the idle window: build_body() applies the rest
-    // First, so that a sell box left while the controls change takes no action.
-    if (body)
+    if (ui_.body_built()) { // else the idle window: build_body() applies the rest
+        // First, so that a sell box left while the controls change takes no action.
         ui_.sell_picture->set_editable(state.sell_editable);
+        ui_.label4->setText(to_qt(state.label4));
+        ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
+        ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
+        ui_.update_file->setText(to_qt(state.update_caption));
+        ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    }
     for (std::size_t i = 0; i < view::kControlCount; ++i) {
         const auto c = static_cast<view::Control>(i);
         if (QWidget *w = ui_.widget(c)) {
@@ -324,16 +325,11 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
             a->setEnabled(state[c].enabled);
         }
     }
-    if (body) {
-        ui_.label4->setText(to_qt(state.label4));
-        ui_.enter_serial->setAccessibleName(to_qt(state.serial_name));
-        ui_.ee1_serial->setAccessibleName(to_qt(state.list_name));
-        ui_.update_file->setText(to_qt(state.update_caption));
-        ui_.cancel_update->setText(to_qt(state.cancel_caption));
+    if (!entering) {
+        show_bond_glance(); // the file's total stays as it is
+        return;
     }
     show_glance();
-    if (!entering)
-        return;
     set_msg1(to_qt(state.message));
     if (QWidget *w = ui_.widget(state.focus))
         w->setFocus();
@@ -341,8 +337,8 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
 
 bool MainWindow::sold_bond_shown() const
 {
-    int i = p_.bonds.bond_current;
-    return !show_unsold_only_ && i >= 0 && i < p_.bonds.size() && p_.bonds[i].sold();
+    const Bond *b = maint::current_bond(p_);
+    return !show_unsold_only_ && b && b->sold();
 }
 
 view::StateInputs MainWindow::state_inputs() const
@@ -424,34 +420,23 @@ void MainWindow::refuse_name(bool beep)
 
 void MainWindow::open_chosen(bool typed_name)
 {
-    Status st = p_.open_bond_file(chosen_name_);
-    if (!st && (st.cause() == Cause::Busy || (st.cause() == Cause::NotWritable && !typed_name))) {
-        // Another window holds it, or it cannot be written: it is opened to be read only, and
-        // the window says so.
-        Status ro = p_.open_bond_file(chosen_name_, BondAccess::ReadOnly);
-        if (ro) {
-            s_.dialogs.message(kTitle, st.message() + kReadOnlyNote, platform::Icon::Information);
-            st = ro;
-        }
-    }
-    if (!st && st.cause() == Cause::Busy) {
-        s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
-        to_idle();
-        return;
-    }
+    const files::OpenAttempt opening = files::open_chosen_file(p_, chosen_name_, typed_name);
+    if (!opening.read_only_note.empty())
+        s_.dialogs.message(kTitle, opening.read_only_note, platform::Icon::Information);
+    const Status &st = opening.status;
     if (!st) {
-        if (typed_name) {
+        if (typed_name && st.cause() != Cause::Busy) {
             // The system would not take the name: the same message as the character check.
             refuse_name(false);
             return;
         }
-        // A listed file that cannot be opened: the attempt is abandoned.
+        // A file another window holds, or a listed file that cannot be opened: the attempt
+        // is abandoned.
         s_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
         to_idle();
         return;
     }
-    ui_.file_box->setText(
-        to_qt("File=" + printable(p_.bond_file_name) + (p_.bond_file_read_only() ? "  (READ-ONLY)" : "")));
+    ui_.file_box->setText(to_qt(files::file_box_text(p_)));
     files::OpenedFile opened = files::settle_after_open(p_.bonds, show_unsold_only_, file_size(p_));
     show_unsold_only_ = opened.show_unsold_only;
     file_has_no_bonds_ = opened.file_has_no_bonds;
@@ -496,16 +481,21 @@ void MainWindow::redraw()
     enter(view::Mode::FileShown);
 }
 
+void MainWindow::redraw_as_on_disk()
+{
+    file_has_no_bonds_ = file_size(p_) == 0;
+    redraw();
+}
+
 void MainWindow::show_current_bond()
 {
-    int i = p_.bonds.bond_current;
-    if (i < 0 || i >= p_.bonds.size())
+    const Bond *b = maint::current_bond(p_);
+    if (!b)
         return;
-    const Bond &b = p_.bonds[i];
-    ui_.enter_serial->setText(to_qt(b.serial));
-    select_issue(b.denom, b.issue_month, b.issue_year);
+    ui_.enter_serial->setText(to_qt(b->serial));
+    select_issue(b->denom, b->issue_month, b->issue_year);
     if (sold_bond_shown())
-        ui_.sell_picture->show_sale(b);
+        ui_.sell_picture->show_sale(*b);
 }
 
 void MainWindow::select_issue(int denom, int issue_month, int issue_year)
@@ -571,8 +561,7 @@ void MainWindow::on_cancel_update()
         return;
     }
     if (view::is_operation(mode_)) {
-        file_has_no_bonds_ = file_size(p_) == 0;
-        redraw();
+        redraw_as_on_disk();
         return;
     }
     if (p_.bond_file_open())
@@ -610,7 +599,7 @@ void MainWindow::show_help_for_window()
 
 void MainWindow::start_mode(view::Mode mode)
 {
-    if ((mode_ != view::Mode::FileShown && mode_ != view::Mode::NoBonds) || !p_.bond_file_open())
+    if (!view::is_file_shown(mode_) || !p_.bond_file_open())
         return;
     if (mode == view::Mode::Sell) {
         std::string why;
@@ -696,8 +685,7 @@ void MainWindow::carry_out_mode()
                 close_file();
                 return;
             }
-            file_has_no_bonds_ = file_size(p_) == 0;
-            redraw();
+            redraw_as_on_disk();
         }
     } else {
         show_refusal(o.message, o.focus, o.beep);
@@ -730,7 +718,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::MouseButtonDblClick:
-        if (ui_.ee1_serial && watched == ui_.ee1_serial->viewport() && choosing_file()) {
+        if (watched == ui_.ee1_serial->viewport() && choosing_file()) {
             auto *m = static_cast<QMouseEvent *>(event);
             const int row = ui_.ee1_serial->row_at(m->position().toPoint());
             if (row >= 0) {
@@ -779,11 +767,9 @@ void MainWindow::changeEvent(QEvent *event)
             follow_changed_files();
         // Message boxes of an operation also deactivate the window; the options of an
         // operation in progress are the user's, so they are left alone then.
-        if (p_.bond_file_open() && !view::is_operation(mode_) && p_.bonds.bond_current >= 0 &&
-            p_.bonds.bond_current < p_.bonds.size()) {
-            const Bond &b = p_.bonds[p_.bonds.bond_current];
-            select_issue(b.denom, b.issue_month, b.issue_year);
-        }
+        const Bond *b = maint::current_bond(p_);
+        if (p_.bond_file_open() && !view::is_operation(mode_) && b)
+            select_issue(b->denom, b->issue_month, b->issue_year);
         apply_label_colour();
     }
     QMainWindow::changeEvent(event);
@@ -800,9 +786,8 @@ void MainWindow::follow_changed_files()
         settings_changed();
     if (r.owners)
         fill_owner_box();
-    if (r.bonds && p_.bond_file_open() && (mode_ == view::Mode::FileShown || mode_ == view::Mode::NoBonds)) {
-        file_has_no_bonds_ = file_size(p_) == 0;
-        redraw();
+    if (r.bonds && p_.bond_file_open() && view::is_file_shown(mode_)) {
+        redraw_as_on_disk();
     }
 }
 

@@ -22,10 +22,6 @@
 
 class QButtonGroup;
 
-namespace ee::platform {
-class HelpKey;
-}
-
 namespace ee {
 
 class MainWindow : public QMainWindow {
@@ -87,6 +83,8 @@ private:
     view::StateInputs state_inputs() const;
     // The current bond's value, maturity and note, and the file's total (main_window_glance.cpp).
     void show_glance();
+    void show_bond_glance();
+    void show_file_total();
     bool sold_bond_shown() const;
 
     // Bond files.
@@ -98,6 +96,7 @@ private:
     void refuse_name(bool beep);
     void close_file();
     void redraw();
+    void redraw_as_on_disk(); // the file taken as holding no bonds while it holds no record
     void show_current_bond();
     void set_view_option();
 
@@ -144,7 +143,6 @@ private:
     Program &p_;
     platform::Services &s_;
     MainWindowUi ui_;
-    platform::HelpKey *help_key_ = nullptr; // F1 on any control
 
     view::Mode mode_ = view::Mode::Idle;
     bool show_unsold_only_ = true;

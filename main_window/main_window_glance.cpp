@@ -1,5 +1,7 @@
-// The main window shows its glance at the open file (bond_glance.h) whenever its state is
-// applied, and again when the table or the fixed rates change under it.
+// The main window shows its glance at the open file (bond_glance.h) whenever it enters a
+// mode, and again when the table, the fixed rates or the settings change under it; the
+// current bond's lines also when another bond becomes current, which leaves the total as
+// it is.
 
 #include "main_window/bond_glance.h"
 #include "main_window/main_window.h"
@@ -11,14 +13,25 @@ namespace ee {
 
 void MainWindow::show_glance()
 {
+    show_bond_glance();
+    show_file_total();
+}
+
+void MainWindow::show_bond_glance()
+{
     using platform::to_qt;
-    if (ui_.body_built()) {
-        const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
-        ui_.bond_value->setText(to_qt(g.value));
-        ui_.bond_maturity->setText(to_qt(g.maturity));
-        ui_.bond_note->setText(to_qt(g.note));
-        ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
-    }
+    if (!ui_.body_built())
+        return;
+    const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
+    ui_.bond_value->setText(to_qt(g.value));
+    ui_.bond_maturity->setText(to_qt(g.maturity));
+    ui_.bond_note->setText(to_qt(g.note));
+    ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
+}
+
+void MainWindow::show_file_total()
+{
+    using platform::to_qt;
     if (p_.bond_file_open()) {
         const QString total = to_qt(view::file_total_text(p_));
         ui_.file_total->setText(total);

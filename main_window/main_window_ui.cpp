@@ -53,7 +53,9 @@ void set_option_tab_stops(QButtonGroup *group)
         b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void make_bold(QWidget *w, double scale = 1.0)
+} // namespace
+
+void make_bold(QWidget *w, double scale)
 {
     QFont f = w->font();
     if (scale != 1.0)
@@ -61,8 +63,6 @@ void make_bold(QWidget *w, double scale = 1.0)
     f.setBold(true);
     w->setFont(f);
 }
-
-} // namespace
 
 void MainWindowUi::setup(QMainWindow *window)
 {
@@ -173,8 +173,6 @@ void MainWindowUi::setup(QMainWindow *window)
 
 void MainWindowUi::build_body()
 {
-    if (ee1_serial)
-        return;
     QWidget *central = body_host;
     QWidget *window = body_host->window();
     auto *body = static_cast<QHBoxLayout *>(body_host->layout());
@@ -313,9 +311,9 @@ void MainWindowUi::build_body()
     right->addStretch(1);
     body->addLayout(right, 2);
 
-    for (QButtonGroup *g : {show_group, denom, month})
+    // The year group stays when build_year_options() replaces its options.
+    for (QButtonGroup *g : {show_group, denom, month, year})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
-    QObject::connect(year, &QButtonGroup::idToggled, year, [this](int, bool) { set_option_tab_stops(year); });
 }
 
 void MainWindowUi::build_menus(QMainWindow *window)
@@ -359,8 +357,6 @@ void MainWindowUi::build_menus(QMainWindow *window)
 
 void MainWindowUi::build_year_options(int last_year)
 {
-    if (!year_box)
-        return;
     for (QRadioButton *rb : year_options) {
         year->removeButton(rb);
         delete rb;
@@ -382,8 +378,6 @@ void MainWindowUi::build_year_options(int last_year)
 
 void MainWindowUi::set_tab_order()
 {
-    if (!ee1_serial)
-        return;
     // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
     // the three frames, the owner and the sell data of an operation, then the buttons.
     std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
@@ -530,7 +524,7 @@ QWidget *MainWindowUi::widget(view::Focus f) const
     case view::Focus::UpdateFile:
         return update_file;
     case view::Focus::SellMonth:
-        return sell_picture ? sell_picture->sell_month : nullptr;
+        return sell_picture->sell_month;
     }
     return nullptr;
 }
@@ -545,7 +539,7 @@ QLineEdit *MainWindowUi::box(maint::Field f) const
     case maint::Field::SellMonth:
     case maint::Field::SellYear:
     case maint::Field::SellPrice:
-        return sell_picture ? sell_picture->box(f) : nullptr;
+        return sell_picture->box(f);
     }
     return nullptr;
 }

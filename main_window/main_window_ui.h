@@ -37,6 +37,8 @@ class BondListBox;
 // A text box the user cannot type in: no Tab stop and the window's background; false gives
 // both back.
 void look_read_only(QWidget *box, bool read_only);
+// A caption in bold, its size scale times its font's.
+void make_bold(QWidget *w, double scale = 1.0);
 
 struct MainWindowUi {
     // Builds what the idle window shows (the title, the period banner, the file name and its
@@ -44,14 +46,13 @@ struct MainWindowUi {
     void setup(QMainWindow *window);
     // Builds the controls of an open bond file in their place below the title, hidden: the
     // list, the view option, the choice frames, the buttons, the owner, the sell data and the
-    // glance at the current bond. Once only; until then their pointers are nullptr.
+    // glance at the current bond. Once only; until then their pointers are nullptr (so is
+    // widget() for them), and build_year_options(), widget(Focus) and box() wait for it.
     void build_body();
     bool body_built() const { return ee1_serial != nullptr; }
     // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
-    // Tab order again; nothing before build_body().
+    // Tab order again.
     void build_year_options(int last_year);
-    // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
-    void set_tab_order();
 
     // The redemption period banner in Picture1: the banner as a table, its three lines as
     // the accessible description.
@@ -143,6 +144,8 @@ struct MainWindowUi {
 
 private:
     void build_menus(QMainWindow *window);
+    // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
+    void set_tab_order();
 };
 
 } // namespace ee

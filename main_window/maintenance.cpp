@@ -126,10 +126,15 @@ Outcome rewrite(Program &p, int index, Bond b, Latest latest)
 
 } // namespace
 
-void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option)
+const Bond *current_bond(const Program &p)
 {
     const int i = p.bonds.bond_current;
-    const Bond *cur = i >= 0 && i < p.bonds.size() ? &p.bonds[i] : nullptr;
+    return i >= 0 && i < p.bonds.size() ? &p.bonds[i] : nullptr;
+}
+
+void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option)
+{
+    const Bond *cur = current_bond(p);
     if (denom_option >= 0 && denom_option < static_cast<int>(kDenominations.size()))
         e.denom = kDenominations[static_cast<std::size_t>(denom_option)];
     else

@@ -24,6 +24,9 @@ struct Entry {
     int owner_index = -1;   // position selected in the owner box; -1 when the box is empty
 };
 
+// bonds[bond_current], or nullptr when bond_current names no element of the list.
+const Bond *current_bond(const Program &p);
+
 // The denomination, issue month and issue year of the options chosen in the three choice
 // frames (option indices, -1 for none chosen). Where no option is chosen the current
 // bond's value stays: a bond issued before 1980 shows no year option.

@@ -23,9 +23,7 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
     auto *layout = new QVBoxLayout(this);
     label5 = new QLabel("Sell Data:", this);
     label5->setObjectName("Label5");
-    QFont bold = label5->font();
-    bold.setBold(true);
-    label5->setFont(bold);
+    make_bold(label5);
     layout->addWidget(label5);
     auto *form = new QFormLayout;
     auto make_box = [&](const char *caption, const char *name) {
@@ -124,7 +122,7 @@ bool SellFrame::eventFilter(QObject *watched, QEvent *event)
 
 void SellFrame::left(QObject *box)
 {
-    if (!program_ || sell_month->isReadOnly() || !isVisible())
+    if (sell_month->isReadOnly() || !isVisible())
         return;
     if (box == sell_price) {
         sell_interest->setText(to_qt(maint::interest_for_price(*program_, from_qt(sell_price->text()))));
@@ -133,8 +131,7 @@ void SellFrame::left(QObject *box)
     maint::AutoSell a =
         maint::auto_sell_values(*program_, from_qt(sell_month->text()), from_qt(sell_year->text()));
     if (!a.message.empty()) {
-        if (on_refused_)
-            on_refused_(a.message, a.focus, a.beep);
+        on_refused_(a.message, a.focus, a.beep);
         return;
     }
     if (a.clear) {

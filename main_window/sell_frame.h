@@ -24,7 +24,8 @@ public:
     using Refusal = std::function<void(const std::string &message, maint::Field box, bool beep)>;
 
     explicit SellFrame(QWidget *parent);
-    // The program whose table values the sale, and where refusals go.
+    // The program whose table values the sale, and where refusals go: given once, as soon
+    // as the frame is made.
     void attach(Program &program, Refusal on_refused);
 
     void show_sale(const Bond &b);                      // a sold bond's sale, as stored

@@ -8,8 +8,6 @@ namespace ee::startup {
 
 namespace {
 
-const char *const kTitle = "EEVAULT";
-
 // The directory as the user would type it: absolute, without a trailing "/".
 std::string display_path(const std::filesystem::path &dir)
 {

@@ -24,6 +24,9 @@
 
 namespace ee::startup {
 
+// The program's title: the main window's caption and the title of its message boxes.
+inline constexpr const char *kTitle = "EEVAULT";
+
 // The files a caller needs; the window needs all four.
 struct Needs {
     bool table = true;    // eevault.rat: the redemption table and its period
@@ -59,7 +62,7 @@ struct Step {
     bool failed() const { return status == StepStatus::Missing || status == StepStatus::Damaged; }
 };
 
-// A message box to show: title "EEVAULT" and its icon.
+// A message box to show: its title (kTitle), its text and its icon.
 struct Message {
     std::string title;
     std::string text;

@@ -10,20 +10,16 @@ constexpr ControlState kShown{true, true};
 constexpr ControlState kLocked{true, false}; // shown, not usable
 constexpr ControlState kHidden{false, false};
 
-constexpr Control kChoiceFrames[] = {Control::DenomBox, Control::YearBox, Control::MonthBox};
-constexpr Control kOperations[] = {Control::AddBond, Control::ChangeBond, Control::DeleteBond,
-                                   Control::SellBond};
+constexpr std::initializer_list<Control> kChoiceFrames = {Control::DenomBox, Control::YearBox,
+                                                          Control::MonthBox};
+constexpr std::initializer_list<Control> kOperations = {Control::AddBond, Control::ChangeBond,
+                                                        Control::DeleteBond, Control::SellBond};
 // The glance at the current bond: shown while a bond is current and its details are not
 // being edited.
-constexpr Control kBondGlance[] = {Control::BondValue, Control::BondMaturity, Control::BondNote};
+constexpr std::initializer_list<Control> kBondGlance = {Control::BondValue, Control::BondMaturity,
+                                                        Control::BondNote};
 
 void set(WindowState &s, std::initializer_list<Control> controls, ControlState state)
-{
-    for (Control c : controls)
-        s[c] = state;
-}
-
-template <std::size_t N> void set(WindowState &s, const Control (&controls)[N], ControlState state)
 {
     for (Control c : controls)
         s[c] = state;
@@ -75,6 +71,11 @@ bool is_operation(Mode mode)
 bool is_choosing_file(Mode mode)
 {
     return mode == Mode::ChoosingFile || mode == Mode::TypingName;
+}
+
+bool is_file_shown(Mode mode)
+{
+    return mode == Mode::FileShown || mode == Mode::NoBonds;
 }
 
 WindowState idle_state()

@@ -29,6 +29,8 @@ const char *mode_text(Mode mode);
 bool is_operation(Mode mode);
 // The file list is shown or a new file name is typed.
 bool is_choosing_file(Mode mode);
+// The open file is shown, with bonds or without, and no operation is under way.
+bool is_file_shown(Mode mode);
 
 // The controls whose state changes with the mode (each by its control name).
 enum class Control {
