@@ -1,6 +1,6 @@
 // The glance at a full bond file and the maturity report: the main window works out the
-// file's total each time its state is shown, so it has to stay well under a frame of
-// redrawing (goal: under 10 ms for 32,767 bonds); the maturity grid is built when the grid
+// file's total when a file is shown, a mode begins or the table, rates or settings change,
+// so it has to stay well under a frame of redrawing (goal: under 10 ms for 32,767 bonds); the maturity grid is built when the grid
 // window opens (goal: under 20 ms, as the value grid).
 
 #include "bench/grid_bench_fixture.h"
