@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/rate_table.h"
 #include "exchange/export_settings.h"
+#include "platform/dialogs.h"
 
 #include <array>
 #include <cstdint>
@@ -55,7 +56,7 @@ inline constexpr const char *sorting = "Sorting";
 inline constexpr const char *formatting = "Formatting";
 inline constexpr const char *created = "File Created";
 inline constexpr const char *open_error_lead = "An error was encountered trying to open the following file:";
-inline constexpr const char *title = "EEVAULT";
+inline constexpr const char *title = platform::kProgramTitle;
 } // namespace export_msg
 
 // What the window's choices depend on besides themselves.

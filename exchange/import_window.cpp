@@ -1,6 +1,7 @@
 #include "exchange/import_window.h"
 
 #include "exchange/help_topics.h"
+#include "platform/dialogs.h"
 #include "platform/qt_controls.h"
 
 #include <QComboBox>
@@ -360,7 +361,7 @@ void ImportWindow::run_slice()
     case ImportRun::Stop::Failed:
         running_ = false;
         cancel_update_->setText("EXIT");
-        services_.dialogs.message("EEVAULT", run_->message(), platform::Icon::Stop);
+        services_.dialogs.message(platform::kProgramTitle, run_->message(), platform::Icon::Stop);
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "grids/grid_window.h"
 
 #include "grids/projection_chart.h"
+#include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/qt_controls.h"
 #include "reports/report_window.h"
@@ -26,7 +27,7 @@ namespace {
 using grids::Control;
 using platform::to_qt;
 
-constexpr const char *kTitle = "EEVAULT";
+constexpr const char *kTitle = platform::kProgramTitle;
 // The heading sits above the grid; the grid starts at this top.
 constexpr int kGridTop = 480;
 // Height of the value, interest and sold grids, which leaves room for the totals.

@@ -25,7 +25,7 @@
 namespace ee::startup {
 
 // The program's title: the main window's caption and the title of its message boxes.
-inline constexpr const char *kTitle = "EEVAULT";
+inline constexpr const char *kTitle = platform::kProgramTitle;
 
 // The files a caller needs; the window needs all four.
 struct Needs {

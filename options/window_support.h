@@ -16,7 +16,7 @@ namespace ee::options {
 using platform::from_qt;
 using platform::to_qt;
 
-inline constexpr const char *kTitle = "EEVAULT";
+inline constexpr const char *kTitle = platform::kProgramTitle;
 // Every window of this folder opens the help page of the options, owners and maturity tables.
 inline constexpr int kHelpTopic = 90;
 

@@ -74,6 +74,8 @@ private:
     Dialogs &d_;
 };
 
+// The title of the program's message boxes.
+inline constexpr const char *kProgramTitle = "EEVAULT";
 // The title of every question about changes not yet saved.
 inline constexpr const char *kNotSavedTitle = "UPDATES NOT SAVED";
 inline constexpr const char *kExitWithoutSaving = "   Exit without saving?";

@@ -35,13 +35,13 @@ void QtHelp::show(int topic)
         if (search_.empty())
             text += "\n(none)";
         text += "\n\nSet EEVAULT_HELP_DIR to the folder of the help files.";
-        dialogs_.message("EEVAULT", text, Icon::Stop);
+        dialogs_.message(kProgramTitle, text, Icon::Stop);
         return;
     }
     std::string page = help_page_name(topic);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*dir / page, ec)) {
-        dialogs_.message("EEVAULT",
+        dialogs_.message(kProgramTitle,
                          "The help file " + (*dir / page).string() +
                              " cannot be found.  The contents are shown instead.",
                          Icon::Exclamation);

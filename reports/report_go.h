@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/dialogs.h"
 #include "reports/report_kinds.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@
 
 namespace ee::reports {
 
-inline constexpr const char *kTitle = "EEVAULT";
+inline constexpr const char *kTitle = platform::kProgramTitle;
 inline constexpr const char *kNoUnsold = "There are no unsold bonds on this file.  Report is not available.";
 inline constexpr const char *kNoSold = "There are no sold bonds on this file.  Report is not available.";
 inline constexpr const char *kInvalidFont =

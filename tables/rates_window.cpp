@@ -1,5 +1,6 @@
 #include "tables/rates_window.h"
 
+#include "platform/dialogs.h"
 #include "platform/qt_controls.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@ namespace {
 using platform::Icon;
 using platform::to_qt;
 
-constexpr const char *kTitle = "EEVAULT";
+constexpr const char *kTitle = platform::kProgramTitle;
 constexpr const char *kSaveErrorLead = "An error was encountered trying to save the fixed rates:";
 
 std::string text_of(const QLineEdit *e)

@@ -34,7 +34,7 @@ struct Controls {
 // An empty table has no year to update: only ADD and the import are offered.
 Controls controls_for(Mode mode, const RateTable &table);
 
-inline constexpr const char *kTitle = "EEVAULT";
+inline constexpr const char *kTitle = platform::kProgramTitle;
 using platform::kNotSavedTitle;
 inline constexpr const char *kCancelQuestion = "   Cancel Update?";
 inline constexpr const char *kSaveQuestion = "   Save updates?";
