@@ -248,36 +248,42 @@ Status Program::write_rate_file(const std::function<Status(RateFile &)> &write)
     return reread;
 }
 
+namespace {
+
+// Reads the file at path again, through load, when it is there and its stamp is no longer
+// `known`; true when it was read. A file that cannot be read is left to the next look.
+template <class T, class Load>
+bool reread_if_changed(const std::filesystem::path &path, std::optional<FileStamp> &known, T &into, Load load)
+{
+    if (!known)
+        return false;
+    const FileStamp now = stamp_of(path);
+    if (!now.exists() || now == *known)
+        return false;
+    T fresh;
+    if (!load(path, fresh))
+        return false;
+    into = std::move(fresh);
+    known = now;
+    return true;
+}
+
+} // namespace
+
 Program::Refreshed Program::refresh_changed_files()
 {
     Refreshed r;
     if (rate_file && !(stamp_of(path_of(kRateFileName)) == rate_stamp_))
         r.table = open_rate_table().is_ok();
-    const auto settings_path = path_of(kSettingsFileName);
-    if (settings_stamp_ && stamp_of(settings_path).exists() &&
-        !(stamp_of(settings_path) == *settings_stamp_)) {
-        Settings fresh;
-        const FileStamp stamp = stamp_of(settings_path);
-        if (ee::load_settings(settings_path, fresh)) {
-            settings = fresh;
-            settings_stamp_ = stamp;
-            r.settings = true;
-        }
-    }
-    const auto owners_path = path_of(kOwnerFileName);
-    if (owners_stamp_ && stamp_of(owners_path).exists() && !(stamp_of(owners_path) == *owners_stamp_)) {
-        OwnerTable fresh;
-        const FileStamp stamp = stamp_of(owners_path);
-        if (load_owner_file(owners_path, fresh)) {
-            owners = std::move(fresh);
-            owners_stamp_ = stamp;
-            r.owners = true;
-        }
-    }
+    r.settings = reread_if_changed(
+        path_of(kSettingsFileName), settings_stamp_, settings,
+        [](const std::filesystem::path &p, Settings &s) { return ee::load_settings(p, s); });
+    r.owners = reread_if_changed(path_of(kOwnerFileName), owners_stamp_, owners, load_owner_file);
     if (!(stamp_of(find_file_nocase(dir, kFixedRatesFileName)) == rates_stamp_))
         r.rates = load_fixed_rates().is_ok();
-    if (bond_file_read_only() && !bond_file->check_unchanged())
-        r.bonds = after_bond_write_failure(bond_file->check_unchanged()).cause() == Cause::Changed;
+    if (bond_file_read_only())
+        if (Status st = bond_file->check_unchanged(); !st)
+            r.bonds = after_bond_write_failure(st).cause() == Cause::Changed;
     return r;
 }
 
