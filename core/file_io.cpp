@@ -378,14 +378,6 @@ Status read_only_refusal(const std::filesystem::path &path, const struct stat &s
 
 } // namespace
 
-bool writable_by_mode(const std::filesystem::path &path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return true;
-    return writable_bits(st);
-}
-
 Status refuse_read_only(const std::filesystem::path &path, std::string_view what)
 {
     struct stat st {};
