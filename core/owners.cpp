@@ -114,9 +114,7 @@ Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
 
 Status save_owner_file(const std::filesystem::path &file, OwnerTable &t, const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_owner_file(t), opt);
-    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
-        return st.reworded("Cannot save the owners to " + printable_path(file) + ": " + st.message());
+    auto st = detail::save_in_place(file, encode_owner_file(t), opt, "the owners");
     if (!st)
         return st;
     return load_owner_file(file, t);
