@@ -133,13 +133,19 @@ Status Program::load_fixed_rates()
     return Status::ok();
 }
 
-Status Program::save_settings()
+ReplaceOptions Program::writing(FileStamp &written, std::optional<FileStamp> expect) const
 {
-    FileStamp written;
     ReplaceOptions opt;
     opt.wrap = wrap_files;
     opt.written = &written;
-    auto st = ee::save_settings(path_of(kSettingsFileName), settings, opt);
+    opt.expect = expect;
+    return opt;
+}
+
+Status Program::save_settings()
+{
+    FileStamp written;
+    auto st = ee::save_settings(path_of(kSettingsFileName), settings, writing(written));
     if (st)
         settings_stamp_ = written;
     return st;
@@ -162,11 +168,7 @@ Status Program::update_settings(const std::function<void(Settings &)> &change)
     }
     change(base);
     FileStamp written;
-    ReplaceOptions opt;
-    opt.wrap = wrap_files;
-    opt.written = &written;
-    opt.expect = expect;
-    auto st = ee::save_settings(path, base, opt);
+    auto st = ee::save_settings(path, base, writing(written, expect));
     if (!st) {
         if (st.cause() == Cause::Changed)
             return st.reworded(printable(kSettingsFileName) +
@@ -188,11 +190,7 @@ Status Program::save_owner_table(OwnerTable &t)
 {
     const auto path = path_of(kOwnerFileName);
     FileStamp written;
-    ReplaceOptions opt;
-    opt.wrap = wrap_files;
-    opt.written = &written;
-    opt.expect = owners_stamp_;
-    auto st = save_owner_file(path, t, opt);
+    auto st = save_owner_file(path, t, writing(written, owners_stamp_));
     if (!st && st.cause() == Cause::Changed) {
         OwnerTable fresh;
         const FileStamp stamp = stamp_of(path);
