@@ -91,13 +91,13 @@ Status Program::load_settings()
 {
     const auto path = path_of(kSettingsFileName);
     bool in_memory = false;
-    const FileStamp stamp = stamp_of(path);
     auto st = ee::load_settings(path, settings, &in_memory);
     if (!st)
         return st;
     if (in_memory)
         add_note(in_memory_note_, cannot_create_note(dir, kSettingsFileName, "the default settings"));
-    settings_stamp_ = in_memory ? stamp : stamp_of(path);
+    // Looked at after the load, which writes the defaults on a first run.
+    settings_stamp_ = stamp_of(path);
     return st;
 }
 
