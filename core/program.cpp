@@ -61,14 +61,15 @@ Status Program::open_rate_table()
         return f.status();
     RateTable t;
     Period p;
-    const FileStamp stamp = stamp_of(path);
+    // The stamp of the file just opened, taken before it is read.
+    auto stamp = (*f)->raw().stamp();
     auto st = load_rate_file(**f, t, p);
     if (!st)
         return st;
     rate_file = std::move(*f);
     rate = std::move(t);
     period = p;
-    rate_stamp_ = stamp;
+    rate_stamp_ = stamp ? *stamp : FileStamp{};
     return Status::ok();
 }
 
