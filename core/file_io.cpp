@@ -619,7 +619,7 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
         return open_error(shown, errno);
     }
 
-    auto lock = lock_for_writing(target, opt.lock_wait);
+    auto lock = lock_for_writing(target);
     if (!lock)
         return lock.status();
     // Looked at again under the lock: another writer may have replaced it meanwhile. What

@@ -103,7 +103,6 @@ public:
     FileLock &operator=(FileLock &&o) noexcept;
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
-    bool held() const { return fd_ >= 0; }
 
 private:
     friend Result<FileLock> lock_for_writing(const std::filesystem::path &, std::chrono::milliseconds);
@@ -153,7 +152,6 @@ struct ReplaceOptions {
     // Set to the new file's stamp once it is in place.
     FileStamp *written = nullptr;
     FileWrapper wrap;
-    std::chrono::milliseconds lock_wait = kLockWait;
 };
 // Writes the bytes to a new file in the target's directory and renames it over the target,
 // so the target is the old file or the new one, whole, never a part of either:
