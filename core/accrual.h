@@ -48,17 +48,12 @@ public:
     // rate and extension must be 0 to kMaxRate.
     explicit AccrualSchedule(int rate, std::optional<int> extension = std::nullopt);
 
-    int rate() const { return rate_; }
-    int extension_or_rate() const { return extension_; }
-
     // What $25 has earned by `months` months after issue (0 and up), before any penalty.
     Cents accrued_25(int months) const;
     // Its redemption value then: accrued_25 of three months earlier when cashed before five
     // years (never below the price). Months before 12, when the bond cannot be cashed, are
     // the caller's to refuse.
     Cents value_25(int months) const;
-    // The value at the start of half-year n (0 to 60), the guarantee applied.
-    Cents half_year_start(int n) const { return start_[static_cast<std::size_t>(n)]; }
 
 private:
     int rate_;

@@ -305,6 +305,11 @@ Status BondFile::write_at(int record_no, std::span<const std::uint8_t> record, S
                             std::to_string(kMaxBondRecords) + " records.");
     if (auto st = before_write(); !st)
         return st;
+    return put(record_no, record, sync);
+}
+
+Status BondFile::put(int record_no, std::span<const std::uint8_t> record, Sync sync)
+{
     auto st = records_.write(record_no, record);
     if (st && sync == Sync::Now) {
         st = records_.raw().sync();
@@ -332,7 +337,8 @@ Status BondFile::mark_deleted(int record_no, Sync sync)
         return st;
     put_text(b.data(), L::serial_number, lower(from_1252(text_at(b.data(), L::serial_number))));
     b[L::status_flag.offset] = 'D';
-    return write_at(record_no, b, sync);
+    // The record was read, so its number is one the file can hold.
+    return put(record_no, b, sync);
 }
 
 namespace {

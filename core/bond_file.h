@@ -188,6 +188,8 @@ public:
 
 private:
     Status before_write();
+    // Writes a record once before_write() let it, then takes the file's new stamp.
+    Status put(int record_no, std::span<const std::uint8_t> record, Sync sync);
     void after_write();
     RecordFile records_;
     std::filesystem::path path_;

@@ -14,13 +14,11 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
                             " is not two characters; the record was left as it was.");
     if (record_no < 1 || record_no > kMaxBondRecords)
         return Status::fail("There is no " + where + ".");
-    // Byte offsets within the record: the status flag, then the two owner-code bytes.
-    constexpr std::size_t flag_at = 33;
-    constexpr std::size_t code_at = 34;
-    const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
+    constexpr auto flag_at = static_cast<std::size_t>(bond_layout::status_flag.offset);
+    constexpr auto code_at = static_cast<std::size_t>(bond_layout::owner_code.offset);
     BondBytes bytes;
-    if (Status st = file.raw().read_at(offset, bytes); !st)
-        return Status::fail("Cannot read " + where + ": " + st.reason(), st.reason());
+    if (Status st = file.records().read(record_no, bytes, where); !st)
+        return st;
     if (bytes[flag_at] != 'N')
         return Status::fail("The bond in " + where + " is no longer in the file; its owner was not changed.");
     if (bytes[code_at] == static_cast<std::uint8_t>(code[0]) &&

@@ -147,6 +147,19 @@ inline Status write_in_place(const std::filesystem::path &file, const std::vecto
                         opt);
 }
 
+// write_in_place for a save the user asked for: a failure is told as "Cannot save <what> to
+// FILE: reason", except a lock held elsewhere (Busy) or a file changed since it was read
+// (Changed), whose own messages the caller words for the window.
+inline Status save_in_place(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes,
+                            const ReplaceOptions &opt, std::string_view what)
+{
+    auto st = write_in_place(file, bytes, opt);
+    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
+        return st.reworded("Cannot save " + std::string(what) + " to " + printable_path(file) + ": " +
+                           st.message());
+    return st;
+}
+
 // The file's first max_bytes (the largest its layout can hold); bytes after them are ignored
 // as stale bytes after the last field are.
 inline Result<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path &file, std::size_t max_bytes)

@@ -368,24 +368,22 @@ std::string mode_text(mode_t m)
     return s;
 }
 
-} // namespace
-
-bool writable_by_mode(const std::filesystem::path &path)
+// The refusal of a file whose permission bits, as st holds them, allow no writing.
+Status read_only_refusal(const std::filesystem::path &path, const struct stat &st, std::string_view what)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return true;
-    return writable_bits(st);
+    return Status::fail(Cause::NotWritable, std::string(what) + " " + printable_path(path.filename()) +
+                                                " is read-only (its permissions are " +
+                                                mode_text(st.st_mode) + "): it was left as it is.");
 }
+
+} // namespace
 
 Status refuse_read_only(const std::filesystem::path &path, std::string_view what)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || writable_bits(st))
         return Status::ok();
-    return Status::fail(Cause::NotWritable, std::string(what) + " " + printable_path(path.filename()) +
-                                                " is read-only (its permissions are " +
-                                                mode_text(st.st_mode) + "): it was left as it is.");
+    return read_only_refusal(path, st, what);
 }
 
 FileLock::~FileLock()
@@ -621,16 +619,17 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
         return open_error(shown, errno);
     }
 
-    auto lock = lock_for_writing(target, opt.lock_wait);
+    auto lock = lock_for_writing(target);
     if (!lock)
         return lock.status();
-    // Looked at again under the lock: another writer may have replaced it meanwhile.
+    // Looked at again under the lock: another writer may have replaced it meanwhile. What
+    // this look finds is what the checks below go by.
     had_old = ::stat(target.c_str(), &old) == 0;
-    if (opt.expect && !(stamp_of(target) == *opt.expect))
+    if (opt.expect && !((had_old ? stamp_from(old) : FileStamp{}) == *opt.expect))
         return Status::fail(Cause::Changed,
                             shown + " was changed by another EeVault window since it was read.");
     if (had_old && opt.refuse_read_only && !writable_bits(old))
-        return refuse_read_only(target, "The file");
+        return read_only_refusal(target, old, "The file");
 
     std::string tail;
     if (opt.keep_tail && had_old) {

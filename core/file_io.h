@@ -85,13 +85,11 @@ bool file_absent(const std::filesystem::path &path);
 // Puts a directory's entries (a file created, renamed or removed in it) on the disk.
 Status sync_directory(const std::filesystem::path &dir);
 
-// True when the permission bits of the file at path let the program write it: the owner's
-// bit for its owner, the group's for its group, the others' otherwise; for the superuser
-// any write bit. Only the bits count, so a file made read-only stays so even for root. An
-// absent file counts as writable.
-bool writable_by_mode(const std::filesystem::path &path);
 // Refuses a file whose permission bits allow no writing: "The redemption table file
-// eevault.rat is read-only (its permissions are r--r--r--): it was left as it is."
+// eevault.rat is read-only (its permissions are r--r--r--): it was left as it is." The bits
+// decide: the owner's for its owner, the group's for its group, the others' otherwise; for
+// the superuser any write bit, so a file made read-only stays so even for root. An absent
+// file is not refused.
 Status refuse_read_only(const std::filesystem::path &path, std::string_view what);
 
 // The exclusive lock of a file that writers take while they write it, held for as long as
@@ -105,7 +103,6 @@ public:
     FileLock &operator=(FileLock &&o) noexcept;
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
-    bool held() const { return fd_ >= 0; }
 
 private:
     friend Result<FileLock> lock_for_writing(const std::filesystem::path &, std::chrono::milliseconds);
@@ -155,7 +152,6 @@ struct ReplaceOptions {
     // Set to the new file's stamp once it is in place.
     FileStamp *written = nullptr;
     FileWrapper wrap;
-    std::chrono::milliseconds lock_wait = kLockWait;
 };
 // Writes the bytes to a new file in the target's directory and renames it over the target,
 // so the target is the old file or the new one, whole, never a part of either:

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
-#include <system_error>
 
 namespace ee {
 

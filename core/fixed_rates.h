@@ -106,9 +106,8 @@ std::string_view shipped_fixed_rates_text();
 // letter case). A malformed rates file is refused as "PATH: line N: ...".
 Result<FixedRates> load_fixed_rates(const std::filesystem::path &program_dir);
 // Writes the rates that came from the file (origin File) to the program directory's
-// eevault.rts, through a temporary file renamed over the old one.
-// Writes the rates of the file to eevault.rts (replace_file, under the file's lock; opt as
-// replace_file takes it: the stamp expected, the wrapper).
+// eevault.rts through replace_file, under the file's lock; opt as replace_file takes it
+// (the stamp expected, the wrapper).
 Status save_fixed_rates(const std::filesystem::path &program_dir, const FixedRates &rates,
                         const ReplaceOptions &opt = {});
 

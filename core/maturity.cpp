@@ -48,27 +48,26 @@ CurrentWorth current_worth(const RateTable &table, const Period &period, const B
                            const FixedRates &rates)
 {
     CurrentWorth w;
-    if (period.offset_of(today.month, today.year) < 0) {
-        // Past the table's period a fixed rate still gives this month's value.
-        if (auto c = fixed_rate_value(b, today.month, today.year, rates)) {
-            w.kind = CurrentWorth::Kind::Value;
-            w.month = today;
-            w.valuation = Valuation{*c, subtract_cents(*c, purchase_price_cents(b.denom))};
-            w.source = ValueSource::Computed;
-            return w;
-        }
-    }
+    // The bond's value in month m from the table or its fixed rate, when either gives one.
+    auto valued_in = [&](YearMonth m) {
+        const SourcedValuation v = value_from_table_or_rate(table, period, b, m.month, m.year, rates);
+        if (v.source == ValueSource::None)
+            return false;
+        w.kind = CurrentWorth::Kind::Value;
+        w.month = m;
+        w.valuation = v.valuation;
+        w.source = v.source;
+        return true;
+    };
+    // Past the table's period a fixed rate still gives this month's value.
+    if (period.offset_of(today.month, today.year) < 0 && valued_in(today))
+        return w;
     const std::optional<YearMonth> m = report_value_month(period, today);
     if (!m)
         return w;
     w.month = *m;
-    const SourcedValuation v = value_from_table_or_rate(table, period, b, m->month, m->year, rates);
-    if (v.source != ValueSource::None) {
-        w.kind = CurrentWorth::Kind::Value;
-        w.valuation = v.valuation;
-        w.source = v.source;
+    if (valued_in(*m))
         return w;
-    }
     w.kind =
         b.issue_year > table.rate_last_issue_year ? CurrentWorth::Kind::NoTable : CurrentWorth::Kind::NoValue;
     return w;

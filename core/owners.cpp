@@ -95,13 +95,13 @@ Status create_owner_file_if_missing(const std::filesystem::path &file)
     return st;
 }
 
-Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
+namespace {
+
+// The table that the bytes of file hold, into out.
+Status decode_into(const std::filesystem::path &file, const std::vector<std::uint8_t> &bytes, OwnerTable &out)
 {
-    auto b = detail::read_bytes(file, kMaxOwnerFileBytes);
-    if (!b)
-        return b.status();
     try {
-        auto t = decode_owner_file(*b);
+        auto t = decode_owner_file(bytes);
         if (!t)
             return Status::fail(printable_path(file) + ": " + t.message());
         out = std::move(*t);
@@ -112,14 +112,24 @@ Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
     return Status::ok();
 }
 
+} // namespace
+
+Status load_owner_file(const std::filesystem::path &file, OwnerTable &out)
+{
+    auto b = detail::read_bytes(file, kMaxOwnerFileBytes);
+    if (!b)
+        return b.status();
+    return decode_into(file, *b, out);
+}
+
 Status save_owner_file(const std::filesystem::path &file, OwnerTable &t, const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_owner_file(t), opt);
-    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
-        return st.reworded("Cannot save the owners to " + printable_path(file) + ": " + st.message());
+    const std::vector<std::uint8_t> bytes = encode_owner_file(t);
+    auto st = detail::save_in_place(file, bytes, opt, "the owners");
     if (!st)
         return st;
-    return load_owner_file(file, t);
+    // What the file holds now, taken from the bytes written rather than read back.
+    return decode_into(file, bytes, t);
 }
 
 } // namespace ee

@@ -58,8 +58,9 @@ Result<OwnerTable> decode_owner_file(const std::vector<std::uint8_t> &bytes);
 Status create_owner_file_if_missing(const std::filesystem::path &file);
 // Reads the file, opened only to be read.
 Status load_owner_file(const std::filesystem::path &file, OwnerTable &out);
-// Writes the table from the first byte (not truncated: old bytes after it stay), then loads
-// it again. The new content takes the old file's place whole, under the file's lock.
+// Writes the table from the first byte (not truncated: old bytes after it stay), then sets t
+// to the table the file now holds (texts through Windows-1252, fixed fields padded, at most
+// kMaxOwners owners). The new content takes the old file's place whole, under the file's lock.
 Status save_owner_file(const std::filesystem::path &file, OwnerTable &t, const ReplaceOptions &opt = {});
 
 } // namespace ee

@@ -61,14 +61,15 @@ Status Program::open_rate_table()
         return f.status();
     RateTable t;
     Period p;
-    const FileStamp stamp = stamp_of(path);
+    // The stamp of the file just opened, taken before it is read.
+    auto stamp = (*f)->raw().stamp();
     auto st = load_rate_file(**f, t, p);
     if (!st)
         return st;
     rate_file = std::move(*f);
     rate = std::move(t);
     period = p;
-    rate_stamp_ = stamp;
+    rate_stamp_ = stamp ? *stamp : FileStamp{};
     return Status::ok();
 }
 
@@ -91,13 +92,13 @@ Status Program::load_settings()
 {
     const auto path = path_of(kSettingsFileName);
     bool in_memory = false;
-    const FileStamp stamp = stamp_of(path);
     auto st = ee::load_settings(path, settings, &in_memory);
     if (!st)
         return st;
     if (in_memory)
         add_note(in_memory_note_, cannot_create_note(dir, kSettingsFileName, "the default settings"));
-    settings_stamp_ = in_memory ? stamp : stamp_of(path);
+    // Looked at after the load, which writes the defaults on a first run.
+    settings_stamp_ = stamp_of(path);
     return st;
 }
 
@@ -133,13 +134,19 @@ Status Program::load_fixed_rates()
     return Status::ok();
 }
 
-Status Program::save_settings()
+ReplaceOptions Program::writing(FileStamp &written, std::optional<FileStamp> expect) const
 {
-    FileStamp written;
     ReplaceOptions opt;
     opt.wrap = wrap_files;
     opt.written = &written;
-    auto st = ee::save_settings(path_of(kSettingsFileName), settings, opt);
+    opt.expect = expect;
+    return opt;
+}
+
+Status Program::save_settings()
+{
+    FileStamp written;
+    auto st = ee::save_settings(path_of(kSettingsFileName), settings, writing(written));
     if (st)
         settings_stamp_ = written;
     return st;
@@ -162,11 +169,7 @@ Status Program::update_settings(const std::function<void(Settings &)> &change)
     }
     change(base);
     FileStamp written;
-    ReplaceOptions opt;
-    opt.wrap = wrap_files;
-    opt.written = &written;
-    opt.expect = expect;
-    auto st = ee::save_settings(path, base, opt);
+    auto st = ee::save_settings(path, base, writing(written, expect));
     if (!st) {
         if (st.cause() == Cause::Changed)
             return st.reworded(printable(kSettingsFileName) +
@@ -188,11 +191,7 @@ Status Program::save_owner_table(OwnerTable &t)
 {
     const auto path = path_of(kOwnerFileName);
     FileStamp written;
-    ReplaceOptions opt;
-    opt.wrap = wrap_files;
-    opt.written = &written;
-    opt.expect = owners_stamp_;
-    auto st = save_owner_file(path, t, opt);
+    auto st = save_owner_file(path, t, writing(written, owners_stamp_));
     if (!st && st.cause() == Cause::Changed) {
         OwnerTable fresh;
         const FileStamp stamp = stamp_of(path);
@@ -248,36 +247,42 @@ Status Program::write_rate_file(const std::function<Status(RateFile &)> &write)
     return reread;
 }
 
+namespace {
+
+// Reads the file at path again, through load, when it is there and its stamp is no longer
+// `known`; true when it was read. A file that cannot be read is left to the next look.
+template <class T, class Load>
+bool reread_if_changed(const std::filesystem::path &path, std::optional<FileStamp> &known, T &into, Load load)
+{
+    if (!known)
+        return false;
+    const FileStamp now = stamp_of(path);
+    if (!now.exists() || now == *known)
+        return false;
+    T fresh;
+    if (!load(path, fresh))
+        return false;
+    into = std::move(fresh);
+    known = now;
+    return true;
+}
+
+} // namespace
+
 Program::Refreshed Program::refresh_changed_files()
 {
     Refreshed r;
     if (rate_file && !(stamp_of(path_of(kRateFileName)) == rate_stamp_))
         r.table = open_rate_table().is_ok();
-    const auto settings_path = path_of(kSettingsFileName);
-    if (settings_stamp_ && stamp_of(settings_path).exists() &&
-        !(stamp_of(settings_path) == *settings_stamp_)) {
-        Settings fresh;
-        const FileStamp stamp = stamp_of(settings_path);
-        if (ee::load_settings(settings_path, fresh)) {
-            settings = fresh;
-            settings_stamp_ = stamp;
-            r.settings = true;
-        }
-    }
-    const auto owners_path = path_of(kOwnerFileName);
-    if (owners_stamp_ && stamp_of(owners_path).exists() && !(stamp_of(owners_path) == *owners_stamp_)) {
-        OwnerTable fresh;
-        const FileStamp stamp = stamp_of(owners_path);
-        if (load_owner_file(owners_path, fresh)) {
-            owners = std::move(fresh);
-            owners_stamp_ = stamp;
-            r.owners = true;
-        }
-    }
+    r.settings = reread_if_changed(
+        path_of(kSettingsFileName), settings_stamp_, settings,
+        [](const std::filesystem::path &p, Settings &s) { return ee::load_settings(p, s); });
+    r.owners = reread_if_changed(path_of(kOwnerFileName), owners_stamp_, owners, load_owner_file);
     if (!(stamp_of(find_file_nocase(dir, kFixedRatesFileName)) == rates_stamp_))
         r.rates = load_fixed_rates().is_ok();
-    if (bond_file_read_only() && !bond_file->check_unchanged())
-        r.bonds = after_bond_write_failure(bond_file->check_unchanged()).cause() == Cause::Changed;
+    if (bond_file_read_only())
+        if (Status st = bond_file->check_unchanged(); !st)
+            r.bonds = after_bond_write_failure(st).cause() == Cause::Changed;
     return r;
 }
 

@@ -144,6 +144,10 @@ public:
     void close_bond_file();
 
 private:
+    // How a file of the program is replaced: through wrap_files, its new stamp into
+    // `written`, refused with the cause Changed when it is no longer `expect`.
+    ReplaceOptions writing(FileStamp &written, std::optional<FileStamp> expect = std::nullopt) const;
+
     std::string in_memory_note_;
     FileStamp rate_stamp_;
     std::optional<FileStamp> settings_stamp_;

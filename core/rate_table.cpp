@@ -239,13 +239,11 @@ Status read_year_records(RateFile &file, RateTable &table)
                             with_thousands(kMaxRateFileBytes) +
                             " bytes: a header and six records for each of " + std::to_string(kMaxRateYears) +
                             " issue years).");
-    auto n = file.record_count();
-    if (!n)
-        return n.status();
     // Every record of the file is read: the size check above bounds them, and the table
     // window may have put a year's six records after the last ones the header counts (when
-    // that year's records were out of order). Later records win.
-    const int last = *n;
+    // that year's records were out of order). Later records win. A trailing partial record
+    // is not read.
+    const int last = static_cast<int>(*size / kRateRecordSize);
     RateTable t;
     t.resize(count);
     t.rate_last_issue_year = 0;

@@ -126,10 +126,7 @@ Status load_settings(const std::filesystem::path &file, Settings &out, bool *in_
 
 Status save_settings(const std::filesystem::path &file, const Settings &s, const ReplaceOptions &opt)
 {
-    auto st = detail::write_in_place(file, encode_settings(s), opt);
-    if (!st && st.cause() != Cause::Busy && st.cause() != Cause::Changed)
-        return st.reworded("Cannot save the settings to " + printable_path(file) + ": " + st.message());
-    return st;
+    return detail::save_in_place(file, encode_settings(s), opt, "the settings");
 }
 
 } // namespace ee
