@@ -88,18 +88,9 @@ std::vector<std::string_view> split_lines(std::string_view text)
     if (auto z = text.find(kCtrlZ); z != std::string_view::npos)
         text = text.substr(0, z);
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);)
         lines.push_back(line);
-        start = next;
-    }
     return lines;
 }
 
