@@ -112,7 +112,7 @@ std::string symbol_caption(bool checked)
     return checked ? "EEyyyymm format" : "Use serial number";
 }
 
-std::string two_digits(int v)
+std::string last_two_digits(int v)
 {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
@@ -121,12 +121,12 @@ std::string two_digits(int v)
 
 std::string first_of_month_yy(int month, int year)
 {
-    return two_digits(month) + "/01/" + two_digits(year);
+    return last_two_digits(month) + "/01/" + last_two_digits(year);
 }
 
 std::string first_of_month_yyyy(int month, int year)
 {
-    return two_digits(month) + "/01/" + std::to_string(year);
+    return last_two_digits(month) + "/01/" + std::to_string(year);
 }
 
 std::optional<Date> parse_date_text(std::string_view text)
@@ -160,7 +160,7 @@ std::optional<Date> parse_date_text(std::string_view text)
 std::string date_text_of(std::int32_t day_number)
 {
     const Date d = date_of_day_number(day_number);
-    return two_digits(d.month) + "/" + two_digits(d.day) + "/" + two_digits(d.year);
+    return last_two_digits(d.month) + "/" + last_two_digits(d.day) + "/" + last_two_digits(d.year);
 }
 
 ExportForm fresh_export_form(const ExportContext &ctx)

@@ -97,7 +97,7 @@ std::string month_caption(const Period &p, int k);
 std::string symbol_caption(bool checked); // "EEyyyymm format" / "Use serial number"
 
 // The last two digits of a number, a leading zero kept: 5 gives "05", 1995 gives "95".
-std::string two_digits(int v);
+std::string last_two_digits(int v);
 // "mm/01/yy", the first of a month with a two-digit year.
 std::string first_of_month_yy(int month, int year);
 // "mm/01/yyyy".

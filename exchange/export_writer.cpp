@@ -16,12 +16,12 @@ constexpr Cents kShare = 2500; // a $50 share bought at half its face value
 
 std::string date_key(const Bond &b)
 {
-    return std::to_string(b.issue_year) + two_digits(b.issue_month);
+    return std::to_string(b.issue_year) + last_two_digits(b.issue_month);
 }
 
 std::string symbol_of(int issue_year, int issue_month)
 {
-    return "EE" + std::to_string(issue_year) + two_digits(issue_month);
+    return "EE" + std::to_string(issue_year) + last_two_digits(issue_month);
 }
 
 template <class Key>
@@ -304,7 +304,7 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
             out +=
                 "\"" + p.symbol + "\"," + format_plain(p.price) + ",\"" + date + "\"" + kCrLf + "^" + kCrLf;
     } else {
-        const std::string date = std::to_string(ym.year) + "-" + two_digits(ym.month) + "-01";
+        const std::string date = std::to_string(ym.year) + "-" + last_two_digits(ym.month) + "-01";
         out = std::string("symbol,price,date") + kCrLf;
         for (const Price &p : prices)
             out += csv_field(p.symbol) + "," + format_plain(p.price) + "," + date + kCrLf;

@@ -33,12 +33,6 @@ double whole_number(std::string_view text)
     return std::nearbyint(v); // the default rounding mode rounds half to even
 }
 
-std::string two_digits(int n)
-{
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 std::string pad7(const std::string &s)
 {
     return pad_left(s, 7);

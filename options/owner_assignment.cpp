@@ -3,20 +3,8 @@
 #include "core/bond_owner_code.h"
 #include "core/text.h"
 
-#include <cstdio>
 
 namespace ee::options {
-
-namespace {
-
-std::string two_digits(int v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
-} // namespace
 
 std::vector<AssignmentRow> assignment_rows(const BondList &bonds, const OwnerTable &owners)
 {

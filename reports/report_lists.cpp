@@ -5,16 +5,6 @@
 
 namespace ee::reports {
 
-namespace {
-
-std::string two_digits(int m)
-{
-    std::string s = std::to_string(m);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-} // namespace
-
 std::string date_key_of(const Bond &b)
 {
     return std::to_string(b.issue_year) + two_digits(b.issue_month);
