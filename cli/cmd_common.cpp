@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "core/file_io.h"
+#include "core/maturity.h"
 #include "core/shared.h"
 #include "core/text.h"
 #include "reports/print_line.h"
@@ -26,15 +27,10 @@ int refuse(Context &ctx, std::string_view message)
     return kExitRefused;
 }
 
-std::string month_year_text(int month, int year)
-{
-    return std::string(month_abbrev(month)) + " " + std::to_string(year);
-}
-
 std::string redemption_period_text(const Period &p)
 {
     const YearMonth first = p.month_at(0), last = p.month_at(5);
-    return month_year_text(first.month, first.year) + " - " + month_year_text(last.month, last.year);
+    return month_year_text({first.year, first.month}) + " - " + month_year_text({last.year, last.month});
 }
 
 std::optional<std::string> issue_year_range(const RateTable &t)

@@ -49,8 +49,7 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Matu
 // "2010-01".
 std::string year_month_text(YearMonth m)
 {
-    std::string month = std::to_string(m.month);
-    return std::to_string(m.year) + "-" + (month.size() < 2 ? "0" : "") + month;
+    return std::to_string(m.year) + "-" + two_digits(m.month);
 }
 
 } // namespace

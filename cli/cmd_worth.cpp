@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "core/accrual_value.h"
+#include "core/maturity.h"
 #include "core/money.h"
 #include "core/text.h"
 
@@ -30,8 +31,8 @@ int cmd_worth(Context &ctx, const std::vector<std::string> &args)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
     const Bond &b = p.bonds[i];
     if (months_between({b.issue_year, b.issue_month}, {year, month}) < 0)
-        return refuse(ctx, month_year_text(month, year) + " is before the issue month " +
-                               month_year_text(b.issue_month, b.issue_year) + " of bond " +
+        return refuse(ctx, month_year_text({year, month}) + " is before the issue month " +
+                               month_year_text({b.issue_year, b.issue_month}) + " of bond " +
                                trim_right(b.serial));
     auto rates = fixed_rates_for(p, b);
     if (!rates)

@@ -101,8 +101,6 @@ std::string usage_text();
 int usage_error(Context &ctx, std::string_view message);
 // A refusal: the message on standard error, exit code 1.
 int refuse(Context &ctx, std::string_view message);
-// "JUL 1995": a month as the commands print it.
-std::string month_year_text(int month, int year);
 // "JUL 1995 - DEC 1995": the six months of a redemption period.
 std::string redemption_period_text(const Period &p);
 // "1980 to 1995": the issue years the redemption table holds, or nothing when it holds none.

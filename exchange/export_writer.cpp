@@ -2,6 +2,7 @@
 
 #include "core/exchange_sort.h"
 #include "core/file_io.h"
+#include "core/maturity.h"
 #include "core/shared.h"
 #include "core/text.h"
 
@@ -58,11 +59,6 @@ int chosen_month(const ExportForm &f)
     return 0;
 }
 
-std::string month_text(YearMonth m)
-{
-    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
-}
-
 // Only Custom files, read by people and their own programs, show an out-of-range amount (as
 // stars); the Quicken and price files would take it for a price, so they are not written.
 bool holds_stars(const ExportForm &f)
@@ -79,9 +75,9 @@ const char *interface_name(const ExportForm &f)
 Status bond_out_of_range(const ExportForm &f, const Bond &b, const char *what, YearMonth ym)
 {
     return Status::fail("The " + std::string(what) + " of bond " + trim_right(b.serial) + " for " +
-                        month_text(ym) + " is out of range (not a number, or $10^15 or more); a " +
+                        month_year_text(ym) + " is out of range (not a number, or $10^15 or more); a " +
                         interface_name(f) + " file cannot hold it, so none was written. Check the " +
-                        "redemption table's entry for " + month_text({b.issue_year, b.issue_month}) +
+                        "redemption table's entry for " + month_year_text({b.issue_year, b.issue_month}) +
                         " issues.");
 }
 
@@ -248,8 +244,8 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     const YearMonth ym = period_month(src.period, k);
 
     auto issue_out_of_range = [&](const IssuePrice &p) {
-        return Status::fail("The redemption table's value for " + month_text({p.year, p.month}) +
-                            " issues in " + month_text(ym) +
+        return Status::fail("The redemption table's value for " + month_year_text({p.year, p.month}) +
+                            " issues in " + month_year_text(ym) +
                             " is out of range (not a number, or $10^15 or more); a " + interface_name(f) +
                             " file cannot hold it, so none was written. Check the table's entry.");
     };
