@@ -3,7 +3,7 @@
 namespace ee {
 
 // The fixed rates that reproduce every value the Treasury's savings bond value files of
-// May 1992 to May 2019 publish for bonds issued from May 2005, one line per issue period
+// May 1992 to November 2020 publish for bonds issued from May 2005, one line per issue period
 // in the layout of eevault.rts. They are derived from those files by the test
 // FixedRatesFromTreasury.ShippedRatesAreTheDerivedOnes, which prints the lines to put here
 // when they differ. Later periods, and extension rates, come from eevault.rts.
@@ -35,7 +35,10 @@ std::string_view shipped_fixed_rates_text()
            "2016-11\t0.10\r\n"
            "2017-05\t0.10\r\n"
            "2017-11\t0.10\r\n"
-           "2018-05\t0.10\r\n";
+           "2018-05\t0.10\r\n"
+           "2018-11\t0.10\r\n"
+           "2019-05\t0.10\r\n"
+           "2019-11\t0.10\r\n";
 }
 
 } // namespace ee

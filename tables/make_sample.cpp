@@ -24,8 +24,8 @@ namespace {
 
 using namespace ee;
 
-// The table the demo runs on: DEC 2018 - MAY 2019.
-constexpr const char *kNewestValueFile = "sb201812.asc";
+// The table the demo runs on: JUN 2020 - NOV 2020.
+constexpr const char *kNewestValueFile = "sb202006.asc";
 
 struct DemoBond {
     const char *serial;

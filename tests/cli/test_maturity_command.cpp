@@ -64,7 +64,7 @@ TEST_F(MaturityCommand, BeforeThePeriodOnlyAFixedRateGivesAValue)
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("1\tL100000001EE\t50\t1985-03\t2015-03\t-39\t-\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("8\tL100000008EE\t50\t2006-12\t2036-12\t222\t37.68\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("9\tN100000009EE\t100\t2020-01\t2050-01\t379\t-\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("9\tN100000009EE\t100\t2025-11\t2055-11\t449\t-\n"), std::string::npos) << r.out;
 }
 
 TEST_F(MaturityCommand, RefusesABadReachAndABadRatesFile)

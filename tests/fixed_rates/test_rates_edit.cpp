@@ -18,15 +18,15 @@ TEST(RatesEdit, AddsReplacesRemovesAndSaves)
     FixedRatesEdit e(dir.path(), 2026);
     ASSERT_TRUE(e.editable());
     const std::size_t shipped = e.rows().size();
-    EXPECT_EQ(e.proposed_period(), (IssuePeriod{2018, 11}));
+    EXPECT_EQ(e.proposed_period(), (IssuePeriod{2020, 5}));
     EXPECT_EQ(e.rows().front().issue_months, "MAY 2005 - OCT 2005");
     EXPECT_EQ(e.rows().front().origin, "shipped");
 
-    EXPECT_EQ(e.add("2018", 11, "0.1", ""), std::nullopt);
+    EXPECT_EQ(e.add("2020", 5, "0.1", ""), std::nullopt);
     EXPECT_EQ(e.add("2005", 5, "3.50", "2.7"), std::nullopt); // overrides the shipped rate
-    EXPECT_EQ(e.add("2018", 11, "0.20", ""), std::nullopt);   // replaces the rate just added
+    EXPECT_EQ(e.add("2020", 5, "0.20", ""), std::nullopt);   // replaces the rate just added
     ASSERT_EQ(e.rows().size(), shipped + 1);
-    EXPECT_EQ(e.rows().back().issue_months, "NOV 2018 - APR 2019");
+    EXPECT_EQ(e.rows().back().issue_months, "MAY 2020 - OCT 2020");
     EXPECT_EQ(e.rows().back().rate, "0.20");
     EXPECT_EQ(e.rows().back().origin, "added, not saved");
     EXPECT_EQ(e.rows().front().extension, "2.70");
@@ -34,7 +34,7 @@ TEST(RatesEdit, AddsReplacesRemovesAndSaves)
 
     ASSERT_TRUE(e.save());
     EXPECT_FALSE(e.dirty());
-    EXPECT_EQ(read_text(dir / "eevault.rts"), "2005-05\t3.50\t2.70\r\n2018-11\t0.20\r\n");
+    EXPECT_EQ(read_text(dir / "eevault.rts"), "2005-05\t3.50\t2.70\r\n2020-05\t0.20\r\n");
     EXPECT_EQ(e.rows().front().origin, "eevault.rts line 1");
     EXPECT_EQ(e.rows().back().origin, "eevault.rts line 2");
 

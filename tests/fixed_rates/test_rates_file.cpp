@@ -68,7 +68,7 @@ TEST(RatesFile, ShippedRatesAreOverriddenAndExtendedByTheFile)
     EXPECT_EQ(shipped_fixed_rates().find({2005, 5})->rate, 350);
 
     // Any letter case of the name is the rates file.
-    write_text(dir / "EEVAULT.RTS", "2005-05\t3.50\t2.70\r\n2018-11\t0.10\r\n");
+    write_text(dir / "EEVAULT.RTS", "2005-05\t3.50\t2.70\r\n2020-05\t0.10\r\n");
     auto rates = load_fixed_rates(dir.path());
     ASSERT_TRUE(rates) << rates.message();
     EXPECT_EQ(rates->all().size(), shipped_fixed_rates().all().size() + 1);
@@ -77,7 +77,7 @@ TEST(RatesFile, ShippedRatesAreOverriddenAndExtendedByTheFile)
     EXPECT_EQ(may05->extension, 270);
     EXPECT_EQ(origin_text(*may05), "eevault.rts line 1");
     EXPECT_EQ(origin_text(*rates->find({2005, 11})), "shipped");
-    EXPECT_EQ(origin_text(*rates->find({2018, 11})), "eevault.rts line 2");
+    EXPECT_EQ(origin_text(*rates->find({2020, 5})), "eevault.rts line 2");
     // The extension rate reaches the schedule: 2.70 % from year 20 on.
     EXPECT_NE(rates->schedule({2005, 5})->value_25(360),
               shipped_fixed_rates().schedule({2005, 5})->value_25(360));

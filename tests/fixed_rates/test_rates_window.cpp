@@ -94,8 +94,8 @@ void TestRatesWindow::lists_the_shipped_rates()
     QCOMPARE(cell(0, 1), QString("3.50"));
     QCOMPARE(cell(0, 3), QString("shipped"));
     // The next period is proposed; nothing to save or remove yet.
-    QCOMPARE(find<QComboBox>("period_month")->currentText(), QString("NOV"));
-    QCOMPARE(find<QLineEdit>("period_year")->text(), QString("2018"));
+    QCOMPARE(find<QComboBox>("period_month")->currentText(), QString("MAY"));
+    QCOMPARE(find<QLineEdit>("period_year")->text(), QString("2020"));
     QVERIFY(!find<QPushButton>("savebutton")->isEnabled());
     QVERIFY(!find<QPushButton>("remove_rate")->isEnabled());
 }
@@ -108,23 +108,23 @@ void TestRatesWindow::adds_and_saves_a_rate()
     click("add_rate");
     QCOMPARE(rows(), static_cast<int>(shipped_fixed_rates().all().size()) + 1);
     const int last = rows() - 1;
-    QCOMPARE(cell(last, 0), QString("NOV 2018 - APR 2019"));
+    QCOMPARE(cell(last, 0), QString("MAY 2020 - OCT 2020"));
     QCOMPARE(cell(last, 1), QString("0.10"));
     QCOMPARE(cell(last, 3), QString("added, not saved"));
-    QCOMPARE(find<QLineEdit>("period_year")->text(), QString("2019")); // on to MAY 2019
+    QCOMPARE(find<QLineEdit>("period_year")->text(), QString("2020")); // on to NOV 2020
     QVERIFY(find<QPushButton>("remove_rate")->isEnabled());            // the new row is selected
 
     // Enter in the rate box adds too.
     type_into("rate_enter", "0.10");
     type_into("extension_enter", "2.5");
     QTest::keyClick(find<QLineEdit>("rate_enter"), Qt::Key_Return);
-    QCOMPARE(cell(rows() - 1, 0), QString("MAY 2019 - OCT 2019"));
+    QCOMPARE(cell(rows() - 1, 0), QString("NOV 2020 - APR 2021"));
     QCOMPARE(cell(rows() - 1, 2), QString("2.50"));
 
     click("savebutton");
     QCOMPARE(saved.count(), 1);
     QCOMPARE(QString::fromStdString(test::read_text(dir->path() / "eevault.rts")),
-             QString("2018-11\t0.10\r\n2019-05\t0.10\t2.50\r\n"));
+             QString("2020-05\t0.10\r\n2020-11\t0.10\t2.50\r\n"));
     QCOMPARE(cell(rows() - 1, 3), QString("eevault.rts line 2"));
     QVERIFY(auditmsg().contains("saved"));
     QVERIFY(!find<QPushButton>("savebutton")->isEnabled());

@@ -153,7 +153,7 @@ TEST(FixedRatesFromTreasury, EveryPublishedValueIsReproduced)
             EXPECT_EQ(v, std::nullopt);
         }
     }
-    EXPECT_EQ(published, 12402);
+    EXPECT_EQ(published, 15399);
     EXPECT_GT(not_payable, 0);
 }
 

@@ -48,7 +48,7 @@ TEST_F(Glance, ValueMaturityAndNoteOfEachKindOfBond)
          "No longer earns interest since MAR 2015: cash it or reinvest."},
         // A fixed rate values it in today's month, past the table's period.
         {6, "Value DEC 2026: $51.04  Interest: $26.04", "Final maturity: DEC 2036", ""},
-        {7, "Value MAY 2019: No Table", "Final maturity: JAN 2050", ""},
+        {7, "Value MAY 2019: No Table", "Final maturity: NOV 2055", ""},
         {-1, "", "", ""},
         {99, "", "", ""},
     };

@@ -368,8 +368,8 @@ private slots:
     {
         h->services.clock.set(Date{2025, 6, 15}); // periods up to 2026 may be entered
         start();
-        const IssuePeriod nov2018{2018, 11};
-        QCOMPARE(h->program.fixed_rates.find(nov2018), nullptr); // none shipped
+        const IssuePeriod may2020{2020, 5};
+        QCOMPARE(h->program.fixed_rates.find(may2020), nullptr); // none shipped
         QString proposed;
         h->windows().on_open("fixedrates", [&](QDialog &w) {
             w.show();
@@ -380,9 +380,9 @@ private slots:
             return int(QDialog::Rejected);
         });
         h->action("ee1_fixed_rates")->trigger();
-        QCOMPARE(proposed, QString("2018"));
-        QCOMPARE(read_text(h->path(kFixedRatesFileName)), std::string("2018-11\t0.10\r\n"));
-        const FixedRate *r = h->program.fixed_rates.find(nov2018);
+        QCOMPARE(proposed, QString("2020"));
+        QCOMPARE(read_text(h->path(kFixedRatesFileName)), std::string("2020-05\t0.10\r\n"));
+        const FixedRate *r = h->program.fixed_rates.find(may2020);
         QVERIFY(r);
         QCOMPARE(r->rate, 10);
         QCOMPARE(r->origin, RateOrigin::File);

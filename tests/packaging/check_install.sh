@@ -111,7 +111,7 @@ fi
 
 # The installed command-line tool reads the installed table.
 period=$("$usr/bin/eevault-cli" --dir "$usr/share/eevault/sample" table 1990 2>&1 | head -1)
-[ "$period" = "DEC 2018 - MAY 2019" ] || fail "eevault-cli on the installed sample table printed '$period'"
+[ "$period" = "JUN 2020 - NOV 2020" ] || fail "eevault-cli on the installed sample table printed '$period'"
 
 # Started as the desktop menu starts it: no arguments, a new user, some other folder.
 home=$work/home

@@ -50,7 +50,7 @@ inline std::vector<BondRecord> maturity_bonds()
         deleted,
         bond_record("V100000007EE", 5000, 3, 1985), // stopped with the first, listed after it
         bond_record("L100000008EE", 50, 12, 2006),  // fixed rate 3.60 %: DEC 2036
-        bond_record("N100000009EE", 100, 1, 2020),  // after the table, no rate: No Table
+        bond_record("N100000009EE", 100, 11, 2025), // after the table, no rate: No Table
         bond_record("X100000010EE", 1000, 1, 1998), // thirteen months left
     };
 }

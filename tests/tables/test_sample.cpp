@@ -14,7 +14,7 @@ using test::read_text;
 
 bool have_treasury_files()
 {
-    return fs::is_regular_file(fs::path(EEVAULT_TREASURY_DIR) / "sb201812.asc");
+    return fs::is_regular_file(fs::path(EEVAULT_TREASURY_DIR) / "sb202006.asc");
 }
 
 // The committed demo directory is what the generator writes: nothing in sample/ is made by hand.
@@ -40,9 +40,9 @@ TEST(Sample, DemoDirectoryWorksWithTheCommandLine)
     for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"})
         fs::copy_file(fs::path(EEVAULT_SAMPLE_DIR) / name, copy / name);
     const std::string dir = copy.path().string();
-    Outcome r = test::run_program(EEVAULT_CLI, {"--dir", dir, "table", "2018"});
+    Outcome r = test::run_program(EEVAULT_CLI, {"--dir", dir, "table", "2020"});
     ASSERT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, 20), "DEC 2018 - MAY 2019\n");
+    EXPECT_EQ(r.out.substr(0, 20), "JUN 2020 - NOV 2020\n");
 
     r = test::run_program(EEVAULT_CLI, {"--dir", dir, "bonds", "FAMILY.BND"});
     ASSERT_EQ(r.rc, 0) << r.err;
@@ -53,9 +53,9 @@ TEST(Sample, DemoDirectoryWorksWithTheCommandLine)
     // Four bonds were cashed at their real value of the month (the May 1997 file for August 1997).
     EXPECT_NE(r.out.find("\t50\t6\t1986\t8\t1997\t54.34\t29.34\t01\n"), std::string::npos) << r.out;
 
-    // $50 of March 1985 in March 2019: 2 x $57.66 in the Treasury's December 2018 file.
-    r = test::run_program(EEVAULT_CLI, {"--dir", dir, "--today", "2019-03-15", "value", "FAMILY.BND",
-                                        "L107735021EE", "3", "2019"});
+    // $50 of March 1985 in September 2020: 2 x $57.66 in the Treasury's June 2020 file.
+    r = test::run_program(EEVAULT_CLI, {"--dir", dir, "--today", "2020-09-15", "value", "FAMILY.BND",
+                                        "L107735021EE", "9", "2020"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "115.32\t90.32\n");
 }
