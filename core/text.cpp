@@ -352,12 +352,16 @@ bool TextLines::next(std::string_view &line)
 {
     if (pos_ >= text_.size())
         return false;
-    const std::size_t end = text_.find('\n', pos_);
-    line = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
-    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    const std::size_t end = text_.find_first_of("\r\n", pos_);
+    if (end == std::string_view::npos) {
+        line = text_.substr(pos_);
+        pos_ = text_.size();
+    } else {
+        line = text_.substr(pos_, end - pos_);
+        // CR LF is one line end; a CR or an LF alone is one too.
+        pos_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+    }
     ++number_;
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
     return true;
 }
 

@@ -31,8 +31,9 @@ std::string pad_left(std::string_view s, std::size_t width);  // right-align in 
 // A number with at least two digits: 7 is "07", 12 is "12", 1995 is "1995".
 std::string two_digits(int n);
 
-// The lines of a text, one at a time, each without its line end (LF, or CR LF). A last line
-// without a line end counts; a text ending in a line end has no empty line after it.
+// The lines of a text, one at a time, each without its line end: CR LF, LF or CR, in any mix
+// (DOS, Unix and old Macintosh files). A last line without a line end counts; a text ending
+// in a line end has no empty line after it.
 class TextLines {
 public:
     explicit TextLines(std::string_view text) : text_(text) {}

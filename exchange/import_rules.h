@@ -18,7 +18,7 @@ inline constexpr std::string_view kTokenDelimiters = " ,/\t";
 // An ASCII line yields at most this many tokens; the rest of the line is ignored.
 inline constexpr int kMaxTokens = 4;
 
-// The lines of a text file. A line ends with LF or CR LF, and the line end is no part of the
+// The lines of a text file. A line ends with CR LF, LF or CR, and the line end is no part of the
 // line; a last line without a line end counts, an empty rest after the last line end does
 // not. A DOS end-of-file mark (Ctrl-Z) ends the text.
 std::vector<std::string_view> split_lines(std::string_view text);

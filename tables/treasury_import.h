@@ -38,7 +38,7 @@ struct ImportedTable {
     int last_issue_year() const { return kFirstIssueYear + table.rate_year_count - 1; }
 };
 
-// Reads the text of a value file (CR LF or LF line ends). Lines of other series are ignored;
+// Reads the text of a value file (CR LF, LF or CR line ends). Lines of other series are ignored;
 // an N line that is not 11 + 6n characters of the layout is refused as "line N: ...".
 // An empty file, or one without N lines, is refused.
 //

@@ -115,9 +115,12 @@ TEST(AsciiLine, RulesApplyInTheirOrder)
     }
 }
 
-TEST(TextLines, EndWithLfOrCrLfAndNeverCarryTheLineEnd)
+TEST(TextLines, EndWithCrLfLfOrCrAndNeverCarryTheLineEnd)
 {
     EXPECT_EQ(split_lines("a\r\nb\nc"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_EQ(split_lines("a\rb\rc\r"), (std::vector<std::string_view>{"a", "b", "c"}));
+    EXPECT_EQ(split_lines("a\r\rb"), (std::vector<std::string_view>{"a", "", "b"}));
+    EXPECT_EQ(split_lines("a\n\rb\r\nc\rd\n"), (std::vector<std::string_view>{"a", "", "b", "c", "d"}));
     EXPECT_EQ(split_lines("a\r\n\r\nb\r\n"), (std::vector<std::string_view>{"a", "", "b"}));
     EXPECT_EQ(split_lines("a\r\nb\r\n\x1A"), (std::vector<std::string_view>{"a", "b"}));
     EXPECT_TRUE(split_lines("").empty());

@@ -276,6 +276,42 @@ TEST(ImportQif, TheQuickenExamplesOfTheRules)
     EXPECT_EQ(events[1].message, import_msg::invalid_bond);
 }
 
+// Files of every line end import alike: DOS (CR LF), Unix (LF), old Macintosh (CR) and a mix
+// of them, as a file passed between systems and edited on each may have.
+TEST(ImportRun, EveryLineEndImportsAlike)
+{
+    const std::vector<std::string> ascii = {"A0000001 100 JAN 1990", "A0000002 50 FEB 1991", "A0000003 500 MAR 1992"};
+    const std::vector<std::string> qif = {"!Type:Invst", "D1/15/90", "NBuy", "YQ1", "I50", "Q1", "^",
+                                          "D2/15/91",    "YQ2",      "I25",  "Q1",  "^"};
+    struct Case {
+        const char *name;
+        std::vector<const char *> ends; // used in turn
+    };
+    const Case cases[] = {{"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\r", "\n", "\r\n"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto joined = [&](const std::vector<std::string> &lines) {
+            std::string t;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                t += lines[i] + c.ends[i % c.ends.size()];
+            return t;
+        };
+        ExchangeDir d;
+        d.open("FAMILY.BND");
+        ImportRun a(*d.p);
+        a.open_text(joined(ascii), false);
+        run_all(a);
+        EXPECT_EQ(a.records_added, 3);
+        EXPECT_EQ(a.records_rejected, 0);
+        ImportRun q(*d.p);
+        q.open_text(joined(qif), true);
+        run_all(q);
+        EXPECT_EQ(q.records_added, 2);
+        EXPECT_EQ(q.records_rejected, 0);
+        EXPECT_EQ(d.p->bonds.size(), 5);
+    }
+}
+
 TEST(ImportRun, OpenReadsTheFileAndTellsQifByItsName)
 {
     ExchangeDir d;

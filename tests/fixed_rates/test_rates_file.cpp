@@ -15,9 +15,9 @@ using test::read_text;
 using test::TempDir;
 using test::write_text;
 
-TEST(RatesFile, ReadsLinesOfEitherLineEnd)
+TEST(RatesFile, ReadsLinesOfEveryLineEnd)
 {
-    auto r = parse_fixed_rates("2018-11\t0.1\r\n\r\n2019-05\t0.10\t2.70\n2005-05\t20\n");
+    auto r = parse_fixed_rates("2018-11\t0.1\r\n\r\n2019-05\t0.10\t2.70\r2005-05\t20\n");
     ASSERT_TRUE(r) << r.message();
     ASSERT_EQ(r->size(), 3u);
     EXPECT_EQ((*r)[0], (FixedRate{{2018, 11}, 10, {}, RateOrigin::File, 1}));
@@ -50,6 +50,7 @@ TEST(RatesFile, RefusesAMalformedLineWithItsNumber)
         {"2018-11\t0.10\r\n2019-05\t0.1\r\n2018-11\t0.20", "line 3: the issue period 2018-11 is given again "
                                                            "(first on line 1)"},
         {"2018-11\t0.10\n\n2019-05\t0\xE9", "line 3: the rate \"0\\xE9\" is not"},
+        {"2018-11\t0.10\r\r2019-05\tx", "line 3: the rate \"x\" is not"}, // CR-only lines count too
     };
     for (const Bad &b : bad) {
         auto r = parse_fixed_rates(b.text);

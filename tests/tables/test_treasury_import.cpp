@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,8 +74,8 @@ TEST(TreasuryParse, LineEndsAndBlankFields)
     // A blank field and a line that stops early both mean no bond was issued then.
     const std::string a = "N1995061994000000001234      NO PAY";
     const std::string b = "N1995071994002500";
-    for (const std::string &eol : {std::string("\r\n"), std::string("\n")}) {
-        SCOPED_TRACE(eol == "\n" ? "LF" : "CR LF");
+    for (const std::string &eol : {std::string("\r\n"), std::string("\n"), std::string("\r")}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF");
         auto r = parse_treasury_values(a + eol + b); // no line end after the last line
         ASSERT_TRUE(r) << r.message();
         EXPECT_EQ(r->start_month, 6);
@@ -396,6 +397,13 @@ TEST(TreasuryRealFiles, EveryFileImports)
         ASSERT_TRUE(r) << e.path() << ": " << r.message();
         EXPECT_GE(r->months_found, 3) << e.path();
         EXPECT_GE(r->last_issue_year(), r->start_year) << e.path();
+        // The same file with CR line ends only, as an old Macintosh or a mail program leaves
+        // it, gives the same table.
+        std::string cr = *text;
+        cr.erase(std::remove(cr.begin(), cr.end(), '\n'), cr.end());
+        auto from_cr = parse_treasury_values(cr);
+        ASSERT_TRUE(from_cr) << e.path() << " with CR line ends: " << from_cr.message();
+        EXPECT_EQ(encode_rate_file(*from_cr), encode_rate_file(*r)) << e.path();
     }
     EXPECT_GT(files, 0);
 }
