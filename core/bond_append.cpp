@@ -2,7 +2,7 @@
 
 namespace ee {
 
-AppendResult append_new_bond(Program &p, Bond b, Sync sync)
+AppendResult append_new_bond(Program &p, Bond b, Sync sync, LatestIssue latest)
 {
     AppendResult r;
     if (!p.bond_file) {
@@ -17,7 +17,11 @@ AppendResult append_new_bond(Program &p, Bond b, Sync sync)
         return r;
     }
 
-    list.note_issue_date(b);
+    const int kept_year = list.latest_issue_year;
+    const int kept_month = list.latest_issue_month;
+    const int kept_denom = list.latest_denom;
+    if (latest == LatestIssue::Follows)
+        list.note_issue_date(b);
     list.append(std::move(b));
     r.index = list.bond_last;
     list.bond_current = r.index;
@@ -39,6 +43,11 @@ AppendResult append_new_bond(Program &p, Bond b, Sync sync)
                 list.bond_current = fresh.bond_current;
             } else {
                 list = std::move(fresh);
+            }
+            if (latest == LatestIssue::Kept) {
+                list.latest_issue_year = kept_year;
+                list.latest_issue_month = kept_month;
+                list.latest_denom = kept_denom;
             }
             // bond_current is what the load makes it, the first bond; the new bond is the last.
             r.index = list.bond_last;

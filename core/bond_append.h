@@ -16,7 +16,8 @@ struct AppendResult {
 
 // Appends b (serial blank-padded as a load gives it) at bond_next_record. The record is
 // written first; only once the system has taken it does the bond join the list, become
-// bond_current and the latest unsold bond when it is later, and bond_next_record move on.
+// bond_current and (see below) the latest unsold bond when it is later, and bond_next_record
+// move on.
 // When the new index reaches bond_capacity the file is loaded again, which sizes the list
 // anew, drops the bonds deleted since the last load and, as every load, makes the first
 // bond current; the new bond is the last one (index). A refused write (no file open,
@@ -26,6 +27,11 @@ struct AppendResult {
 // The record is on the disk before this returns (Sync::Now), or, for a writer of a batch,
 // once it calls p.bond_file->sync() (Sync::Later). A bond file changed on disk since it was
 // loaded is loaded again and nothing is written (the status says so, with the cause Changed).
-AppendResult append_new_bond(Program &p, Bond b, Sync sync = Sync::Now);
+//
+// An add by hand makes a later-issued bond the latest (the next add's presets follow it);
+// an import keeps the latest as it was (LatestIssue::Kept), through a reload at capacity too.
+enum class LatestIssue { Follows, Kept };
+AppendResult append_new_bond(Program &p, Bond b, Sync sync = Sync::Now,
+                             LatestIssue latest = LatestIssue::Follows);
 
 } // namespace ee

@@ -36,8 +36,9 @@ Submission accept(Program &p, const ParsedBond &b, const std::string &serial)
     bond.issue_month = b.issue_month;
     bond.issue_year = b.issue_year;
     bond.owner = "00";
-    // Put on the disk by the run, once per batch, before the batch is reported.
-    AppendResult r = append_new_bond(p, std::move(bond), Sync::Later);
+    // Put on the disk by the run, once per batch, before the batch is reported. An import
+    // leaves the latest bond, which the presets of ADD follow, as it was.
+    AppendResult r = append_new_bond(p, std::move(bond), Sync::Later, LatestIssue::Kept);
     if (!r.status)
         return {Verdict::WriteFailed, r.status.message()};
     return {Verdict::Added, import_msg::added};

@@ -79,8 +79,10 @@ TEST(ImportSubmission, AnAcceptedBondIsWrittenAsAnAddByHandWritesIt)
     EXPECT_EQ(l[1].serial, "C12345678901234");
     EXPECT_EQ(l[1].record_no, 2);
     EXPECT_EQ(l[1].owner, "00");
-    EXPECT_EQ(l.latest_issue_year, 2005);
-    EXPECT_EQ(l.latest_issue_month, 3);
+    // Unlike an add by hand, an import leaves the latest bond, which ADD's presets follow.
+    EXPECT_EQ(l.latest_issue_year, 1985);
+    EXPECT_EQ(l.latest_issue_month, 1);
+    EXPECT_EQ(l.latest_denom, 50);
 }
 
 TEST(ImportRun, PausesAtEachRefusalAndResumesWithTheNextLine)
@@ -151,6 +153,10 @@ TEST(ImportRun, CapacityReloadKeepsTheListAsTheFileIs)
 
     const BondList &l = d.p->bonds;
     EXPECT_EQ(l.size(), 150);
+    // The reload, which finds the latest bond anew, leaves it as the import found it.
+    EXPECT_EQ(l.latest_issue_year, 1980);
+    EXPECT_EQ(l.latest_issue_month, 1);
+    EXPECT_EQ(l.latest_denom, 50);
     EXPECT_EQ(l.bond_capacity, 201); // reloaded when the 101st bond reached 100
     EXPECT_EQ(l.bond_next_record, 151);
     EXPECT_EQ(l.bond_current, 149);
