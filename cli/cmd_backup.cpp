@@ -8,20 +8,9 @@
 
 namespace ee::cli {
 
-std::optional<std::string> check_backup_args(const std::vector<std::string> &args)
+int cmd_backup(Context &ctx, const Args &args)
 {
-    if (args.empty() || args.size() > 2 || args[0].empty() || args[0][0] == '-')
-        return "expects the destination directory, then --all or nothing";
-    if (args.size() == 2 && args[1] != "--all")
-        return "unknown option " + args[1];
-    return std::nullopt;
-}
-
-int cmd_backup(Context &ctx, const std::vector<std::string> &args)
-{
-    if (auto e = check_backup_args(args))
-        return usage_error(ctx, "backup: " + *e);
-    const bool all = args.size() == 2;
+    const bool all = args.has("--all");
     const std::filesystem::path exe_dir = exchange::running_executable_dir();
     const exchange::ProgramFiles pf =
         exchange::find_program_files(exe_dir, platform::program_help_search_path(exe_dir));

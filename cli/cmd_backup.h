@@ -2,17 +2,12 @@
 
 #include "cli/commands.h"
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace ee::cli {
 
 // "backup DEST [--all]": the backup of the program directory into the existing directory
 // DEST, the data files only or (--all) with the installed eevault and eevault-cli and the
 // help pages; prints each name copied, one a line, and saves the last backup date once
 // every file was copied.
-int cmd_backup(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_backup_args(const std::vector<std::string> &args);
+int cmd_backup(Context &ctx, const Args &args);
 
 } // namespace ee::cli

@@ -9,30 +9,8 @@
 
 namespace ee::cli {
 
-std::optional<std::string> check_bonds_args(const std::vector<std::string> &args)
+int cmd_bonds(Context &ctx, const Args &args)
 {
-    if (args.size() != 1)
-        return "expects one argument: the bond file";
-    return std::nullopt;
-}
-
-std::optional<std::string> check_value_args(const std::vector<std::string> &args)
-{
-    if (args.size() != 4)
-        return "expects four arguments: FILE.BND SERIAL MONTH YEAR";
-    auto month = parse_count(args[2]);
-    if (!month || *month < 1 || *month > 12)
-        return "the month \"" + args[2] + "\" is not 1 to 12";
-    auto year = parse_count(args[3]);
-    if (!year || *year < 1 || *year > 9999)
-        return "the year \"" + args[3] + "\" is not a year";
-    return std::nullopt;
-}
-
-int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
-{
-    if (auto e = check_bonds_args(args))
-        return usage_error(ctx, "bonds: " + *e);
     int rc = open_existing_bond_file(ctx, args[0]);
     if (rc != kExitOk)
         return rc;
@@ -49,12 +27,10 @@ int cmd_bonds(Context &ctx, const std::vector<std::string> &args)
     return kExitOk;
 }
 
-int cmd_value(Context &ctx, const std::vector<std::string> &args)
+int cmd_value(Context &ctx, const Args &args)
 {
-    if (auto e = check_value_args(args))
-        return usage_error(ctx, "value: " + *e);
-    auto month = parse_count(args[2]);
-    auto year = parse_count(args[3]);
+    const int month = args.number(2);
+    const int year = args.number(3);
     int rc = open_existing_bond_file(ctx, args[0]);
     if (rc != kExitOk)
         return rc;
@@ -63,10 +39,10 @@ int cmd_value(Context &ctx, const std::vector<std::string> &args)
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
     Valuation v;
-    if (p.period.offset_of(*month, *year) >= 0) {
+    if (p.period.offset_of(month, year) >= 0) {
         p.bonds.bond_current = i;
-        p.value_month = *month;
-        p.value_year = *year;
+        p.value_month = month;
+        p.value_year = year;
         v = p.compute_bond_value();
     } else {
         // Outside the table's period a bond issued from May 2005 is valued from its fixed
@@ -74,7 +50,7 @@ int cmd_value(Context &ctx, const std::vector<std::string> &args)
         auto rates = fixed_rates_for(p, p.bonds[i]);
         if (!rates)
             return refuse(ctx, rates.message());
-        v = value_from_table_or_rate(p.rate, p.period, p.bonds[i], *month, *year, *rates).valuation;
+        v = value_from_table_or_rate(p.rate, p.period, p.bonds[i], month, year, *rates).valuation;
     }
     ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;

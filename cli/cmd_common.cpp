@@ -6,7 +6,6 @@
 #include "core/text.h"
 #include "reports/print_line.h"
 
-#include <charconv>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -38,18 +37,6 @@ std::optional<std::string> issue_year_range(const RateTable &t)
     if (t.rate_year_count <= 0)
         return std::nullopt;
     return std::to_string(kFirstIssueYear) + " to " + std::to_string(kFirstIssueYear + t.rate_year_count - 1);
-}
-
-std::optional<int> parse_count(std::string_view s)
-{
-    if (s.empty() || s.size() > 9)
-        return std::nullopt;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
 }
 
 int open_existing_bond_file(Context &ctx, const std::string &name, BondAccess access)

@@ -9,50 +9,12 @@
 
 namespace ee::cli {
 
-namespace {
-
-struct ExportArgs {
-    std::optional<std::string> bond_file;
-    std::optional<std::string> out;
-};
-
-std::optional<std::string> parse(const std::vector<std::string> &args, ExportArgs &out)
+int cmd_export(Context &ctx, const Args &args)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "-o") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return std::string("-o needs a file name");
-            if (out.out)
-                return std::string("-o is given twice");
-            out.out = args[++i];
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option " + a;
-        } else if (out.bond_file) {
-            return std::string("expects at most one bond file");
-        } else {
-            out.bond_file = a;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<std::string> check_export_args(const std::vector<std::string> &args)
-{
-    ExportArgs a;
-    return parse(args, a);
-}
-
-int cmd_export(Context &ctx, const std::vector<std::string> &args)
-{
-    ExportArgs a;
-    if (auto e = parse(args, a))
-        return usage_error(ctx, "export: " + *e);
     Program &p = ctx.program;
-    if (a.bond_file) {
-        if (int rc = open_existing_bond_file(ctx, *a.bond_file); rc != kExitOk)
+    const std::optional<std::string> out = args.value("-o");
+    if (!args.empty()) {
+        if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
             return rc;
     }
     auto stored = exchange::load_export_settings(p.path_of(exchange::kExportSettingsFileName));
@@ -71,7 +33,7 @@ int cmd_export(Context &ctx, const std::vector<std::string> &args)
         return refuse(ctx, *refusal);
 
     const std::filesystem::path target =
-        a.out ? std::filesystem::path(*a.out) : exchange::export_path(form, p.dir);
+        out ? std::filesystem::path(*out) : exchange::export_path(form, p.dir);
     const auto text =
         exchange::export_text(form, exchange::ExportSource{p.bonds, p.rate, p.period, ectx.bond_file_open});
     if (!text)

@@ -14,17 +14,8 @@ constexpr std::size_t kImportBatchLines = 100;
 
 } // namespace
 
-std::optional<std::string> check_import_args(const std::vector<std::string> &args)
+int cmd_import(Context &ctx, const Args &args)
 {
-    if (args.size() != 2)
-        return "expects two arguments: FILE.BND INPUT";
-    return std::nullopt;
-}
-
-int cmd_import(Context &ctx, const std::vector<std::string> &args)
-{
-    if (auto e = check_import_args(args))
-        return usage_error(ctx, "import: " + *e);
     if (int rc = open_existing_bond_file(ctx, args[0], BondAccess::Write); rc != kExitOk)
         return rc;
     exchange::ImportRun run(ctx.program);

@@ -11,41 +11,6 @@ namespace ee::cli {
 
 namespace {
 
-struct MaturityArgs {
-    std::string bond_file;
-    int within = kMaturityReportMonths;
-};
-
-std::optional<std::string> parse_args(const std::vector<std::string> &args, MaturityArgs &out)
-{
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        std::optional<std::string> value;
-        if (a == "--within") {
-            if (i + 1 >= args.size())
-                return "--within needs a number of months";
-            value = args[++i];
-        } else if (a.rfind("--within=", 0) == 0) {
-            value = a.substr(9);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-            continue;
-        }
-        auto n = parse_count(*value);
-        if (!n || *n > kMaxMaturityMonths)
-            return "--within \"" + *value + "\" is not a number of months from 0 to " +
-                   std::to_string(kMaxMaturityMonths);
-        out.within = *n;
-    }
-    if (positional.size() != 1)
-        return "expects one bond file and at most --within MONTHS";
-    out.bond_file = positional[0];
-    return std::nullopt;
-}
-
 // "2010-01".
 std::string year_month_text(YearMonth m)
 {
@@ -54,23 +19,23 @@ std::string year_month_text(YearMonth m)
 
 } // namespace
 
-std::optional<std::string> check_maturity_args(const std::vector<std::string> &args)
+Checked maturity_months(std::string_view word)
 {
-    MaturityArgs a;
-    return parse_args(args, a);
+    auto n = parse_count(word);
+    if (!n || *n > kMaxMaturityMonths)
+        return Checked::bad("is not a number of months from 0 to " + std::to_string(kMaxMaturityMonths));
+    return Checked::good(n);
 }
 
-int cmd_maturity(Context &ctx, const std::vector<std::string> &args)
+int cmd_maturity(Context &ctx, const Args &args)
 {
-    MaturityArgs a;
-    if (auto e = parse_args(args, a))
-        return usage_error(ctx, "maturity: " + *e);
-    if (int rc = open_existing_bond_file(ctx, a.bond_file); rc != kExitOk)
+    const int within = args.number("--within").value_or(kMaturityReportMonths);
+    if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
         return rc;
     const Program &p = ctx.program;
     std::vector<int> file_order(static_cast<std::size_t>(p.bonds.size()));
     std::iota(file_order.begin(), file_order.end(), 0);
-    const auto rows = maturity_rows(p.bonds, file_order, a.within, p.rate, p.period,
+    const auto rows = maturity_rows(p.bonds, file_order, within, p.rate, p.period,
                                     {p.today.year, p.today.month}, p.fixed_rates);
     ctx.out << "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\n";
     for (const MaturityRow &r : rows) {

@@ -2,9 +2,7 @@
 
 #include "cli/commands.h"
 
-#include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace ee::cli {
 
@@ -14,7 +12,8 @@ namespace ee::cli {
 // serial, denomination, issue and final maturity as YYYY-MM, months left, and the value the
 // reports give it now ("No Table", "No Value", or "-" when today is before the table's
 // period and no fixed rate values it). Needs the table and the fixed rates.
-int cmd_maturity(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_maturity_args(const std::vector<std::string> &args);
+int cmd_maturity(Context &ctx, const Args &args);
+// Its --within: 0 to 480 months.
+Checked maturity_months(std::string_view word);
 
 } // namespace ee::cli

@@ -7,10 +7,8 @@
 
 namespace ee::cli {
 
-int cmd_rates(Context &ctx, const std::vector<std::string> &args)
+int cmd_rates(Context &ctx, const Args &)
 {
-    if (auto e = check_no_args(args))
-        return usage_error(ctx, "rates: " + *e);
     auto rates = load_fixed_rates(ctx.program.dir);
     if (!rates)
         return refuse(ctx, rates.message());

@@ -20,107 +20,32 @@ using namespace ee::reports;
 // The entries of CALC, taken as typed (a leading minus included).
 using CalcEntries = std::array<std::string, 3>;
 
-struct ReportArgs {
-    const ReportKindInfo *kind = nullptr;
-    std::string bond_file;
-    std::optional<MonthSelection> months;
-    std::optional<std::string> out;
-    std::optional<int> page_lines;
-    std::optional<CalcEntries> calc;
-};
-
 constexpr int kDefaultPageLines = 66;
 
-// "1,3,6": period months 1 to 6; "" selects none.
-std::optional<MonthSelection> parse_months(const std::string &list)
+// The months of --months, as period_months gives them.
+MonthSelection month_selection(int bits)
 {
     MonthSelection sel{};
-    if (list.empty())
-        return sel;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = list.find(',', start);
-        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        auto m = parse_count(item);
-        if (!m || *m < 1 || *m > 6)
-            return std::nullopt;
-        sel[static_cast<std::size_t>(*m - 1)] = true;
-        if (comma == std::string::npos)
-            return sel;
-        start = comma + 1;
-    }
+    for (std::size_t k = 0; k < sel.size(); ++k)
+        sel[k] = (bits >> k & 1) != 0;
+    return sel;
 }
 
 // The complaint about an option given to a kind that does not take it: "--calc is only for
 // grid-future and print-future".
-std::string only_for(const char *option, bool CliOptions::*takes)
+std::string only_for(const Option &option)
 {
     std::vector<std::string_view> names;
     for (const ReportKindInfo &k : report_kinds())
-        if (k.cli_name && k.cli_options.*takes)
+        if (k.cli_name && k.cli_options.*option.for_kinds)
             names.emplace_back(k.cli_name);
-    std::string out = std::string(option) + " is only for ";
+    std::string out = std::string(option.name) + " is only for ";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
             out += i + 1 == names.size() ? " and " : ", ";
         out += names[i];
     }
     return out;
-}
-
-std::optional<std::string> parse_args(const std::vector<std::string> &args, ReportArgs &out)
-{
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
-        };
-        if (a == "--months") {
-            auto v = value();
-            if (!v)
-                return "--months needs a list of period months 1 to 6";
-            out.months = parse_months(*v);
-            if (!out.months)
-                return "--months \"" + *v + "\" is not a comma-separated list of period months 1 to 6";
-        } else if (a == "-o") {
-            auto v = value();
-            if (!v || v->empty())
-                return "-o needs a file name";
-            out.out = *v;
-        } else if (a == "--page-lines") {
-            auto v = value();
-            auto n = v ? parse_count(*v) : std::nullopt;
-            if (!n || *n < 1)
-                return "--page-lines needs a number of lines of at least 1";
-            out.page_lines = *n;
-        } else if (a == "--calc") {
-            if (i + 3 >= args.size())
-                return "--calc needs MONTH YEAR AMOUNT";
-            out.calc = CalcEntries{args[i + 1], args[i + 2], args[i + 3]};
-            i += 3;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() != 2)
-        return "give the report KIND and the FILE.BND";
-    out.kind = find_cli_report_kind(positional[0]);
-    if (!out.kind)
-        return "unknown report kind " + positional[0] + " (" + cli_report_kind_names() + ")";
-    const CliOptions &takes = out.kind->cli_options;
-    if (out.months && !takes.months)
-        return only_for("--months", &CliOptions::months);
-    if (out.page_lines && !takes.page_lines)
-        return only_for("--page-lines", &CliOptions::page_lines);
-    if (out.calc && !takes.calc)
-        return only_for("--calc", &CliOptions::calc);
-    out.bond_file = positional[1];
-    return std::nullopt;
 }
 
 // The grid kinds on the command line, reached through the run's show_grid: the kind's grid
@@ -169,39 +94,73 @@ private:
 
 } // namespace
 
-std::optional<std::string> check_report_args(const std::vector<std::string> &args)
+Checked period_months(std::string_view list)
 {
-    ReportArgs a;
-    return parse_args(args, a);
+    int bits = 0;
+    std::size_t start = 0;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',', start);
+        auto m = parse_count(
+            list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (!m || *m < 1 || *m > 6)
+            return Checked::bad("is not a comma-separated list of period months 1 to 6");
+        bits |= 1 << (*m - 1);
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return Checked::good(bits);
 }
 
-int cmd_report(Context &ctx, const std::vector<std::string> &args)
+Checked page_lines(std::string_view word)
 {
-    ReportArgs a;
-    if (auto e = parse_args(args, a))
-        return usage_error(ctx, "report: " + *e);
-    if (int rc = open_existing_bond_file(ctx, a.bond_file); rc != kExitOk)
+    auto n = parse_count(word);
+    if (!n || *n < 1)
+        return Checked::bad();
+    return Checked::good(n);
+}
+
+std::optional<std::string> check_report_args(const Args &args)
+{
+    const ReportKindInfo *kind = find_cli_report_kind(args[0]);
+    if (!kind)
+        return "unknown report kind " + args[0] + " (" + cli_report_kind_names() + ")";
+    for (const Option &o : find_command("report", {})->options)
+        if (o.for_kinds && args.has(o.name) && !(kind->cli_options.*o.for_kinds))
+            return only_for(o);
+    return std::nullopt;
+}
+
+int cmd_report(Context &ctx, const Args &args)
+{
+    if (int rc = open_existing_bond_file(ctx, args[1]); rc != kExitOk)
         return rc;
 
     // The lists and refusals of GO in the report window.
     Program &p = ctx.program;
-    const ReportKindInfo &k = *a.kind;
+    const ReportKindInfo &k = *find_cli_report_kind(args[0]);
+    const std::optional<std::string> out = args.value("-o");
+    std::optional<CalcEntries> calc;
+    if (auto entries = args.values("--calc"))
+        calc = CalcEntries{(*entries)[0], (*entries)[1], (*entries)[2]};
     // A kind that values bonds by their fixed rates reads eevault.rts; the others do without it.
     if (k.reads_rates)
         if (Status st = p.load_fixed_rates(); !st)
             return refuse(ctx, st.message());
     build_report_lists(p.bonds, p.settings, p.reports);
     p.reports.report_kind = stored_kind(k.kind);
-    MonthSelection months = a.months ? *a.months : selection_of(period_month_list(p.period, p.today));
+    const std::optional<int> month_bits = args.number("--months");
+    const MonthSelection months =
+        month_bits ? month_selection(*month_bits) : selection_of(period_month_list(p.period, p.today));
     if (auto refusal = go_refusal(k, p.reports))
         return refuse(ctx, *refusal);
 
     ReportRun run{k.kind, report_inputs(p, months)};
-    GridRun grid_run(p, a.calc);
+    GridRun grid_run(p, calc);
     run.show_grid = [&](ReportKind kind) { return grid_run.show(kind, run.printer); };
     // The text of a Printer or Grid kind, then CALC's refusal, if any.
     auto write = [&](const std::string &text) {
-        if (int rc = write_output(ctx, a.out, text); rc != kExitOk)
+        if (int rc = write_output(ctx, out, text); rc != kExitOk)
             return rc;
         if (grid_run.calc_refusal())
             return refuse(ctx, *grid_run.calc_refusal());
@@ -209,7 +168,7 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
     };
     switch (k.output) {
     case ReportOutput::File: {
-        std::string name = a.out ? *a.out : proposed_report_file(k, p);
+        std::string name = out ? *out : proposed_report_file(k, p);
         if (auto own = p.refuse_own_file(name, "The report file"); !own)
             return refuse(ctx, own.message());
         run.file = name;
@@ -223,7 +182,7 @@ int cmd_report(Context &ctx, const std::vector<std::string> &args)
         return kExitOk;
     }
     case ReportOutput::Printer: {
-        TextPrinter printer(a.page_lines.value_or(kDefaultPageLines));
+        TextPrinter printer(args.number("--page-lines").value_or(kDefaultPageLines));
         run.printer = &printer;
         ReportOutcome r = k.run(run);
         if (!r.ok())

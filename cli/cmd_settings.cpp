@@ -19,17 +19,8 @@ std::string colour_hex(std::uint32_t c)
 
 } // namespace
 
-std::optional<std::string> check_no_args(const std::vector<std::string> &args)
+int cmd_settings(Context &ctx, const Args &)
 {
-    if (!args.empty())
-        return "expects no arguments";
-    return std::nullopt;
-}
-
-int cmd_settings(Context &ctx, const std::vector<std::string> &args)
-{
-    if (auto e = check_no_args(args))
-        return usage_error(ctx, "settings: " + *e);
     const Settings &s = ctx.program.settings;
     std::ostream &o = ctx.out;
     o << "spare_option_word\t" << s.spare_option_word << '\n';
@@ -51,10 +42,8 @@ int cmd_settings(Context &ctx, const std::vector<std::string> &args)
     return kExitOk;
 }
 
-int cmd_owners(Context &ctx, const std::vector<std::string> &args)
+int cmd_owners(Context &ctx, const Args &)
 {
-    if (auto e = check_no_args(args))
-        return usage_error(ctx, "owners: " + *e);
     const OwnerTable &t = ctx.program.owners;
     ctx.out << "number\tname\tssn\taddress\tcity\tstate\tzip\tsecond_kind\tsecond_name\tsecond_ssn\n";
     for (int i = 0; i < t.owner_count(); ++i) {

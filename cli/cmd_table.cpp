@@ -25,30 +25,12 @@ void print_year(std::ostream &out, const RateTable &t, int year_index)
 
 } // namespace
 
-std::optional<std::string> check_table_args(const std::vector<std::string> &args)
+int cmd_table(Context &ctx, const Args &args)
 {
-    if (args.size() > 1)
-        return "expects at most one argument: the issue year";
-    if (!args.empty() && !parse_count(args[0]))
-        return "the issue year \"" + args[0] + "\" is not a year";
-    return std::nullopt;
-}
-
-std::optional<std::string> check_table_import_args(const std::vector<std::string> &args)
-{
-    if (args.size() != 1)
-        return "expects one argument: the Treasury value file";
-    return std::nullopt;
-}
-
-int cmd_table(Context &ctx, const std::vector<std::string> &args)
-{
-    if (auto e = check_table_args(args))
-        return usage_error(ctx, "table: " + *e);
     const Program &p = ctx.program;
     std::optional<int> year;
     if (!args.empty()) {
-        year = parse_count(args[0]);
+        year = args.number(0);
         if (!p.rate.has_year(*year)) {
             return refuse(ctx, "issue year " + std::to_string(*year) +
                                    " is not in the redemption table (issue years " +
@@ -65,10 +47,8 @@ int cmd_table(Context &ctx, const std::vector<std::string> &args)
     return kExitOk;
 }
 
-int cmd_table_import(Context &ctx, const std::vector<std::string> &args)
+int cmd_table_import(Context &ctx, const Args &args)
 {
-    if (auto e = check_table_import_args(args))
-        return usage_error(ctx, "table import: " + *e);
     const Program &p = ctx.program;
     std::filesystem::path rat = find_file_nocase(p.dir, kRateFileName);
     ImportedTable t;

@@ -5,19 +5,13 @@
 
 #include "cli/commands.h"
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace ee::cli {
 
-// "table print YEAR [-o OUT]" (args start after "print"); needs the table.
-int cmd_table_print(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_table_print_args(const std::vector<std::string> &args);
+// "table print YEAR [-o OUT]"; needs the table.
+int cmd_table_print(Context &ctx, const Args &args);
 
-// "table period YEAR MONTH" (args start after "period"); needs the table, and takes the
+// "table period YEAR MONTH"; needs the table, and takes the
 // last year a period may start in from --today.
-int cmd_table_period(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_table_period_args(const std::vector<std::string> &args);
+int cmd_table_period(Context &ctx, const Args &args);
 
 } // namespace ee::cli

@@ -17,12 +17,10 @@ Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b)
     return load_fixed_rates(p.dir);
 }
 
-int cmd_worth(Context &ctx, const std::vector<std::string> &args)
+int cmd_worth(Context &ctx, const Args &args)
 {
-    if (auto e = check_value_args(args))
-        return usage_error(ctx, "worth: " + *e);
-    const int month = *parse_count(args[2]);
-    const int year = *parse_count(args[3]);
+    const int month = args.number(2);
+    const int year = args.number(3);
     if (int rc = open_existing_bond_file(ctx, args[0]); rc != kExitOk)
         return rc;
     Program &p = ctx.program;

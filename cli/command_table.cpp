@@ -13,101 +13,137 @@ namespace ee::cli {
 
 namespace {
 
+// The bond file most commands work on.
+constexpr Positional kBondFile{.name = "FILE.BND"};
+// A bond and a month: value, worth.
+const std::vector<Positional> kBondAndMonth = {kBondFile,
+                                               {.name = "SERIAL"},
+                                               {.name = "MONTH", .what = "the month", .check = month_number},
+                                               {.name = "YEAR", .what = "the year", .check = year_number}};
+constexpr Positional kIssueYear{.name = "YEAR", .what = "the issue year", .check = issue_year_number};
+
 const Command kCommands[] = {
     {.name = "bonds",
      .needs = kNeedsNothing,
-     .check = check_bonds_args,
+     .arguments = {kBondFile},
+     .count_complaint = "expects one argument: the bond file",
      .run = cmd_bonds,
-     .synopsis = "bonds FILE.BND",
      .summary = "the live bonds of a bond file, tab-separated"},
     {.name = "value",
      .needs = kNeedsTable,
-     .check = check_value_args,
+     .arguments = kBondAndMonth,
+     .count_complaint = "expects four arguments: FILE.BND SERIAL MONTH YEAR",
      .run = cmd_value,
-     .synopsis = "value FILE.BND SERIAL MONTH YEAR",
      .summary = "a bond's value and interest in a redemption month"},
     {.name = "worth",
      .needs = kNeedsTable,
-     .check = check_value_args,
+     .arguments = kBondAndMonth,
+     .count_complaint = "expects four arguments: FILE.BND SERIAL MONTH YEAR",
      .run = cmd_worth,
-     .synopsis = "worth FILE.BND SERIAL MONTH YEAR",
      .summary = "a bond's value and interest in any month, from the\ntable or computed from its fixed rate"},
     {.name = "maturity",
      .needs = kNeedsTableAndRates,
-     .check = check_maturity_args,
+     .arguments = {kBondFile},
+     .options =
+         {{.name = "--within", .values = "MONTHS", .needs = "a number of months", .check = maturity_months}},
+     .count_complaint = "expects one bond file and at most --within MONTHS",
      .run = cmd_maturity,
-     .synopsis = "maturity FILE.BND [--within MONTHS]",
      .summary = "the unsold bonds that have stopped earning or will\nwithin MONTHS months (12; 0 to 480), by "
                 "final\nmaturity, with their values now"},
     {.name = "rates",
      .needs = kNeedsNothing,
-     .check = check_no_args,
      .run = cmd_rates,
-     .synopsis = "rates",
      .summary = "the fixed rates in use and where each came from"},
     {.name = "table",
      .needs = kNeedsTable,
-     .check = check_table_args,
+     .arguments = {{.name = "YEAR", .optional = true, .what = "the issue year", .check = issue_year_number}},
+     .count_complaint = "expects at most one argument: the issue year",
      .run = cmd_table,
-     .synopsis = "table [YEAR]",
      .summary = "the redemption period and the table of one issue\nyear (every year when omitted)"},
     {.name = "table",
      .sub = "import",
      .needs = kNeedsNothing,
-     .check = check_table_import_args,
+     .arguments = {{.name = "FILE.asc"}},
+     .count_complaint = "expects one argument: the Treasury value file",
      .run = cmd_table_import,
-     .synopsis = "table import FILE.asc",
      .summary = "replace eevault.rat with a Treasury savings bond\nvalue file"},
     {.name = "table",
      .sub = "print",
      .needs = kNeedsTable,
-     .check = check_table_print_args,
+     .arguments = {kIssueYear},
+     .options = {kOutOption},
+     .count_complaint = "expects one issue year",
      .run = cmd_table_print,
-     .synopsis = "table print YEAR [-o OUT]",
      .summary = "the printed redemption table of an issue year"},
     {.name = "table",
      .sub = "period",
      .needs = kNeedsTable,
-     .check = check_table_period_args,
+     .arguments = {{.name = "YEAR"}, {.name = "MONTH"}},
+     .count_complaint = "expects the period's first YEAR and MONTH",
      .run = cmd_table_period,
-     .synopsis = "table period YEAR MONTH",
      .summary = "start the redemption period in MONTH of YEAR"},
     {.name = "settings",
      .needs = kNeedsSettings,
-     .check = check_no_args,
      .run = cmd_settings,
-     .synopsis = "settings",
      .summary = "the settings (eevault.usr is created on a first run)"},
-    {.name = "owners",
-     .needs = kNeedsOwners,
-     .check = check_no_args,
-     .run = cmd_owners,
-     .synopsis = "owners",
-     .summary = "the owners of eevault.own"},
+    {.name = "owners", .needs = kNeedsOwners, .run = cmd_owners, .summary = "the owners of eevault.own"},
     {.name = "import",
      .needs = kNeedsNothing,
-     .check = check_import_args,
+     .arguments = {kBondFile, {.name = "INPUT"}},
+     .count_complaint = "expects two arguments: FILE.BND INPUT",
      .run = cmd_import,
-     .synopsis = "import FILE.BND INPUT",
      .summary = "add the bonds of a text or QIF file to a bond file"},
     {.name = "export",
      .needs = kNeedsTable,
-     .check = check_export_args,
+     .arguments = {{.name = "FILE.BND", .optional = true}},
+     .options = {kOutOption},
+     .count_complaint = "expects at most one bond file",
      .run = cmd_export,
-     .synopsis = "export [FILE.BND] [-o OUT]",
      .summary = "write the export file as eevault.us1 sets it up"},
     {.name = "backup",
      .needs = kNeedsSettings,
-     .check = check_backup_args,
+     .arguments = {{.name = "DEST"}},
+     .options = {{.name = "--all"}},
+     .count_complaint = "expects the destination directory, then --all or nothing",
      .run = cmd_backup,
-     .synopsis = "backup DEST [--all]",
      .summary = "copy the program's files into the directory DEST"},
     {.name = "report",
      .needs = kNeedsEverything,
+     .arguments = {{.name = "KIND"}, kBondFile},
+     .options = {{.name = "--months",
+                  .values = "LIST",
+                  .needs = "a list of period months 1 to 6",
+                  .check = period_months,
+                  .for_kinds = &reports::CliOptions::months},
+                 kOutOption,
+                 {.name = "--page-lines",
+                  .values = "N",
+                  .needs = "a number of lines of at least 1",
+                  .check = page_lines,
+                  .for_kinds = &reports::CliOptions::page_lines},
+                 // Shown with the kinds that take it.
+                 {.name = "--calc",
+                  .values = "MONTH YEAR AMOUNT",
+                  .in_synopsis = false,
+                  .for_kinds = &reports::CliOptions::calc}},
+     .count_complaint = "give the report KIND and the FILE.BND",
      .check = check_report_args,
      .run = cmd_report,
-     .synopsis = "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]",
      .summary = "a report of a bond file, of a kind below with\nthe options it takes"},
+};
+
+const Option kGlobalOptions[] = {
+    {.name = "--dir",
+     .values = "DIR",
+     .needs = "a value",
+     .check = any_file_name,
+     .summary = "the program directory (default: the current directory)"},
+    {.name = "--today",
+     .values = "YYYY-MM-DD",
+     .needs = "a value",
+     .check = iso_day,
+     .summary = "today's date (default: the system date)"},
+    {.name = "--help", .alias = "-h", .summary = "show this text"},
 };
 
 // The usage text's columns: synopses after two blanks, summaries from column 37.
@@ -135,24 +171,53 @@ void append_entry(std::string &s, std::string_view synopsis, std::string_view su
     }
 }
 
-// A report kind's synopsis: its name and the options it takes besides -o.
+const Command &report_command()
+{
+    return *find_command("report", {});
+}
+
+// A report kind's synopsis: its name and the options of the report command it takes.
 std::string kind_synopsis(const reports::ReportKindInfo &k)
 {
     std::string s = k.cli_name;
-    if (k.cli_options.months)
-        s += " [--months LIST]";
-    if (k.cli_options.page_lines)
-        s += " [--page-lines N]";
-    if (k.cli_options.calc)
-        s += " [--calc MONTH YEAR AMOUNT]";
+    for (const Option &o : report_command().options)
+        if (o.for_kinds && k.cli_options.*o.for_kinds)
+            s += " [" + option_synopsis(o) + "]";
     return s;
 }
+
+// The options' column of the usage text.
+constexpr std::size_t kOptionSummaryColumn = 22;
 
 } // namespace
 
 std::span<const Command> commands()
 {
     return kCommands;
+}
+
+std::span<const Option> global_options()
+{
+    return kGlobalOptions;
+}
+
+std::string synopsis(const Command &c)
+{
+    std::string s = c.name;
+    if (c.sub)
+        s += std::string(" ") + c.sub;
+    if (std::string rest = arguments_synopsis(c.arguments, c.options); !rest.empty())
+        s += " " + rest;
+    return s;
+}
+
+Result<Args> parse_command_line(const Command &c, std::span<const std::string> words)
+{
+    auto args = parse_arguments(words, c.arguments, c.options, c.count_complaint);
+    if (args && c.check)
+        if (auto complaint = c.check(*args))
+            return Status::fail(*complaint);
+    return args;
 }
 
 const Command *find_command(std::string_view name, const std::vector<std::string> &args)
@@ -172,7 +237,7 @@ std::string usage_text()
                     "\n"
                     "Commands:\n";
     for (const Command &c : kCommands)
-        append_entry(s, c.synopsis, c.summary);
+        append_entry(s, synopsis(c), c.summary);
     s += "\n"
          "Report kinds:\n";
     for (const reports::ReportKindInfo &k : reports::report_kinds())
@@ -181,11 +246,13 @@ std::string usage_text()
     s += "  --months takes period months 1 to 6 (\"1,3,6\"; the report window's choice when\n"
          "  omitted), --page-lines the length of a printed page (66 when omitted).\n";
     s += "\n"
-         "Options:\n"
-         "  --dir DIR           the program directory (default: the current directory)\n"
-         "  --today YYYY-MM-DD  today's date (default: the system date)\n"
-         "  --help              show this text\n"
-         "\n"
+         "Options:\n";
+    for (const Option &o : kGlobalOptions) {
+        std::string line = std::string(kSynopsisIndent, ' ') + option_synopsis(o);
+        line.resize(std::max(kOptionSummaryColumn, line.size() + 1), ' ');
+        s += line + o.summary + "\n";
+    }
+    s += "\n"
          "Exit status: 0 on success, 1 when the program refuses (a missing or damaged file,\n"
          "a bond that is not there), 2 on bad usage.\n";
     return s;

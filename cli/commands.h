@@ -1,11 +1,12 @@
 #pragma once
 
-// The commands of eevault-cli, their table and what they share. Each command takes the
-// arguments after its name and returns the exit code; run() has checked the arguments with
-// the row's check and loaded what its row says it needs. Adding a command is writing its
-// run and check (declared here or in a header cli/cmd_NAME.h) and adding its row to the
+// The commands of eevault-cli, their table and what they share. Each command's row declares
+// the arguments and options it takes; run() reads the command line by them, checks it, loads
+// what the row says the command needs, and runs it with the arguments as read. Adding a command
+// is writing its run (declared here or in a header cli/cmd_NAME.h) and adding its row to the
 // table in command_table.cpp, which dispatches to it and writes its line of the usage text.
 
+#include "cli/arguments.h"
 #include "core/date.h"
 #include "core/program.h"
 #include "core/status.h"
@@ -47,20 +48,23 @@ inline constexpr Needs kNeedsTableAndRates{.table = true, .settings = false, .ow
 // stopping at the first failure, which it returns as the file layer words it.
 Status load_needs(Program &program, Needs needs, const Date &today);
 
-// An argument check, run before anything is loaded so that bad usage is told as such even
-// where the program's files are missing. It returns the complaint, or nothing.
-using ArgCheck = std::optional<std::string> (*)(const std::vector<std::string> &args);
-using CommandRun = int (*)(Context &ctx, const std::vector<std::string> &args);
+// What a command's words alone do not tell, checked after them and before anything is loaded:
+// the complaint, or nothing.
+using ArgsCheck = std::optional<std::string> (*)(const Args &args);
+using CommandRun = int (*)(Context &ctx, const Args &args);
 
 // One row of the command table.
 struct Command {
     const char *name;          // the command's word: "table"
     const char *sub = nullptr; // a second word that selects this row ("import"), or none
     Needs needs;
-    ArgCheck check = nullptr; // none: the command checks its arguments itself
+    std::vector<Positional> arguments = {}; // in their places
+    std::vector<Option> options = {};       // anywhere among them
+    // The complaint when too few or too many arguments are given.
+    const char *count_complaint = "expects no arguments";
+    ArgsCheck check = nullptr;
     CommandRun run = nullptr;
-    // The usage text: the synopsis, and what it does (lines separated by '\n').
-    const char *synopsis = "";
+    // What it does, for the usage text (lines separated by '\n').
     const char *summary = "";
 };
 
@@ -68,32 +72,40 @@ struct Command {
 std::span<const Command> commands();
 // The row for the words of a command line (args starts after the command's word), or null.
 const Command *find_command(std::string_view name, const std::vector<std::string> &args);
+// "table print YEAR [-o OUT]": the command's words, its arguments and the options shown.
+std::string synopsis(const Command &c);
+// Reads a command's words (those after its word, and after its second word) by its row.
+Result<Args> parse_command_line(const Command &c, std::span<const std::string> words);
+// The options in front of the command: --dir, --today, --help.
+std::span<const Option> global_options();
 
 // Reads the global options and runs the command: eevault-cli's whole work but flushing.
 int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+// Runs a command on a program whose files are already loaded: its word, then its arguments.
+// Bad usage is told as run() tells it.
+int run_loaded(Context &ctx, const std::vector<std::string> &words);
 
 // "bonds FILE.BND"
-int cmd_bonds(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_bonds_args(const std::vector<std::string> &args);
+int cmd_bonds(Context &ctx, const Args &args);
 // "value FILE.BND SERIAL MONTH YEAR"
-int cmd_value(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_value_args(const std::vector<std::string> &args);
+int cmd_value(Context &ctx, const Args &args);
 // "table [YEAR]"
-int cmd_table(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_table_args(const std::vector<std::string> &args);
-// "table import FILE.asc" (args start after "import").
-int cmd_table_import(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_table_import_args(const std::vector<std::string> &args);
+int cmd_table(Context &ctx, const Args &args);
+// "table import FILE.asc"
+int cmd_table_import(Context &ctx, const Args &args);
 // "settings"
-int cmd_settings(Context &ctx, const std::vector<std::string> &args);
+int cmd_settings(Context &ctx, const Args &args);
 // "owners"
-int cmd_owners(Context &ctx, const std::vector<std::string> &args);
+int cmd_owners(Context &ctx, const Args &args);
 // "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N] [--calc MONTH YEAR AMOUNT]":
 // every kind of the report-kind table (reports/report_kinds.h) with the options its row takes.
-int cmd_report(Context &ctx, const std::vector<std::string> &args);
-std::optional<std::string> check_report_args(const std::vector<std::string> &args);
-// For commands that take no arguments.
-std::optional<std::string> check_no_args(const std::vector<std::string> &args);
+int cmd_report(Context &ctx, const Args &args);
+// The report's kind among the kinds, and the options given that the kind takes.
+std::optional<std::string> check_report_args(const Args &args);
+// The report's --months: period months 1 to 6 ("1,3,6"; "" selects none), as the bits 0 to 5.
+Checked period_months(std::string_view word);
+// The report's --page-lines: at least 1.
+Checked page_lines(std::string_view word);
 
 // The usage text, for --help and after a usage error.
 std::string usage_text();
@@ -105,8 +117,6 @@ int refuse(Context &ctx, std::string_view message);
 std::string redemption_period_text(const Period &p);
 // "1980 to 1995": the issue years the redemption table holds, or nothing when it holds none.
 std::optional<std::string> issue_year_range(const RateTable &t);
-// A whole number of decimal digits only (no sign, no blanks), or nothing.
-std::optional<int> parse_count(std::string_view s);
 // Opens an existing bond file of the program directory, whatever the letter case of its
 // name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
 // line never creates a bond file. The commands that only read open it read-only (so a

@@ -25,75 +25,78 @@ Status load_needs(Program &program, Needs needs, const Date &today)
     return Status::ok();
 }
 
+namespace {
+
+// A command line from the command's word on, read by its row.
+struct CommandLine {
+    const Command *command = nullptr;
+    std::string label; // "table print"
+    Args args;
+};
+
+// The row of the words and the arguments as it reads them, or the usage complaint.
+Result<CommandLine> read_command_line(std::span<const std::string> words)
+{
+    if (words.empty())
+        return Status::fail("no command given");
+    const std::vector<std::string> after(words.begin() + 1, words.end());
+    CommandLine line;
+    line.command = find_command(words[0], after);
+    if (!line.command)
+        return Status::fail("unknown command " + words[0]);
+    std::span<const std::string> rest = words.subspan(1);
+    line.label = line.command->name;
+    if (line.command->sub) {
+        rest = rest.subspan(1);
+        line.label = line.label + " " + line.command->sub;
+    }
+    auto args = parse_command_line(*line.command, rest);
+    if (!args)
+        return Status::fail(line.label + ": " + args.message());
+    line.args = std::move(*args);
+    return line;
+}
+
+} // namespace
+
+int run_loaded(Context &ctx, const std::vector<std::string> &words)
+{
+    auto line = read_command_line(words);
+    if (!line)
+        return usage_error(ctx, line.message());
+    return line->command->run(ctx, line->args);
+}
+
 int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &err)
 {
     Program program;
     Context ctx{program, out, err};
 
-    std::filesystem::path dir = ".";
-    std::optional<Date> today;
-    std::size_t i = 0;
-    for (; i < argv.size(); ++i) {
-        const std::string &a = argv[i];
-        if (a.empty() || a[0] != '-')
-            break;
-        if (a == "--help" || a == "-h") {
-            out << usage_text();
-            return kExitOk;
-        }
-        std::string name = a, value;
-        bool has_value = false;
-        if (auto eq = a.find('='); eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            has_value = true;
-        }
-        if (name != "--dir" && name != "--today")
-            return usage_error(ctx, "unknown option " + a);
-        if (!has_value) {
-            if (i + 1 >= argv.size())
-                return usage_error(ctx, name + " needs a value");
-            value = argv[++i];
-        }
-        if (name == "--dir") {
-            if (value.empty())
-                return usage_error(ctx, "--dir needs a directory");
-            dir = value;
-        } else {
-            today = parse_iso_date(value);
-            if (!today)
-                return usage_error(ctx, "--today \"" + value + "\" is not a date YYYY-MM-DD");
-        }
+    auto leading = parse_leading_options(argv, global_options(), "--help");
+    if (!leading)
+        return usage_error(ctx, leading.message());
+    const Args &options = leading->options;
+    if (options.has("--help")) {
+        out << usage_text();
+        return kExitOk;
     }
-    if (i >= argv.size())
-        return usage_error(ctx, "no command given");
-    const std::string &word = argv[i];
-    std::vector<std::string> args(argv.begin() + static_cast<std::ptrdiff_t>(i) + 1, argv.end());
+    auto line = read_command_line(std::span<const std::string>(argv).subspan(leading->next));
+    if (!line)
+        return usage_error(ctx, line.message());
 
-    const Command *command = find_command(word, args);
-    if (!command)
-        return usage_error(ctx, "unknown command " + word);
-    std::string label = command->name;
-    if (command->sub) {
-        args.erase(args.begin());
-        label = label + " " + command->sub;
-    }
-    if (command->check) {
-        if (auto e = command->check(args))
-            return usage_error(ctx, label + ": " + *e);
-    }
-
-    program.dir = dir;
+    program.dir = options.value("--dir").value_or(".");
+    const Date today =
+        options.has("--today") ? date_of_day_number(*options.number("--today")) : today_local();
     // The readers refuse what they cannot hold; this is the last word should any other
     // allocation fail, so the command ends with a message rather than an abort.
     try {
-        if (auto st = load_needs(program, command->needs, today ? *today : today_local()); !st)
+        if (auto st = load_needs(program, line->command->needs, today); !st)
             return refuse(ctx, st.message());
         if (!program.in_memory_note().empty())
             err << "eevault-cli: " << printable(program.in_memory_note()) << "\n";
-        return command->run(ctx, args);
+        return line->command->run(ctx, line->args);
     } catch (const std::bad_alloc &) {
-        return refuse(ctx, "there is not enough memory for " + label);
+        return refuse(ctx, "there is not enough memory for " + line->label);
     }
 }
 

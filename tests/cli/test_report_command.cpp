@@ -53,7 +53,8 @@ protected:
         out.str("");
         err.str("");
         Context ctx{*p, out, err};
-        return cmd_report(ctx, args);
+        args.insert(args.begin(), "report");
+        return run_loaded(ctx, args);
     }
 
     ee::test::TempDir tmp{"eevault-report-cmd-"};
