@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -79,6 +80,7 @@ MainWindow::MainWindow(Program &program, platform::Services &services, QWidget *
     ui_.setup(this);
     connect_controls();
     new platform::HelpKey(this, [this] { show_help_for_window(); }); // F1 on any control
+    ui_.scroll->viewport()->installEventFilter(this);                // the body follows the window's width
     resize(natural_size());
 }
 
@@ -96,12 +98,19 @@ void MainWindow::build_body()
     ui_.ee1_serial->installEventFilter(this);
     ui_.ee1_serial->viewport()->installEventFilter(this);
     // The new controls as the window stands: the mode's state, the colours, the window's size.
+    fit_body();
     fill_list({});
     apply_label_colour();
     colour_choices();
     refresh_state();
     // Once the new controls are shown, as their layout will have them.
     QTimer::singleShot(0, this, &MainWindow::fit_to_body);
+}
+
+void MainWindow::fit_body()
+{
+    const QMargins m = ui_.client->layout()->contentsMargins();
+    ui_.fit_body(ui_.scroll->viewport()->width() - m.left() - m.right());
 }
 
 void MainWindow::fit_to_body()
@@ -708,6 +717,10 @@ void MainWindow::show_refusal(const std::string &message, maint::Field field, bo
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == ui_.scroll->viewport())
+            fit_body();
+        break;
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
         bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

@@ -69,6 +69,7 @@ private:
     // painted or when a mode needs them sooner, connected and set as the window stands.
     void build_body();
     void fit_to_body();
+    void fit_body();         // the body laid out for the width the window gives it
     void connect_controls(); // the help symbol, the menus and Timer2
     void connect_body();
     void build_year_options();

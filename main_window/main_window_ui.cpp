@@ -81,7 +81,12 @@ void MainWindowUi::setup(QMainWindow *window)
     outer->setContentsMargins(12, 8, 12, 10);
     outer->setSpacing(8);
 
-    auto *header = new QHBoxLayout;
+    // The title, the banner, the file's name and the help symbol on one line; the line that
+    // says the table's period is over under the banner, as wide as the file column allows.
+    auto *header = new QGridLayout;
+    header->setHorizontalSpacing(6);
+    header->setVerticalSpacing(2);
+    auto *title = new QHBoxLayout;
     label11 = new QLabel("Series EE ", central);
     label11->setObjectName("Label11");
     label12 = new QLabel("BONDS", central);
@@ -89,9 +94,10 @@ void MainWindowUi::setup(QMainWindow *window)
     make_bold(label11, 2.0);
     make_bold(label12, 2.0);
     label12->setStyleSheet("color: #1f4e79;");
-    header->addWidget(label11);
-    header->addWidget(label12);
-    header->addSpacing(24);
+    title->addWidget(label11);
+    title->addWidget(label12);
+    title->addSpacing(18);
+    header->addLayout(title, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     picture1 = new QLabel(central);
     picture1->setObjectName("Picture1");
@@ -105,12 +111,9 @@ void MainWindowUi::setup(QMainWindow *window)
     table_ended->setObjectName("table_ended");
     table_ended->setVisible(false);
     table_ended->setContentsMargins(picture1->contentsMargins().left(), 0, 0, 0); // under the banner's text
-    auto *banner = new QVBoxLayout;
-    banner->setSpacing(2);
-    banner->addWidget(keep_place(picture1), 0, Qt::AlignLeft);
-    banner->addWidget(table_ended, 0, Qt::AlignLeft);
-    header->addLayout(banner);
-    header->addStretch(1);
+    header->addWidget(keep_place(picture1), 0, 1, Qt::AlignLeft | Qt::AlignTop);
+    header->addWidget(table_ended, 1, 1, 1, 3, Qt::AlignLeft);
+    header->setColumnStretch(2, 1);
 
     // The file's name, and under it the file's total: one column as wide as the total's
     // usual text, so that a total never widens the window.
@@ -127,7 +130,7 @@ void MainWindowUi::setup(QMainWindow *window)
     file_column->addWidget(keep_place(file_box));
     file_column->addWidget(total);
     file_column->addStretch(1);
-    header->addLayout(file_column);
+    header->addLayout(file_column, 0, 3);
 
     f1 = new QToolButton(central);
     f1->setObjectName("F1");
@@ -137,7 +140,7 @@ void MainWindowUi::setup(QMainWindow *window)
     f1->setAccessibleName("Help");
     f1->setAutoRaise(true);
     f1->setFocusPolicy(Qt::StrongFocus);
-    header->addWidget(f1);
+    header->addWidget(f1, 0, 4, Qt::AlignTop);
     outer->addLayout(header);
 
     // The controls of a bond file, made by build_body() once the idle window has shown; until
@@ -175,22 +178,31 @@ void MainWindowUi::build_body()
 {
     QWidget *central = body_host;
     QWidget *window = body_host->window();
-    auto *body = static_cast<QHBoxLayout *>(body_host->layout());
 
-    // Left: the serial box, the list and the view option.
-    auto *left = new QVBoxLayout;
-    label4 = keep_place(new QLabel("Serial Number", central));
+    // Each part is a widget of its own, so that arrange() can lay the parts out anew.
+    auto make_part = [&](const char *name) {
+        auto *w = new QWidget(central);
+        w->setObjectName(name);
+        return w;
+    };
+
+    // The serial box, the list and the view option.
+    left_part = make_part("ee1_left");
+    auto *left = new QVBoxLayout(left_part);
+    left->setContentsMargins(0, 0, 0, 0);
+    label4 = keep_place(new QLabel("Serial Number", left_part));
     label4->setObjectName("Label4");
-    enter_serial = keep_place(new QLineEdit(central));
+    enter_serial = keep_place(new QLineEdit(left_part));
     enter_serial->setObjectName("enter_serial");
     enter_serial->setAccessibleName("Serial Number");
     label4->setBuddy(enter_serial);
-    ee1_serial = keep_place(new BondListBox(central));
+    ee1_serial = keep_place(new BondListBox(left_part));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
     ee1_serial->setMinimumWidth(180);
+    ee1_serial->setMinimumHeight(3 * ee1_serial->fontMetrics().lineSpacing());
 
-    show_box = keep_place(new QGroupBox("View", central));
+    show_box = keep_place(new QGroupBox("View", left_part));
     show_box->setObjectName("ee1_show_box");
     auto *show_layout = new QHBoxLayout(show_box);
     show_mode1 = new QRadioButton("Normal", show_box);
@@ -209,22 +221,21 @@ void MainWindowUi::build_body()
     left->addWidget(enter_serial);
     left->addWidget(ee1_serial, 1);
     left->addWidget(show_box);
-    body->addLayout(left, 2);
 
-    // Middle: the three choice frames, each with its caption label.
-    auto *middle = new QVBoxLayout;
+    // The denomination and issue month frames, each with its caption label.
+    frames_part = make_part("ee1_frames");
     auto make_frame = [&](const char *caption, const char *label_name, const char *box_name, QLabel *&label,
-                          QGroupBox *&box) {
-        label = keep_place(new QLabel(caption, central));
+                          QGroupBox *&box, QWidget *parent) {
+        label = keep_place(new QLabel(caption, parent));
         label->setObjectName(label_name);
         make_bold(label);
-        box = keep_place(new QGroupBox(central));
+        box = keep_place(new QGroupBox(parent));
         box->setObjectName(box_name);
         box->setAccessibleName(caption);
     };
-    make_frame("Denomination", "Label1", "ee1_denom_box", label1, denom_box);
-    make_frame("ISSUE MONTH", "Label3", "ee1_issue_month_box", label3, month_box);
-    make_frame("ISSUE YEAR", "Label2", "ee1_issue_year_box", label2, year_box);
+    make_frame("Denomination", "Label1", "ee1_denom_box", label1, denom_box, frames_part);
+    make_frame("ISSUE MONTH", "Label3", "ee1_issue_month_box", label3, month_box, frames_part);
+    make_frame("ISSUE YEAR", "Label2", "ee1_issue_year_box", label2, year_box, central);
 
     denom = new QButtonGroup(window);
     auto *denom_grid = new QGridLayout(denom_box);
@@ -244,12 +255,13 @@ void MainWindowUi::build_body()
         rb->setObjectName(QString("ee1_issue_month_%1").arg(i));
         rb->setAccessibleName(rb->text());
         month->addButton(rb, i);
-        month_grid->addWidget(rb, i / 4, i % 4); // a quarter to a row, so the window fits 1024 pixels
+        month_grid->addWidget(rb, i / 4, i % 4); // a quarter to a row
     }
     year = new QButtonGroup(window);
     new QGridLayout(year_box);
 
-    auto *top_frames = new QHBoxLayout;
+    auto *top_frames = new QHBoxLayout(frames_part);
+    top_frames->setContentsMargins(0, 0, 0, 0);
     auto *denom_col = new QVBoxLayout;
     denom_col->addWidget(label1);
     denom_col->addWidget(denom_box);
@@ -260,18 +272,15 @@ void MainWindowUi::build_body()
     month_col->addStretch(1);
     top_frames->addLayout(denom_col, 1);
     top_frames->addLayout(month_col, 1);
-    middle->addLayout(top_frames);
-    middle->addWidget(label2);
-    middle->addWidget(year_box);
-    middle->addWidget(make_bond_glance(central));
-    middle->addStretch(1);
-    body->addLayout(middle, 5);
 
-    // Right: the operation buttons, the owner and the sell data.
-    auto *right = new QVBoxLayout;
-    auto *ops = new QGridLayout;
+    glance = make_bond_glance(central);
+
+    // The operation buttons.
+    ops_part = make_part("ee1_operations");
+    auto *ops = new QGridLayout(ops_part);
+    ops->setContentsMargins(0, 0, 0, 0);
     auto make_button = [&](const char *caption, const char *name) {
-        auto *b = keep_place(new QPushButton(caption, central));
+        auto *b = keep_place(new QPushButton(caption, ops_part));
         b->setObjectName(name);
         b->setMinimumHeight(32);
         b->setAutoDefault(false);
@@ -289,31 +298,133 @@ void MainWindowUi::build_body()
     ops->addWidget(sell_bond, 1, 1);
     ops->addWidget(update_file, 2, 0);
     ops->addWidget(cancel_update, 2, 1);
-    right->addLayout(ops);
 
-    owner_title = keep_place(new QLabel("Owner", central));
+    // The owner of a new bond.
+    owner_part = make_part("ee1_owner");
+    auto *owner = new QVBoxLayout(owner_part);
+    owner->setContentsMargins(0, 0, 0, 0);
+    owner_title = keep_place(new QLabel("Owner", owner_part));
     owner_title->setObjectName("owner_title");
-    owner_box = keep_place(new QComboBox(central));
+    owner_box = keep_place(new QComboBox(owner_part));
     owner_box->setObjectName("owner_box");
     owner_box->setAccessibleName("Owner");
     owner_title->setBuddy(owner_box);
-    owner_msg = keep_place(new QLabel("Owner information activated on user options panel.", central));
+    owner_msg = keep_place(new QLabel("Owner information activated on user options panel.", owner_part));
     owner_msg->setObjectName("owner_msg");
     owner_msg->setWordWrap(true);
-    right->addSpacing(8);
-    right->addWidget(owner_title);
-    right->addWidget(owner_box);
-    right->addWidget(owner_msg);
+    owner->addWidget(owner_title);
+    owner->addWidget(owner_box);
+    owner->addWidget(owner_msg);
+    owner->addStretch(1);
 
     sell_picture = keep_place(new SellFrame(central));
-    right->addSpacing(8);
-    right->addWidget(sell_picture);
-    right->addStretch(1);
-    body->addLayout(right, 2);
+
+    arrange(view::arrange_body(0, body_widths()));
+    // The parts at once, as the controls they hold (a widget added to a shown window would
+    // only show once the event loop runs).
+    for (QWidget *part : {left_part, frames_part, glance, ops_part, owner_part})
+        part->setVisible(true);
 
     // The year group stays when build_year_options() replaces its options.
     for (QButtonGroup *g : {show_group, denom, month, year})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
+}
+
+void MainWindowUi::arrange(const view::BodyArrangement &a)
+{
+    if (a == arranged_ && body_host->layout()->count() > 0)
+        return;
+    arranged_ = a;
+    lay_out_years();
+    sell_picture->set_two_columns(a.narrow);
+    left_part->setFixedWidth(a.left);
+
+    // The old layouts go; the widgets stay where they are until the new ones place them.
+    delete body_host->layout();
+    auto *body = new QHBoxLayout(body_host);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(kBodySpacing);
+    auto *left = new QVBoxLayout;
+    left->addWidget(left_part, 1);
+    body->addLayout(left);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(frames_part);
+    middle->addWidget(label2);
+    middle->addWidget(year_box);
+    body->addLayout(middle, 1);
+    if (!a.narrow) {
+        // Three columns: the list, the frames with the glance under them, and the buttons
+        // with the owner and the sell data under them.
+        for (QWidget *w : {ops_part, owner_part, static_cast<QWidget *>(sell_picture)})
+            w->setFixedWidth(a.right);
+        middle->addWidget(glance);
+        middle->addStretch(1);
+        auto *right = new QVBoxLayout;
+        right->addWidget(ops_part);
+        right->addSpacing(8);
+        right->addWidget(owner_part);
+        right->addSpacing(8);
+        right->addWidget(sell_picture);
+        right->addStretch(1);
+        body->addLayout(right);
+        return;
+    }
+    // Two columns: the buttons under the list; under the frames the glance beside the owner
+    // or the sell data, which are never shown together and share one place.
+    ops_part->setFixedWidth(a.left);
+    left->addSpacing(8);
+    left->addWidget(ops_part);
+    const int shared_width = sell_picture->layout()->totalSizeHint().width();
+    sell_picture->setFixedWidth(shared_width);
+    owner_part->setFixedWidth(shared_width);
+    auto *under = new QHBoxLayout;
+    under->addWidget(glance, 1, Qt::AlignTop);
+    auto *shared = new QGridLayout;
+    shared->addWidget(owner_part, 0, 0, Qt::AlignTop);
+    shared->addWidget(sell_picture, 0, 0, Qt::AlignTop);
+    under->addLayout(shared);
+    middle->addLayout(under);
+    middle->addStretch(1);
+}
+
+void MainWindowUi::lay_out_years()
+{
+    auto *grid = static_cast<QGridLayout *>(year_box->layout());
+    for (QRadioButton *rb : year_options)
+        grid->removeWidget(rb);
+    const int columns = std::max(1, arranged_.year_columns);
+    for (std::size_t i = 0; i < year_options.size(); ++i)
+        grid->addWidget(year_options[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+}
+
+view::BodyWidths MainWindowUi::body_widths() const
+{
+    view::BodyWidths w;
+    // Each part as its own layout asks, whatever width it was last given.
+    auto min_width = [](const QWidget *part) { return part->layout()->totalMinimumSize().width(); };
+    auto hint_width = [](const QWidget *part) { return part->layout()->totalSizeHint().width(); };
+    w.left = min_width(left_part);
+    w.left_hint = hint_width(left_part);
+    w.buttons = min_width(ops_part);
+    // The sell data one entry a row, as the buttons' column has them.
+    w.right = std::max({w.buttons, min_width(owner_part), sell_picture->one_column_width(false)});
+    w.right_hint = std::max(hint_width(ops_part), sell_picture->one_column_width(true));
+    w.frames = min_width(frames_part);
+    int option = 0;
+    for (QRadioButton *rb : year_options)
+        option = std::max(option, rb->sizeHint().width());
+    const auto *grid = static_cast<const QGridLayout *>(year_box->layout());
+    w.year_option = option + std::max(grid->horizontalSpacing(), 0);
+    const QMargins m = year_box->contentsMargins() + grid->contentsMargins();
+    w.year_frame = m.left() + m.right();
+    w.spacing = kBodySpacing;
+    return w;
+}
+
+void MainWindowUi::fit_body(int width)
+{
+    if (body_built())
+        arrange(view::arrange_body(width, body_widths()));
 }
 
 void MainWindowUi::build_menus(QMainWindow *window)
@@ -362,17 +473,15 @@ void MainWindowUi::build_year_options(int last_year)
         delete rb;
     }
     year_options.clear();
-    auto *grid = static_cast<QGridLayout *>(year_box->layout());
     int count = std::max(1, last_year - kFirstIssueYear + 1);
-    constexpr int kColumns = 8;
     for (int i = 0; i < count; ++i) {
         auto *rb = new QRadioButton(QString::number(kFirstIssueYear + i), year_box);
         rb->setObjectName(QString("ee1_issue_year_%1").arg(i));
         rb->setAccessibleName(rb->text());
         year->addButton(rb, i);
-        grid->addWidget(rb, i / kColumns, i % kColumns);
         year_options.push_back(rb);
     }
+    lay_out_years();
     set_tab_order();
 }
 

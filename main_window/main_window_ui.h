@@ -8,6 +8,7 @@
 #include "core/shared.h"
 #include "main_window/maintenance.h"
 #include "main_window/sell_frame.h"
+#include "main_window/window_fit.h"
 #include "main_window/window_state.h"
 
 #include <array>
@@ -50,6 +51,12 @@ struct MainWindowUi {
     // widget() for them), and build_year_options(), widget(Focus) and box() wait for it.
     void build_body();
     bool body_built() const { return ee1_serial != nullptr; }
+    // Lays the controls of a bond file out for a body of that width: three columns when
+    // they fit side by side, else two, the buttons under the frames and the year frame
+    // wrapped to the width (view::arrange_body). Nothing is ever hidden or cut off.
+    void fit_body(int width);
+    const view::BodyArrangement &arrangement() const { return arranged_; }
+
     // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
     // Tab order again.
     void build_year_options(int last_year);
@@ -77,6 +84,13 @@ struct MainWindowUi {
     QScrollArea *scroll = nullptr; // the window's client area, scrolling when it is too small
     QWidget *client = nullptr;     // every control below the menu bar, in scroll
     QWidget *body_host = nullptr;  // where build_body() puts its controls
+    // The parts of the body that arrange() places: the serial box with the list and the view
+    // option, the denomination and month frames, the glance, the operation buttons, the owner.
+    QWidget *left_part = nullptr;
+    QWidget *frames_part = nullptr;
+    QWidget *glance = nullptr;
+    QWidget *ops_part = nullptr;
+    QWidget *owner_part = nullptr;
 
     QLabel *label11 = nullptr;     // "Series EE "
     QLabel *label12 = nullptr;     // "BONDS"
@@ -143,9 +157,15 @@ struct MainWindowUi {
     QAction *about = nullptr;
 
 private:
+    static constexpr int kBodySpacing = 12;
+    void arrange(const view::BodyArrangement &a);
+    void lay_out_years(); // the year options in the arrangement's columns
+    view::BodyWidths body_widths() const;
     void build_menus(QMainWindow *window);
     // The Tab order of every control; each choice frame has one Tab stop, its chosen option.
     void set_tab_order();
+
+    view::BodyArrangement arranged_;
 };
 
 } // namespace ee

@@ -6,10 +6,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ee {
 
@@ -25,7 +27,8 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
     label5->setObjectName("Label5");
     make_bold(label5);
     layout->addWidget(label5);
-    auto *form = new QFormLayout;
+    grid_ = new QGridLayout;
+    std::size_t row = 0;
     auto make_box = [&](const char *caption, const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
@@ -34,7 +37,7 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
         e->setAccessibleName(acc);
         auto *l = new QLabel(caption, this);
         l->setBuddy(e);
-        form->addRow(l, e);
+        rows_[row++] = {l, e};
         return e;
     };
     sell_month = make_box("Month:", "sell_month");
@@ -50,9 +53,42 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
         e->setReadOnly(true);
         look_read_only(e, true);
     }
-    layout->addLayout(form);
+    layout->addLayout(grid_);
+    set_two_columns(false);
     for (QLineEdit *e : {sell_month, sell_year, sell_price})
         e->installEventFilter(this);
+}
+
+int SellFrame::one_column_width(bool asked) const
+{
+    int caption = 0, box = 0;
+    for (const auto &[l, e] : rows_) {
+        caption = std::max(caption, l->sizeHint().width());
+        box = std::max(box, asked ? e->sizeHint().width() : e->minimumSizeHint().width());
+    }
+    const QMargins m = contentsMargins() + layout()->contentsMargins();
+    const int spacing = std::max(grid_->horizontalSpacing(), 0);
+    return std::max(caption + spacing + box, label5->sizeHint().width()) + m.left() + m.right();
+}
+
+void SellFrame::set_two_columns(bool two)
+{
+    if (two == two_columns_ && grid_->count() > 0)
+        return;
+    two_columns_ = two;
+    for (const auto &[caption, box] : rows_) {
+        grid_->removeWidget(caption);
+        grid_->removeWidget(box);
+    }
+    // One entry a row; or the month beside the year, the purchase price beside the selling
+    // price, and the interest.
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const int row = two ? int(i / 2) : int(i);
+        const int column = two ? int(i % 2) * 2 : 0;
+        grid_->addWidget(rows_[i].first, row, column);
+        grid_->addWidget(rows_[i].second, row, column + 1);
+    }
+    layout()->invalidate(); // the frame's own layout asks for the new width at once
 }
 
 void SellFrame::attach(Program &program, Refusal on_refused)

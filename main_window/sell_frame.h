@@ -11,9 +11,12 @@
 
 #include <QGroupBox>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -33,6 +36,10 @@ public:
     void set_editable(bool editable);                   // month, year and price take typing
     void read_into(maint::Entry &e) const;              // the three boxes' texts
     QLineEdit *box(maint::Field f) const;               // the box of a sell entry; else nullptr
+    // The entries two to a row, where the window is narrow; else one.
+    void set_two_columns(bool two);
+    // The width of the entries one to a row: the least they take, or what they ask for.
+    int one_column_width(bool asked) const;
 
     QLabel *label5 = nullptr; // "Sell Data:"
     QLineEdit *sell_month = nullptr;
@@ -49,6 +56,9 @@ private:
 
     Program *program_ = nullptr;
     Refusal on_refused_;
+    QGridLayout *grid_ = nullptr;
+    std::array<std::pair<QLabel *, QLineEdit *>, 5> rows_{}; // each box with its caption
+    bool two_columns_ = false;
 };
 
 } // namespace ee

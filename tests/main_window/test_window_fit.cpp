@@ -1,7 +1,8 @@
 // The main window on the screen it is given: run once per screen (an offscreen screen of
 // the size in EEVAULT_TEST_SCREEN, the scale in QT_SCALE_FACTOR). Its first place lies
-// inside the screen's available area, a window smaller than its controls scrolls them,
-// and the place it was left in is where it opens the next time.
+// inside the screen's available area, every control of every mode lies inside it with no
+// scroll bar (the body reflows to the width), a window smaller than its controls scrolls
+// them, and the place it was left in is where it opens the next time.
 
 #include "window_fixture.h"
 
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <functional>
 
 using namespace ee;
 using namespace ee::test;
@@ -69,6 +72,76 @@ private slots:
         const QSize natural = h->window->natural_size() + (frame.size() - h->window->geometry().size());
         QCOMPARE(frame.width(), std::min(natural.width(), available().width()));
         QCOMPARE(frame.height(), std::min(natural.height(), available().height()));
+    }
+
+    // Every control shown, its whole rectangle inside the visible part of the window.
+    void every_shown_control_is_inside_the_window(const char *mode)
+    {
+        auto *scroll = h->find<QScrollArea>("ee1_scroll");
+        QWidget *viewport = scroll->viewport();
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), mode);
+        QVERIFY2(!scroll->verticalScrollBar()->isVisible(), mode);
+        const QRect inside = viewport->rect();
+        int checked = 0;
+        for (QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisible())
+                continue;
+            const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+            QVERIFY2(inside.contains(r), qPrintable(QString("%1: %2 at %3,%4 %5x%6, window %7x%8")
+                                                        .arg(mode, w->objectName())
+                                                        .arg(r.x())
+                                                        .arg(r.y())
+                                                        .arg(r.width())
+                                                        .arg(r.height())
+                                                        .arg(inside.width())
+                                                        .arg(inside.height())));
+            ++checked;
+        }
+        QVERIFY(checked > 50); // the frames' options, the buttons, the list...
+    }
+
+    void every_mode_fits_without_scrolling_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("table_over"); // the banner's line that the table's period is over
+        QTest::newRow("today, the table over") << 2027 << 1;
+        QTest::newRow("inside the table's period") << 1995 << 0;
+    }
+
+    void every_mode_fits_without_scrolling()
+    {
+        QFETCH(int, year);
+        QFETCH(int, table_over);
+        h->services.clock.set(Date{year, 1, 15});
+        Settings s;
+        s.owner_info = 1;
+        write_settings_file(h->path(kSettingsFileName), s);
+        write_owner_file(h->path(kOwnerFileName), {owner_named("Ann Example")});
+        write_bond_file(h->path("FAMILY.BND"),
+                        {bond("E1", 100, 3, 1990), bond("S2", 50, 6, 1986, 8, 1994, 40.f, 15.f)});
+        start();
+        QCOMPARE(h->find<QWidget>("table_ended")->isVisible(), bool(table_over));
+        // Less a desktop's panel of 32 pixels, as a window manager leaves it.
+        const QSize frame = h->window->frameGeometry().size() - h->window->size();
+        h->window->resize(available().width() - frame.width(), available().height() - 32 - frame.height());
+        h->open_file("FAMILY.BND");
+        auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        settle();
+        every_shown_control_is_inside_the_window("file shown");
+        h->click("add_bond");
+        settle();
+        QVERIFY(h->find<QWidget>("owner_box")->isVisible());
+        every_shown_control_is_inside_the_window("ADD");
+        h->click("cancel_update");
+        QTest::mouseClick(h->radio("show_mode2"), Qt::LeftButton);
+        h->select_row(h->row_of("S2"));
+        h->click("change_bond");
+        settle();
+        QVERIFY(h->find<QWidget>("sell_picture")->isVisible());
+        every_shown_control_is_inside_the_window("CHANGE of a sold bond");
     }
 
     void below_its_natural_size_the_controls_scroll()

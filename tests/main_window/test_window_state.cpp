@@ -318,3 +318,40 @@ TEST(WindowFit, ARememberedPlaceIsKeptOnTheScreen)
     // No area at all gives a window of one pixel rather than a negative size.
     EXPECT_EQ(fit_window_place({10, 10, 800, 500}, Box{}), (Box{0, 0, 1, 1}));
 }
+
+// The body of the main window at the widths of today's screens, with the widths its parts
+// need in the program's usual font: three columns where they fit, the list and the buttons
+// growing to what they ask; else the buttons under the list. The years wrap either way.
+TEST(WindowFit, TheBodyReflowsToItsWidth)
+{
+    const BodyWidths parts{.left = 180,
+                           .left_hint = 256,
+                           .right = 166,
+                           .right_hint = 247,
+                           .buttons = 166,
+                           .frames = 553,
+                           .year_option = 62,
+                           .year_frame = 24,
+                           .spacing = 12};
+    struct Case {
+        int width;
+        BodyArrangement expected;
+    };
+    const Case cases[] = {
+        {1342, {false, 256, 247, 12}}, // 1366 less the margins: 12 years a row
+        {4000, {false, 256, 247, 16}}, // never more than 16
+        {976, {false, 197, 183, 8}},   // 1024 less the frame and the margins
+        {923, {false, 180, 166, 8}},   // just wide enough for three columns
+        {922, {true, 180, 0, 11}},     // one pixel less: the middle column holds 11 years a row
+        {850, {true, 180, 0, 10}},     {600, {true, 180, 0, 6}},
+        {100, {true, 180, 0, 4}}, // never fewer than 4
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(arrange_body(c.width, parts), c.expected) << c.width;
+    // Parts of no width (a year option taken as one pixel, never a division by zero), and a
+    // list wider than the body.
+    EXPECT_EQ(arrange_body(500, BodyWidths{}), (BodyArrangement{false, 0, 0, 16}));
+    EXPECT_EQ(arrange_body(500, BodyWidths{.left = 600}), (BodyArrangement{true, 600, 0, 4}));
+    // The list's column is never narrower than the buttons it holds when narrow.
+    EXPECT_EQ(arrange_body(500, BodyWidths{.left = 100, .buttons = 150, .frames = 450}).left, 150);
+}

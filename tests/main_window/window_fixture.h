@@ -50,6 +50,9 @@ public:
             window->activateWindow();
             (void)QTest::qWaitForWindowActive(window.get());
             (void)QTest::qWaitFor([this] { return list() != nullptr; });
+            // The layout of the new controls, which may lay the body out anew for its width.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
         }
         return ok;
     }
