@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <ostream>
+#include <type_traits>
+#include <variant>
 
 namespace ee::cli {
 
@@ -22,23 +24,21 @@ std::string colour_hex(std::uint32_t c)
 int cmd_settings(Context &ctx, const Args &)
 {
     const Settings &s = ctx.program.settings;
-    std::ostream &o = ctx.out;
-    o << "spare_option_word\t" << s.spare_option_word << '\n';
-    o << "sort_sequence\t" << s.sort_sequence << '\n';
-    o << "sort_descending\t" << s.sort_descending << '\n';
-    o << "totals_include_price\t" << s.totals_include_price << '\n';
-    o << "show_purchase_price\t" << s.show_purchase_price << '\n';
-    o << "auto_advance\t" << s.auto_advance << '\n';
-    o << "owner_info\t" << s.owner_info << '\n';
-    o << "bond_report_file\t" << s.bond_report_file << '\n';
-    o << "sold_report_file\t" << s.sold_report_file << '\n';
-    o << "default_bond_file\t" << s.default_bond_file << '\n';
-    o << "printer_font_name\t" << s.printer_font_name << '\n';
-    o << "printer_font_size\t" << s.printer_font_size << '\n';
-    o << "grid_back_color\t" << colour_hex(s.grid_back_color) << '\n';
-    o << "grid_fore_color\t" << colour_hex(s.grid_fore_color) << '\n';
-    o << "label_color\t" << colour_hex(s.label_color) << '\n';
-    o << "last_backup_date\t" << s.last_backup_date << '\n';
+    for (const SettingInfo &row : settings_table()) {
+        if (!row.name)
+            continue;
+        ctx.out << row.name << '\t';
+        std::visit(
+            [&](auto m) {
+                using M = decltype(m);
+                if constexpr (std::is_same_v<M, std::uint32_t Settings::*>)
+                    ctx.out << colour_hex(s.*m);
+                else if constexpr (!std::is_same_v<M, std::monostate>)
+                    ctx.out << s.*m;
+            },
+            row.member);
+        ctx.out << '\n';
+    }
     return kExitOk;
 }
 

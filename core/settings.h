@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace ee {
@@ -17,25 +20,82 @@ inline constexpr const char *kSettingsFileName = "eevault.usr";
 inline constexpr std::size_t kMaxSettingsBytes = 54 + 4 * 0x7FFF;
 
 // The user's preferences, field for field as the settings file holds them. Texts are UTF-8.
+// Each one's place in the file, default, name on the command line and control in the options
+// window are its row of the settings table (settings_table()); a new Settings holds the
+// defaults.
 struct Settings {
-    std::int16_t spare_option_word = 0; // no window uses it; written back as read
-    std::int16_t totals_include_price = 0;
-    std::int16_t sort_descending = 0;
-    std::int16_t sort_sequence = 0; // 0 issue date, 1 serial, 2 denomination, 3 owner
+    Settings();
+
+    std::int16_t spare_option_word{}; // no window uses it; written back as read
+    std::int16_t totals_include_price{};
+    std::int16_t sort_descending{};
+    std::int16_t sort_sequence{}; // 0 issue date, 1 serial, 2 denomination, 3 owner
     std::string bond_report_file;
     std::string sold_report_file;
-    std::string printer_font_name = "Courier";
-    std::int16_t printer_font_size = 8;
-    std::int32_t reserved_9 = 0; // written back as read
-    std::int16_t owner_info = 0;
-    std::uint32_t grid_back_color = 0xFFFF00; // Lt Cyan
-    std::uint32_t grid_fore_color = 0x000000; // Black
-    std::int16_t show_purchase_price = 0;
-    std::int16_t auto_advance = 0; // 0 = on
+    std::string printer_font_name;
+    std::int16_t printer_font_size{};
+    std::int32_t reserved_9{}; // written back as read
+    std::int16_t owner_info{};
+    std::uint32_t grid_back_color{};
+    std::uint32_t grid_fore_color{};
+    std::int16_t show_purchase_price{};
+    std::int16_t auto_advance{}; // on when 0
     std::string default_bond_file;
-    std::int32_t last_backup_date = 0;
-    std::uint32_t label_color = 0x0000FF; // Lt Red
+    std::int32_t last_backup_date{};
+    std::uint32_t label_color{};
 };
+
+// How a setting is kept in the settings file, little-endian.
+enum class SettingType {
+    Int16,
+    Int32,
+    Colour,    // 32 bits, 0x00BBGGRR
+    Text,      // a 16-bit length, then the text in the Windows character set
+    TextAtEnd, // its 16-bit length at its length_field, the text after the last field
+};
+
+// A setting that is on or off: what it stores for each, and how a stored value reads.
+struct SettingSwitch {
+    std::int16_t on = 1;
+    std::int16_t off = 0;
+    bool on_unless_off = false; // any value but `off` reads as on (else only `on` does)
+};
+
+// How the options window's control shows a switch: checked when the setting is on, or off.
+enum class SettingSense { CheckedWhenOn, CheckedWhenOff };
+
+using SettingMember = std::variant<std::monostate, std::int16_t Settings::*, std::int32_t Settings::*,
+                                   std::uint32_t Settings::*, std::string Settings::*>;
+
+// One row of the settings table.
+struct SettingInfo {
+    const char *name; // its name on the command line (eevault-cli settings); none: reserved
+    const char *what; // how a damaged file's message names the field: "sort direction"
+    int field;        // its place in the file: the field number (for TextAtEnd, the text's)
+    SettingType type;
+    SettingMember member = {}; // none: a reserved field, read over and written as 0
+    std::int32_t default_number = 0;
+    const char *default_text = "";
+    int length_field = 0; // TextAtEnd: the field of its length
+    std::optional<SettingSwitch> toggle = std::nullopt;
+    // The options window's control that shows it (its objectName), or none. A switch's
+    // control is a check box, captioned by `caption` and " ON" or " OFF", or the first of two
+    // radio buttons, `control_off` being the other.
+    const char *control = nullptr;
+    SettingSense sense = SettingSense::CheckedWhenOn;
+    const char *control_off = nullptr;
+    const char *caption = nullptr;
+};
+
+// Every setting and reserved field: the settings' rows in the order eevault-cli lists them,
+// then the reserved fields.
+std::span<const SettingInfo> settings_table();
+// The row of a setting.
+const SettingInfo &setting_info(std::int16_t Settings::*member);
+
+// Whether a switch is on, and setting it.
+bool switch_on(const Settings &s, const SettingInfo &row);
+void set_switch(Settings &s, const SettingInfo &row, bool on);
 
 // A new file's values.
 Settings default_settings();

@@ -73,9 +73,7 @@ OptionsForm load_form(const Program &p, bool printer_available, const std::vecto
     const Settings &s = p.settings;
     OptionsForm f;
     f.sort = s.sort_sequence >= 0 && s.sort_sequence <= 2 ? s.sort_sequence : 3;
-    f.descending = s.sort_descending != 0;
-    f.totals_include = s.totals_include_price == 0;
-    f.price_column = s.show_purchase_price == 1;
+    f.switches = SwitchStates(s);
 
     AsciiNames names = default_ascii_names(p.bond_file_open() ? p.bond_file_name : "", p.dir);
     f.bond_report_filename = s.bond_report_file.empty() ? names.bond : s.bond_report_file;
@@ -93,7 +91,6 @@ OptionsForm load_form(const Program &p, bool printer_available, const std::vecto
         f.font_size = kNoFontSize;
     }
 
-    f.owner_info = s.owner_info == 1;
     f.back_colour = colour_index(s.grid_back_color);
     f.fore_colour = colour_index(s.grid_fore_color);
     f.label_colour = colour_index(s.label_color);
@@ -107,18 +104,44 @@ OptionsForm load_form(const Program &p, bool printer_available, const std::vecto
             f.default_file = static_cast<int>(i);
             break;
         }
-    f.auto_advance_off = s.auto_advance != 0;
     return f;
 }
 
-std::string owner_info_caption(bool ticked)
+SwitchStates::SwitchStates(const Settings &s)
 {
-    return ticked ? "Owner Information ON" : "Owner Information OFF";
+    for (const SettingInfo &row : settings_table())
+        if (row.toggle)
+            states.emplace_back(&row, switch_on(s, row));
 }
 
-std::string auto_advance_caption(bool ticked)
+bool SwitchStates::on(std::int16_t Settings::*setting) const
 {
-    return ticked ? "Auto Advance OFF" : "Auto Advance ON";
+    for (const auto &[row, state] : states)
+        if (row == &setting_info(setting))
+            return state;
+    return false;
+}
+
+void SwitchStates::set(std::int16_t Settings::*setting, bool on)
+{
+    for (auto &[row, state] : states)
+        if (row == &setting_info(setting))
+            state = on;
+}
+
+bool checked_when(const SettingInfo &row, bool on)
+{
+    return on == (row.sense == SettingSense::CheckedWhenOn);
+}
+
+bool on_when(const SettingInfo &row, bool checked)
+{
+    return checked == (row.sense == SettingSense::CheckedWhenOn);
+}
+
+std::string switch_caption(const SettingInfo &row, bool checked)
+{
+    return std::string(row.caption ? row.caption : "") + (on_when(row, checked) ? " ON" : " OFF");
 }
 
 OwnerTick tick_owner_info(bool want_ticked, int owner_count)
@@ -137,7 +160,7 @@ LabelChoice choose_label_colour(int chosen, int current)
 
 std::optional<SaveRefusal> check_save(const OptionsForm &f)
 {
-    if (f.sort == 3 && !f.owner_info)
+    if (f.sort == 3 && !f.switches.on(&Settings::owner_info))
         return SaveRefusal{msg::owner_sort, "report_owner"};
     // With no printer the font cannot be chosen; SAVE keeps the stored one.
     if (f.font_enabled && font_size_of(f.font_size) == 0)
@@ -167,8 +190,8 @@ Settings settings_from_form(const OptionsForm &f, const Settings &current, const
     s.bond_report_file = upper_file_name(f.bond_report_filename);
     s.sold_report_file = upper_file_name(f.sold_bond_report_filename);
     s.sort_sequence = static_cast<std::int16_t>(std::clamp(f.sort, 0, 3));
-    s.sort_descending = f.descending ? 1 : 0;
-    s.totals_include_price = f.totals_include ? 0 : 1;
+    for (const auto &[row, on] : f.switches.states)
+        set_switch(s, *row, on);
     if (f.font_enabled) {
         s.printer_font_name = f.font;
         s.printer_font_size = static_cast<std::int16_t>(font_size_of(f.font_size));
@@ -178,9 +201,6 @@ Settings settings_from_form(const OptionsForm &f, const Settings &current, const
     s.label_color = colour_or(colours, f.label_colour, current.label_color);
     const bool chosen = f.default_file > 0 && f.default_file < static_cast<int>(f.bond_files.size());
     s.default_bond_file = chosen ? f.bond_files[static_cast<std::size_t>(f.default_file)] : "";
-    s.show_purchase_price = f.price_column ? 1 : 0;
-    s.auto_advance = f.auto_advance_off ? 1 : 0;
-    s.owner_info = f.owner_info ? 1 : 0;
     return s;
 }
 

@@ -7,10 +7,12 @@
 #include "core/program.h"
 #include "core/settings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ee::options {
@@ -31,25 +33,31 @@ inline constexpr const char *no_owner =
 inline constexpr const char *white = "White is an invalid Selection";
 } // namespace msg
 
+// The window's switches, each on or off: the settings with a SettingSwitch, in the order of
+// the settings table. A new one holds the defaults.
+struct SwitchStates {
+    SwitchStates() : SwitchStates(Settings()) {}
+    explicit SwitchStates(const Settings &s);
+    bool on(std::int16_t Settings::*setting) const;
+    void set(std::int16_t Settings::*setting, bool on);
+    std::vector<std::pair<const SettingInfo *, bool>> states;
+};
+
 // The controls of the window as values.
 struct OptionsForm {
-    int sort = 0;               // 0 report_date, 1 report_serial, 2 report_denom, 3 report_owner
-    bool descending = false;    // report_des
-    bool totals_include = true; // report_include (else report_include_no)
-    bool price_column = false;  // the purchase price column's "Include"
+    int sort = 0;          // 0 report_date, 1 report_serial, 2 report_denom, 3 report_owner
+    SwitchStates switches; // the radio pairs and check boxes of the settings table
     std::string bond_report_filename;
     std::string sold_bond_report_filename;
     std::vector<std::string> fonts; // Combo1's list
     std::string font;               // Combo1's text
     bool font_enabled = true;       // false when no printer can be reached
     std::string font_size;          // fontsizebox
-    bool owner_info = false;        // user_owner_opt ticked
     int back_colour = -1;           // Combo2, Combo3, Combo4: palette index, -1 for none
     int fore_colour = -1;
     int label_colour = -1;
     std::vector<std::string> bond_files; // Combo5: "None", then the bond files
     int default_file = 0;                // Combo5's selection
-    bool auto_advance_off = false;       // user_auto_adv ticked
 };
 
 // The ASCII report names proposed when the settings hold none: the open bond file's name (or
@@ -69,8 +77,11 @@ std::vector<std::string> bond_files_in(const std::filesystem::path &dir);
 OptionsForm load_form(const Program &p, bool printer_available, const std::vector<std::string> &printer_fonts,
                       const std::vector<std::string> &bond_files);
 
-std::string owner_info_caption(bool ticked);   // "Owner Information ON" / "OFF"
-std::string auto_advance_caption(bool ticked); // "Auto Advance ON" when unticked, "OFF" when ticked
+// Whether a switch's control is checked when the switch is on or off, as its row's sense says.
+bool checked_when(const SettingInfo &row, bool on);
+bool on_when(const SettingInfo &row, bool checked);
+// A switch's check box caption: "Owner Information ON", "Auto Advance OFF".
+std::string switch_caption(const SettingInfo &row, bool checked);
 
 // Ticking or unticking user_owner_opt. Ticking with no owner is refused with a message; the
 // box then stays unticked.

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ee {
 
 using namespace options;
@@ -86,22 +88,22 @@ void UserOptionsWindow::build()
     sort_->addButton(radio(sort_box, sort_layout, "report_owner", "Owner"), 3);
 
     auto [dir_box, dir_layout] = group(choices, 1, "Label2", "Sort Direction", "direction_box");
-    report_asc_ = radio(dir_box, dir_layout, "report_asc", "Ascending");
-    report_des_ = radio(dir_box, dir_layout, "report_des", "Descending");
+    radio(dir_box, dir_layout, "report_asc", "Ascending");
+    radio(dir_box, dir_layout, "report_des", "Descending");
     dir_layout->addStretch(1);
 
     auto [totals_box, totals_layout] =
         group(choices, 2, "Label3", "Totals: Price of Bonds Not in Table", "totals_box");
     totals_box->setToolTip("Whether report totals count the purchase price of bonds the redemption table "
                            "does not value yet.");
-    report_include_ = radio(totals_box, totals_layout, "report_include", "Include");
-    report_include_no_ = radio(totals_box, totals_layout, "report_include_no", "Do not include");
+    radio(totals_box, totals_layout, "report_include", "Include");
+    radio(totals_box, totals_layout, "report_include_no", "Do not include");
     totals_layout->addStretch(1);
 
     auto [price_box, price_layout] = group(choices, 3, "Label4", "Purchase Price Column", "price_box");
     price_box->setToolTip("Whether the bond report and the ASCII bond report show a purchase price column.");
-    price_include_ = radio(price_box, price_layout, "price_include", "Include");
-    price_include_no_ = radio(price_box, price_layout, "price_include_no", "Do not include");
+    radio(price_box, price_layout, "price_include", "Include");
+    radio(price_box, price_layout, "price_include_no", "Do not include");
     price_layout->addStretch(1);
     outer->addLayout(choices);
 
@@ -169,15 +171,27 @@ void UserOptionsWindow::build()
     colours->addWidget(combo4_, 2, 1);
     lower->addLayout(colours, 3);
 
+    // A check box for every switch of the settings table that is not one of a pair of radio
+    // buttons, its caption saying whether the switch is on; in the order of their places in
+    // the settings file.
+    std::vector<const SettingInfo *> boxes;
+    for (const SettingInfo &row : settings_table())
+        if (row.toggle && row.control && !row.control_off)
+            boxes.push_back(&row);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const SettingInfo *a, const SettingInfo *b) { return a->field < b->field; });
     auto *switches = new QVBoxLayout;
-    user_owner_opt_ = new QCheckBox(this);
-    user_owner_opt_->setObjectName("user_owner_opt");
-    user_owner_opt_->installEventFilter(this);
-    user_auto_adv_ = new QCheckBox(this);
-    user_auto_adv_->setObjectName("user_auto_adv");
-    switches->addWidget(user_owner_opt_);
-    switches->addWidget(user_auto_adv_);
+    for (const SettingInfo *box_row : boxes) {
+        const SettingInfo &row = *box_row;
+        auto *box = new QCheckBox(this);
+        box->setObjectName(row.control);
+        switches->addWidget(box);
+        connect(box, &QCheckBox::clicked, this,
+                [box, &row](bool ticked) { box->setText(to_qt(switch_caption(row, ticked))); });
+    }
     switches->addStretch(1);
+    user_owner_opt_ = control_of(setting_info(&Settings::owner_info));
+    user_owner_opt_->installEventFilter(this);
     lower->addSpacing(16);
     lower->addLayout(switches, 1);
     outer->addLayout(lower);
@@ -207,9 +221,7 @@ void UserOptionsWindow::build()
 
     connect(savebutton, &QPushButton::clicked, this, &UserOptionsWindow::save);
     connect(exitbutton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(user_owner_opt_, &QCheckBox::clicked, this, &UserOptionsWindow::on_owner_box);
-    connect(user_auto_adv_, &QCheckBox::clicked, this,
-            [this](bool ticked) { user_auto_adv_->setText(to_qt(auto_advance_caption(ticked))); });
+    connect(user_owner_opt_, &QAbstractButton::clicked, this, &UserOptionsWindow::on_owner_box);
     connect(combo2_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::show_sample);
     connect(combo3_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::show_sample);
     connect(combo4_, &QComboBox::currentIndexChanged, this, &UserOptionsWindow::on_label_colour);
@@ -219,9 +231,15 @@ void UserOptionsWindow::fill(const OptionsForm &f)
 {
     filling_ = true;
     sort_->button(f.sort)->setChecked(true);
-    (f.descending ? report_des_ : report_asc_)->setChecked(true);
-    (f.totals_include ? report_include_ : report_include_no_)->setChecked(true);
-    (f.price_column ? price_include_ : price_include_no_)->setChecked(true);
+    for (const auto &[row, on] : f.switches.states) {
+        const bool checked = checked_when(*row, on);
+        if (QAbstractButton *other = control_off_of(*row)) {
+            (checked ? control_of(*row) : other)->setChecked(true);
+        } else if (QAbstractButton *box = control_of(*row)) {
+            box->setChecked(checked);
+            box->setText(to_qt(switch_caption(*row, checked)));
+        }
+    }
     bond_report_filename_->setText(to_qt(f.bond_report_filename));
     sold_bond_report_filename_->setText(to_qt(f.sold_bond_report_filename));
 
@@ -237,8 +255,6 @@ void UserOptionsWindow::fill(const OptionsForm &f)
     // With no printer there is no size to choose: the box is locked as the font list is.
     fontsizebox_->setEnabled(f.font_enabled);
 
-    user_owner_opt_->setChecked(f.owner_info);
-    user_owner_opt_->setText(to_qt(owner_info_caption(f.owner_info)));
     combo2_->setCurrentIndex(f.back_colour);
     combo3_->setCurrentIndex(f.fore_colour);
     combo4_->setCurrentIndex(f.label_colour);
@@ -246,8 +262,6 @@ void UserOptionsWindow::fill(const OptionsForm &f)
     for (const std::string &name : f.bond_files)
         combo5_->addItem(to_qt(name));
     combo5_->setCurrentIndex(f.default_file);
-    user_auto_adv_->setChecked(f.auto_advance_off);
-    user_auto_adv_->setText(to_qt(auto_advance_caption(f.auto_advance_off)));
     filling_ = false;
     show_sample();
 }
@@ -256,9 +270,9 @@ OptionsForm UserOptionsWindow::form() const
 {
     OptionsForm f;
     f.sort = std::max(sort_->checkedId(), 0);
-    f.descending = report_des_->isChecked();
-    f.totals_include = !report_include_no_->isChecked();
-    f.price_column = price_include_->isChecked();
+    for (auto &[row, on] : f.switches.states)
+        if (QAbstractButton *b = control_of(*row))
+            on = on_when(*row, b->isChecked());
     f.bond_report_filename = from_qt(bond_report_filename_->text());
     f.sold_bond_report_filename = from_qt(sold_bond_report_filename_->text());
     for (int i = 0; i < combo1_->count(); ++i)
@@ -266,24 +280,23 @@ OptionsForm UserOptionsWindow::form() const
     f.font = from_qt(combo1_->currentText());
     f.font_enabled = combo1_->isEnabled();
     f.font_size = from_qt(fontsizebox_->text());
-    f.owner_info = user_owner_opt_->isChecked();
     f.back_colour = combo2_->currentIndex();
     f.fore_colour = combo3_->currentIndex();
     f.label_colour = combo4_->currentIndex();
     f.bond_files = bond_files_;
     f.default_file = std::max(combo5_->currentIndex(), 0);
-    f.auto_advance_off = user_auto_adv_->isChecked();
     return f;
 }
 
 void UserOptionsWindow::on_owner_box()
 {
+    const SettingInfo &row = setting_info(&Settings::owner_info);
     const OwnerTick t = tick_owner_info(user_owner_opt_->isChecked(), p_.owners.owner_count());
     user_owner_opt_->setChecked(t.ticked);
-    user_owner_opt_->setText(to_qt(owner_info_caption(t.ticked)));
+    user_owner_opt_->setText(to_qt(switch_caption(row, t.ticked)));
     const std::int16_t before = p_.settings.owner_info;
     // The switch holds in memory at once, whether or not the options are saved.
-    p_.settings.owner_info = t.ticked ? 1 : 0;
+    set_switch(p_.settings, row, on_when(row, t.ticked));
     if (!t.message.empty())
         s_.dialogs.message(kTitle, t.message, Icon::Stop);
     if (p_.settings.owner_info != before)
@@ -327,6 +340,16 @@ void UserOptionsWindow::apply_label_colour(std::uint32_t bgr)
 {
     for (QWidget *w : labels_)
         platform::set_text_colour(w, platform::qt_colour(bgr));
+}
+
+QAbstractButton *UserOptionsWindow::control_of(const SettingInfo &row) const
+{
+    return row.control ? findChild<QAbstractButton *>(row.control) : nullptr;
+}
+
+QAbstractButton *UserOptionsWindow::control_off_of(const SettingInfo &row) const
+{
+    return row.control_off ? findChild<QAbstractButton *>(row.control_off) : nullptr;
 }
 
 void UserOptionsWindow::refuse(const std::string &message, const std::string &focus)

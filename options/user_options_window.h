@@ -11,8 +11,8 @@
 
 #include <vector>
 
+class QAbstractButton;
 class QButtonGroup;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +50,9 @@ private:
     void apply_label_colour(std::uint32_t bgr);
     std::uint32_t shown_label_colour() const;
     void refuse(const std::string &message, const std::string &focus);
+    // A switch's control, and the other of its pair of radio buttons (null for a check box).
+    QAbstractButton *control_of(const SettingInfo &row) const;
+    QAbstractButton *control_off_of(const SettingInfo &row) const;
 
     Program &p_;
     const ColourLists colours_ = fill_colour_names();
@@ -58,18 +61,11 @@ private:
     std::vector<std::string> bond_files_; // Combo5's entries as load_form made them
 
     QButtonGroup *sort_ = nullptr;
-    QRadioButton *report_asc_ = nullptr;
-    QRadioButton *report_des_ = nullptr;
-    QRadioButton *report_include_ = nullptr;
-    QRadioButton *report_include_no_ = nullptr;
-    QRadioButton *price_include_ = nullptr;
-    QRadioButton *price_include_no_ = nullptr;
     QLineEdit *bond_report_filename_ = nullptr;
     QLineEdit *sold_bond_report_filename_ = nullptr;
     QComboBox *combo1_ = nullptr;
     QLineEdit *fontsizebox_ = nullptr;
-    QCheckBox *user_owner_opt_ = nullptr;
-    QCheckBox *user_auto_adv_ = nullptr;
+    QAbstractButton *user_owner_opt_ = nullptr;
     QComboBox *combo2_ = nullptr;
     QComboBox *combo3_ = nullptr;
     QComboBox *combo4_ = nullptr;

@@ -15,9 +15,9 @@ using namespace ee::options;
 using ee::test::bond_record;
 using ee::test::Bytes;
 using ee::test::full_owner;
-using ee::test::sold;
 using ee::test::owner_table;
 using ee::test::ProgramDir;
+using ee::test::sold;
 
 namespace {
 
@@ -66,19 +66,19 @@ TEST(UserOptions, LoadSelectsTheSettings)
     s.auto_advance = 1;
     OptionsForm f = load_form(p, true, {"Courier", "Arial"}, {"FAMILY.BND", "KIDS.BND"});
     EXPECT_EQ(f.sort, 3);
-    EXPECT_TRUE(f.descending);
-    EXPECT_FALSE(f.totals_include);
-    EXPECT_TRUE(f.price_column);
+    EXPECT_TRUE(f.switches.on(&Settings::sort_descending));
+    EXPECT_FALSE(f.switches.on(&Settings::totals_include_price));
+    EXPECT_TRUE(f.switches.on(&Settings::show_purchase_price));
     EXPECT_EQ(f.font, "Lucida Console"); // kept although the printer does not list it
     EXPECT_EQ(f.font_size, "10");
     EXPECT_TRUE(f.font_enabled);
-    EXPECT_TRUE(f.owner_info);
+    EXPECT_TRUE(f.switches.on(&Settings::owner_info));
     EXPECT_EQ(f.back_colour, 8);
     EXPECT_EQ(f.fore_colour, -1);
     EXPECT_EQ(f.label_colour, 12);
     EXPECT_EQ(f.bond_files, (std::vector<std::string>{"None", "FAMILY.BND", "KIDS.BND"}));
     EXPECT_EQ(f.default_file, 2);
-    EXPECT_TRUE(f.auto_advance_off);
+    EXPECT_FALSE(f.switches.on(&Settings::auto_advance));
 
     s.default_bond_file = "GONE.BND";
     EXPECT_EQ(load_form(p, true, {}, {"FAMILY.BND"}).default_file, 0);
@@ -112,10 +112,12 @@ TEST(UserOptions, BondFilesMatchWithoutRegardToCase)
 
 TEST(UserOptions, CheckBoxesAndLabelColour)
 {
-    EXPECT_EQ(owner_info_caption(true), "Owner Information ON");
-    EXPECT_EQ(owner_info_caption(false), "Owner Information OFF");
-    EXPECT_EQ(auto_advance_caption(false), "Auto Advance ON");
-    EXPECT_EQ(auto_advance_caption(true), "Auto Advance OFF");
+    const SettingInfo &owner = setting_info(&Settings::owner_info);
+    const SettingInfo &advance = setting_info(&Settings::auto_advance);
+    EXPECT_EQ(switch_caption(owner, true), "Owner Information ON");
+    EXPECT_EQ(switch_caption(owner, false), "Owner Information OFF");
+    EXPECT_EQ(switch_caption(advance, false), "Auto Advance ON");
+    EXPECT_EQ(switch_caption(advance, true), "Auto Advance OFF");
 
     OwnerTick refused = tick_owner_info(true, 0);
     EXPECT_FALSE(refused.ticked);
@@ -150,7 +152,7 @@ TEST_P(SaveChecks, InOrder)
     const SaveCase &c = GetParam();
     OptionsForm f;
     f.sort = c.sort;
-    f.owner_info = c.owner_info;
+    f.switches.set(&Settings::owner_info, c.owner_info);
     f.font = c.font;
     f.font_size = c.size;
     auto r = check_save(f);
@@ -196,20 +198,20 @@ TEST(UserOptions, SaveTakesEveryControl)
     p.settings.last_backup_date = 35000;
     OptionsForm f;
     f.sort = 2;
-    f.descending = true;
-    f.totals_include = false;
-    f.price_column = true;
+    f.switches.set(&Settings::sort_descending, true);
+    f.switches.set(&Settings::totals_include_price, false);
+    f.switches.set(&Settings::show_purchase_price, true);
     f.bond_report_filename = "/data/b/family.asc";
     f.sold_bond_report_filename = "";
     f.font = "Arial";
     f.font_size = "10.5"; // rounds half to even
-    f.owner_info = true;
+    f.switches.set(&Settings::owner_info, true);
     f.back_colour = 14;
     f.fore_colour = 1;
     f.label_colour = -1; // nothing selected: the colour stays
     f.bond_files = {"None", "FAMILY.BND"};
     f.default_file = 1;
-    f.auto_advance_off = true;
+    f.switches.set(&Settings::auto_advance, false);
     Settings s = settings_from_form(f, p.settings, fill_colour_names());
     EXPECT_EQ(s.sort_sequence, 2);
     EXPECT_EQ(s.sort_descending, 1);
@@ -515,7 +517,8 @@ protected:
 TEST_F(Assignment, RowsListLiveBondsWithOwnerAndSoldMark)
 {
     open({bond_record("A1", 100, 3, 1990, "01"), bond_record("GONE", 50, 1, 1985, "00"),
-          sold(bond_record("S2", 1000, 11, 1986, "00"), 3, 1995, 700, 200), bond_record("P3", 50, 1, 1992, "07")},
+          sold(bond_record("S2", 1000, 11, 1986, "00"), 3, 1995, 700, 200),
+          bond_record("P3", 50, 1, 1992, "07")},
          {full_owner("Ann"), full_owner("Bob")});
     d.program.bonds.mark_deleted(1); // deleted while the file is open
     auto rows = assignment_rows(d.program.bonds, d.program.owners);
@@ -558,7 +561,8 @@ TEST_F(Assignment, CodeOfACell)
 TEST_F(Assignment, SaveChangesOnlyTheOwnerCodes)
 {
     open({bond_record("A1", 100, 3, 1990, "00"), bond_record("GONE", 50, 1, 1985, "00"),
-          sold(bond_record("S2", 1000, 11, 1986, "09"), 3, 1995, 700, 200), bond_record("P3", 50, 1, 1992, "00")},
+          sold(bond_record("S2", 1000, 11, 1986, "09"), 3, 1995, 700, 200),
+          bond_record("P3", 50, 1, 1992, "00")},
          {full_owner("Ann"), full_owner("Bob"), full_owner("Cy")});
     // Record 2 is deleted in the file, so the list holds records 1, 3 and 4.
     {

@@ -165,6 +165,42 @@ private slots:
         EXPECT_NO_SURPRISES(h->t);
     }
 
+    // Every control the settings table names is in the window. Each switch shows its setting
+    // on and off as the table's sense says, and SAVE writes back what the controls show.
+    void everySwitchShownAsTheSettingsTableSays()
+    {
+        for (bool on : {true, false}) {
+            Settings s = default_settings();
+            for (const SettingInfo &row : settings_table())
+                if (row.toggle)
+                    set_switch(s, row, on);
+            h->d.write_settings(s);
+            h->open();
+            for (const SettingInfo &row : settings_table()) {
+                if (!row.control)
+                    continue;
+                QVERIFY2(h->window->findChild<QWidget *>(row.control), row.control);
+                if (!row.toggle)
+                    continue;
+                const bool checked = h->find<QAbstractButton>(row.control)->isChecked();
+                QCOMPARE(checked, on == (row.sense == SettingSense::CheckedWhenOn));
+                if (row.control_off)
+                    QCOMPARE(h->find<QAbstractButton>(row.control_off)->isChecked(), !checked);
+                else
+                    QCOMPARE(h->find<QAbstractButton>(row.control)->text(),
+                             QString(on ? " ON" : " OFF").prepend(row.caption));
+            }
+            h->window->save();
+            Settings back;
+            QVERIFY(load_settings(h->d.path(kSettingsFileName), back));
+            for (const SettingInfo &row : settings_table())
+                if (row.toggle)
+                    QCOMPARE(switch_on(back, row), on);
+            h->window.reset();
+        }
+        EXPECT_NO_SURPRISES(h->t);
+    }
+
     void savedBytesAfterAChangeOfEveryKind()
     {
         // A file whose texts are longer than the new ones: SAVE rewrites it from the first byte
