@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace ee {
 
@@ -165,10 +168,27 @@ void AssignOwnersWindow::open_list(int row)
     savebutton_->setEnabled(false);
     exitbutton_->setEnabled(false);
     grid1_->setEnabled(false);
+    place_list_on(row);
     combo1_->show();
     combo1_->raise();
     combo1_->setFocus();
     label3_->show();
+}
+
+void AssignOwnersWindow::place_list_on(int row)
+{
+    // Over the owner cell of the row clicked, as wide as the cell or as the names need,
+    // kept inside the window.
+    QTableView *view = grid1_->view();
+    const QModelIndex cell = grid1_->model()->view_index(row, kOwnerColumn);
+    view->scrollTo(cell);
+    const QRect r = view->visualRect(cell);
+    const QPoint top_left = view->viewport()->mapTo(this, r.topLeft());
+    const int w = std::min(std::max(r.width(), combo1_->sizeHint().width()), width());
+    const int h = combo1_->sizeHint().height();
+    const int x = std::clamp(top_left.x(), 0, std::max(width() - w, 0));
+    const int y = std::clamp(top_left.y() + (r.height() - h) / 2, 0, std::max(height() - h, 0));
+    combo1_->setGeometry(x, y, w, h);
 }
 
 void AssignOwnersWindow::choose(int index)

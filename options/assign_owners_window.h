@@ -48,6 +48,7 @@ private:
     void fill();
     void choose(int index);
     void close_list();
+    void place_list_on(int row); // Combo1 over the row's owner cell
     void apply_label_colour();
 
     Program &p_;

@@ -36,6 +36,18 @@ class TestAssignOwnersWindow : public QObject {
         view->scrollTo(i);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(i).center());
         QVERIFY(list()->isVisible());
+        // The list opens over the cell clicked, inside the window.
+        const QRect cell(view->viewport()->mapTo(h->window.get(), view->visualRect(i).topLeft()),
+                         view->visualRect(i).size());
+        const QRect open = list()->geometry();
+        QVERIFY2(open.contains(QPoint(cell.left() + 2, cell.center().y())),
+                 qPrintable(QString("row %1: cell at %2,%3, list at %4,%5")
+                                .arg(row)
+                                .arg(cell.x())
+                                .arg(cell.y())
+                                .arg(open.x())
+                                .arg(open.y())));
+        QVERIFY(h->window->rect().contains(open));
     }
     // Picks an owner in the open list by its position, as a click on the entry does.
     void pick(int position)
