@@ -120,13 +120,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
     setMinimumSize(screen ? design_size_.boundedTo(screen->availableGeometry().size()) : design_size_);
     resize(design_size_);
     layout_controls();
-
-    if (screen) {
-        const QRect avail = screen->availableGeometry();
-        const int x = avail.left() + px(report_.geometry.window_left);
-        const int y = avail.top() + std::max(0, (avail.height() - design_size_.height()) / 2);
-        move(x, y);
-    }
+    // The window opener places it over the report window.
     activated();
 }
 

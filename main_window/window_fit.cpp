@@ -2,36 +2,6 @@
 
 namespace ee::view {
 
-namespace {
-
-// Moves [start, start + length) into [lo, lo + room), length being no more than room.
-int clamp_start(int start, int length, int lo, int room)
-{
-    return std::clamp(start, lo, lo + room - length);
-}
-
-} // namespace
-
-Box first_window_place(int natural_width, int natural_height, const Box &available)
-{
-    Box b;
-    b.width = std::clamp(natural_width, 1, std::max(available.width, 1));
-    b.height = std::clamp(natural_height, 1, std::max(available.height, 1));
-    b.x = available.x + (available.width - b.width) / 2;
-    b.y = available.y + (available.height - b.height) / 2;
-    return b;
-}
-
-Box fit_window_place(const Box &place, const Box &available)
-{
-    Box b;
-    b.width = std::clamp(place.width, 1, std::max(available.width, 1));
-    b.height = std::clamp(place.height, 1, std::max(available.height, 1));
-    b.x = clamp_start(place.x, b.width, available.x, std::max(available.width, b.width));
-    b.y = clamp_start(place.y, b.height, available.y, std::max(available.height, b.height));
-    return b;
-}
-
 BodyArrangement arrange_body(int width, const BodyWidths &w)
 {
     constexpr int kWideColumns = 8;

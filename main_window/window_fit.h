@@ -1,28 +1,17 @@
 #pragma once
 
-// Where the main window goes on its screen, without any widget: its first place, and a
-// remembered place made to fit a screen that may have changed since. Sizes and positions
-// are those of the whole window, its frame included, in the screen's logical pixels.
+// How the main window sits on its screen and lays out its body, without any widget: its
+// places (platform/window_geometry.h) and the arrangement of its controls for a width.
+
+#include "platform/window_geometry.h"
 
 #include <algorithm>
 
 namespace ee::view {
 
-struct Box {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const Box &) const = default;
-};
-
-// The first place: the natural size, no larger than the screen's available area (the
-// screen less its panels), centred in that area.
-Box first_window_place(int natural_width, int natural_height, const Box &available);
-
-// A remembered place kept on the screen: no larger than the available area, and moved
-// into it where it stands out (a screen that became smaller, a panel that moved).
-Box fit_window_place(const Box &place, const Box &available);
+using platform::Box;
+using platform::first_window_place;
+using platform::fit_window_place;
 
 // The widths the parts of the main window's body need, in pixels.
 struct BodyWidths {

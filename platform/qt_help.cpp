@@ -1,6 +1,7 @@
 #include "platform/qt_help.h"
 
 #include "platform/help_locator.h"
+#include "platform/qt_window_place.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -58,8 +59,10 @@ void QtHelp::show(int topic)
             window_->deleteLater();
         window_ = nullptr;
     }
-    if (!window_)
+    if (!window_) {
         window_ = new HelpWindow(parent);
+        place_over_opener(*window_); // a help window the user moved stays where it was put
+    }
     window_->show_page(*dir, page);
     window_->show();
     window_->raise();

@@ -4,7 +4,9 @@
 #include "platform/testing/scripted_windows.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +30,34 @@ private slots:
         QCOMPARE(windows.open_modal(d), 7);
         QVERIFY(was_modal);
         QVERIFY(!d.isVisible());
+    }
+
+    void qt_opener_centres_the_window_over_its_opener_on_the_screen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget main;
+        main.setGeometry(screen.x() + 10, screen.y() + 20, 500, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QDialog small(&main), large(&main);
+        small.setObjectName("small");
+        small.resize(200, 100);
+        large.setObjectName("large");
+        large.resize(screen.width() + 400, screen.height() + 300);
+        QtWindowOpener opener;
+        for (QDialog *d : {&small, &large}) {
+            QRect shown;
+            QTimer::singleShot(0, d, [&] {
+                shown = d->frameGeometry();
+                d->done(0);
+            });
+            opener.open_modal(*d);
+            QVERIFY2(screen.contains(shown), qPrintable(d->objectName()));
+            if (d == &small)
+                QVERIFY2(std::abs(shown.center().x() - main.frameGeometry().center().x()) <= 2 &&
+                             std::abs(shown.center().y() - main.frameGeometry().center().y()) <= 2,
+                         "centred over the main window");
+        }
     }
 
     void scripted_windows_run_the_handler_of_each_name()

@@ -1,0 +1,43 @@
+#include "platform/window_geometry.h"
+
+#include <algorithm>
+
+namespace ee::platform {
+
+namespace {
+
+// Moves [start, start + length) into [lo, lo + room), length being no more than room.
+int clamp_start(int start, int length, int lo, int room)
+{
+    return std::clamp(start, lo, lo + room - length);
+}
+
+} // namespace
+
+Box first_window_place(int natural_width, int natural_height, const Box &available)
+{
+    Box b;
+    b.width = std::clamp(natural_width, 1, std::max(available.width, 1));
+    b.height = std::clamp(natural_height, 1, std::max(available.height, 1));
+    b.x = available.x + (available.width - b.width) / 2;
+    b.y = available.y + (available.height - b.height) / 2;
+    return b;
+}
+
+Box fit_window_place(const Box &place, const Box &available)
+{
+    Box b;
+    b.width = std::clamp(place.width, 1, std::max(available.width, 1));
+    b.height = std::clamp(place.height, 1, std::max(available.height, 1));
+    b.x = clamp_start(place.x, b.width, available.x, std::max(available.width, b.width));
+    b.y = clamp_start(place.y, b.height, available.y, std::max(available.height, b.height));
+    return b;
+}
+
+Box centred_over(int width, int height, const Box &over, const Box &available)
+{
+    return fit_window_place(
+        {over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height}, available);
+}
+
+} // namespace ee::platform
