@@ -14,7 +14,10 @@ src=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/eevault-install.XXXXXX")
 pid=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -116,8 +119,10 @@ period=$("$usr/bin/eevault-cli" --dir "$usr/share/eevault/sample" table 1990 2>&
 # Started as the desktop menu starts it: no arguments, a new user, some other folder.
 home=$work/home
 mkdir -p "$home" "$work/cwd"
-(cd "$work/cwd" && env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-  "$usr/bin/eevault" >"$work/eevault.log" 2>&1) &
+# The subshell becomes `timeout` running the program (exec), so $pid is that pair and the
+# clean-up ends both; should this script be killed before it can, timeout ends the program.
+(cd "$work/cwd" && exec env -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+  timeout -s KILL 120 "$usr/bin/eevault" >"$work/eevault.log" 2>&1) &
 pid=$!
 dir=$home/.local/share/eevault
 # The owner file is the last one start-up creates; the program then waits in its window.
@@ -135,6 +140,18 @@ cmp -s "$src/sample/eevault.rat" "$dir/eevault.rat" || fail "the installed eevau
 for f in eevault.usr eevault.own; do
   [ -f "$dir/$f" ] || fail "the installed eevault did not create $dir/$f at start-up"
 done
+
+# Ended here, and nothing of it may stay running: the program and any child it started.
+if [ -n "$pid" ]; then
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+  for _ in $(seq 1 50); do
+    pgrep -f "^$usr/bin/eevault" >/dev/null || break
+    sleep 0.1
+  done
+  pgrep -f "^$usr/bin/eevault" >/dev/null && fail "the installed eevault still runs after it was ended"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +97,7 @@ TEST_F(Locks, AKilledHolderBlocksNobody)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
         Program p(dir.path());
         const bool opened = p.open_bond_file("FAMILY.BND").is_ok();
         const char c = opened ? 'y' : 'n';
@@ -103,6 +105,19 @@ TEST_F(Locks, AKilledHolderBlocksNobody)
         ::pause(); // holds the file until it is killed
         std::_Exit(0);
     }
+    // Killed however the test ends, a failed check included.
+    struct Reaper {
+        pid_t pid;
+        void end()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+                pid = -1;
+            }
+        }
+        ~Reaper() { end(); }
+    } holder{child};
     ::close(ready[1]);
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
@@ -110,8 +125,7 @@ TEST_F(Locks, AKilledHolderBlocksNobody)
     ASSERT_EQ(c, 'y');
     auto p = program();
     EXPECT_EQ(p->open_bond_file("FAMILY.BND").cause(), Cause::Busy);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    holder.end();
     // The system dropped the lock with the process: nothing is left to clear.
     EXPECT_TRUE(p->open_bond_file("FAMILY.BND"));
     EXPECT_FALSE(p->bond_file_read_only());
