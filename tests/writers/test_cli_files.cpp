@@ -27,6 +27,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::Outcome;
 
+// A copy of eevault-cli that every user can run: the build tree may lie where only its owner
+// may enter (a clone under /root, mode 0700), and nobody must reach the program as well.
+const std::string &cli_everyone_runs()
+{
+    static const test::TempDir place("eevault-cli-copy-");
+    static const std::string copy = [] {
+        const fs::path to = place / "eevault-cli";
+        fs::copy_file(EEVAULT_CLI, to, fs::copy_options::overwrite_existing);
+        ::chmod(place.path().c_str(), 0755);
+        ::chmod(to.c_str(), 0755);
+        return to.string();
+    }();
+    return copy;
+}
+
 // Runs eevault-cli as a user without rights to the files: as nobody when the tests run as
 // the superuser (who may write anything), as the tester otherwise.
 Outcome cli_as_reader(const std::vector<std::string> &args)
@@ -36,7 +51,7 @@ Outcome cli_as_reader(const std::vector<std::string> &args)
     test::TempDir io("eevault-io-");
     ::chmod(io.path().c_str(), 0777);
     const std::string out = (io / "out").string(), err = (io / "err").string();
-    const test::ArgVector argv(EEVAULT_CLI, args);
+    const test::ArgVector argv(cli_everyone_runs(), args);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const passwd *nobody = ::getpwnam("nobody");
