@@ -94,7 +94,10 @@ int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &e
             return refuse(ctx, st.message());
         if (!program.in_memory_note().empty())
             err << "eevault-cli: " << printable(program.in_memory_note()) << "\n";
-        return line->command->run(ctx, line->args);
+        const int rc = line->command->run(ctx, line->args);
+        for (const std::string &notice : program.take_notices())
+            err << "eevault-cli: " << printable(notice) << "\n";
+        return rc;
     } catch (const std::bad_alloc &) {
         return refuse(ctx, "there is not enough memory for " + line->label);
     }

@@ -226,11 +226,8 @@ Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &pa
     std::unique_ptr<RandomFile> file = std::move(*f);
     if (write) {
         // Held from opening to closing: a second writer is told, never let in.
-        auto locked = file->try_lock();
-        if (!locked)
-            return locked.status();
-        if (!*locked)
-            return Status::fail(Cause::Busy, open_elsewhere_message(printable_path(path.filename())));
+        if (auto locked = file->try_lock(); !locked)
+            return locked;
     }
     if (wrap)
         file = wrap(std::move(file));

@@ -26,7 +26,7 @@ std::string sys_error(const std::string &what, const std::string &name, int err)
 // written unlocked rather than not at all.
 bool locks_unsupported(int err)
 {
-    return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL;
+    return err == ENOLCK || err == EOPNOTSUPP || err == EINVAL || err == ENOSYS;
 }
 
 // The system refused to write: no permission, or a read-only file system.
@@ -64,7 +64,10 @@ FileStamp stamp_from(const struct stat &st)
 // the system, so a record is in the file the moment the call returns.
 class PosixFile : public RandomFile {
 public:
-    PosixFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    PosixFile(int fd, std::string name, std::filesystem::path path = {})
+        : fd_(fd), name_(std::move(name)), path_(std::move(path))
+    {
+    }
     ~PosixFile() override
     {
         if (fd_ >= 0)
@@ -142,26 +145,37 @@ public:
         return stamp_from(st);
     }
 
-    Result<bool> try_lock() override
+    Status try_lock() override
     {
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             if (err == EINTR)
                 continue;
-            if (err == EWOULDBLOCK)
-                return false;
-            if (locks_unsupported(err))
-                return true;
+            if (err == EWOULDBLOCK) {
+                const std::string held = held_by_text(flock_holder(fd_));
+                return Status::fail(Cause::Busy, printable_path(path_.filename()) + " " + held, held);
+            }
+            if (locks_unsupported(err) && !path_.empty()) {
+                auto taken = LockFile::try_take(path_);
+                if (!taken)
+                    return taken.status();
+                lock_file_ = std::move(*taken);
+                return Status::ok();
+            }
             return Status::fail(sys_error("Cannot lock", name_, err));
         }
-        return true;
+        return Status::ok();
     }
+
+    bool locked_by_lock_file() const override { return lock_file_.held(); }
 
     int fd() const { return fd_; }
 
 private:
     int fd_;
     std::string name_;
+    std::filesystem::path path_;
+    LockFile lock_file_; // where the file system keeps no locks
 };
 
 // What a file's type makes it, when it is not a regular file: "a named pipe (FIFO)".
@@ -305,7 +319,7 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
             return synced;
         }
     }
-    return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown));
+    return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown, path));
 }
 
 bool file_absent(const std::filesystem::path &path)
@@ -399,6 +413,7 @@ FileLock &FileLock::operator=(FileLock &&o) noexcept
             ::close(fd_);
         fd_ = o.fd_;
         o.fd_ = -1;
+        file_ = std::move(o.file_);
     }
     return *this;
 }
@@ -412,6 +427,17 @@ Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono
 {
     const auto until = std::chrono::steady_clock::now() + wait;
     const std::string shown = printable_path(path.filename());
+    // Where the file system keeps no locks: the file's lock file, waited for as long.
+    auto lock_file_for_writing = [&]() -> Result<FileLock> {
+        while (true) {
+            auto taken = LockFile::try_take(path);
+            if (taken)
+                return FileLock(std::move(*taken));
+            if (taken.status().cause() != Cause::Busy || std::chrono::steady_clock::now() >= until)
+                return taken.status();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
     while (true) {
         // The file when it is there; its directory while it is not (the first writer of a
         // new file creates it by a rename, which the directory's lock keeps to one at a time).
@@ -426,15 +452,22 @@ Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono
         int rc = 0;
         while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }
-        if (rc != 0 && locks_unsupported(errno))
-            return FileLock(fd); // held by nobody, as the file system keeps no locks
+        if (rc != 0 && locks_unsupported(errno)) {
+            ::close(fd);
+            return lock_file_for_writing();
+        }
         if (rc != 0) {
             const int err = errno;
-            ::close(fd);
-            if (err != EWOULDBLOCK)
+            if (err != EWOULDBLOCK) {
+                ::close(fd);
                 return Status::fail(sys_error("Cannot lock", printable_path(path), err));
-            if (std::chrono::steady_clock::now() >= until)
-                return Status::fail(Cause::Busy, open_elsewhere_message(shown));
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                const std::string held = held_by_text(flock_holder(fd));
+                ::close(fd);
+                return Status::fail(Cause::Busy, shown + " " + held, held);
+            }
+            ::close(fd);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
         }
@@ -528,6 +561,16 @@ std::string temp_prefix(const std::filesystem::path &target)
     return std::string(kTempPrefix) + target.filename().string() + ".";
 }
 
+// Takes the lock of an open temporary file: true when taken, or when the file system keeps
+// no locks (its writer holds the target's lock file then).
+bool lock_or_none(int fd)
+{
+    int rc = 0;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 || locks_unsupported(errno);
+}
+
 std::string random_suffix()
 {
     static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -555,7 +598,8 @@ std::string random_suffix()
 }
 
 // Removes what killed writers of the target left: temporary files of its prefix that no
-// running writer holds locked.
+// running writer holds locked. The caller holds the target's lock, under which alone its
+// temporary files are made; where the file system keeps no locks, every one found is left over.
 void remove_leftovers(const std::filesystem::path &dir, const std::string &prefix)
 {
     std::error_code ec;
@@ -568,7 +612,7 @@ void remove_leftovers(const std::filesystem::path &dir, const std::string &prefi
             continue;
         struct stat held {};
         struct stat now {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        if (lock_or_none(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
             ::lstat(it->path().c_str(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
             ::unlink(it->path().c_str());
         ::close(fd);
@@ -590,10 +634,11 @@ Result<std::unique_ptr<PosixFile>> create_temp(const std::filesystem::path &dir,
         }
         struct stat held {};
         struct stat now {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-            ::lstat(tmp.c_str(), &now) == 0 && held.st_ino == now.st_ino && held.st_dev == now.st_dev)
+        if (lock_or_none(fd) && ::fstat(fd, &held) == 0 && ::lstat(tmp.c_str(), &now) == 0 &&
+            held.st_ino == now.st_ino && held.st_dev == now.st_dev)
             return std::make_unique<PosixFile>(fd, shown);
         ::close(fd);
+        ::unlink(tmp.c_str()); // never left behind, whatever made it unusable
     }
     return Status::fail("Cannot create a new file in " + printable_path(dir) +
                         ": every name tried was taken.");
@@ -622,6 +667,8 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
     auto lock = lock_for_writing(target);
     if (!lock)
         return lock.status();
+    if (opt.lock_file_used)
+        *opt.lock_file_used = lock->by_lock_file();
     // Looked at again under the lock: another writer may have replaced it meanwhile. What
     // this look finds is what the checks below go by.
     had_old = ::stat(target.c_str(), &old) == 0;

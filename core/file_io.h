@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lock_file.h"
 #include "core/status.h"
 
 #include <chrono>
@@ -53,10 +54,16 @@ public:
     virtual std::string name() const = 0;
     // The open file's stamp. A file kept in memory has one that never changes.
     virtual Result<FileStamp> stamp() { return FileStamp{0, 0, 0, 0}; }
-    // Takes the file's exclusive lock without waiting: false when another open of the file
-    // (in this program or another) holds it. The lock goes with the file when it is closed,
-    // or when the program ends in any way, so a killed program never leaves one behind.
-    virtual Result<bool> try_lock() { return true; }
+    // Takes the file's exclusive lock without waiting; refused with the cause Busy while
+    // another open of the file (in this program or another) holds it, the message saying who
+    // ("FAMILY.BND is open in another EeVault window.", "... is in use by eevault-cli (process
+    // 4711)..."). The lock goes with the file when it is closed, or when the program ends in
+    // any way, so a killed program never leaves one behind. Where the file system keeps no
+    // locks, a lock file of our own stands in (see lock_file.h): a killed program leaves it,
+    // and the next opener on this computer takes it over.
+    virtual Status try_lock() { return Status::ok(); }
+    // True when the lock taken is a lock file, as the file system keeps no locks.
+    virtual bool locked_by_lock_file() const { return false; }
 };
 
 // What every file a writer opens passes through: nothing by default; a test puts a fault
@@ -94,25 +101,30 @@ Status refuse_read_only(const std::filesystem::path &path, std::string_view what
 
 // The exclusive lock of a file that writers take while they write it, held for as long as
 // the object lives. Taken on the file the path names when it is there, else on its
-// directory, so two writers of a file that does not exist yet are kept apart as well.
+// directory, so two writers of a file that does not exist yet are kept apart as well. Where
+// the file system keeps no locks, the file's lock file is taken instead.
 class FileLock {
 public:
     FileLock() = default;
     ~FileLock();
-    FileLock(FileLock &&o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    FileLock(FileLock &&o) noexcept : fd_(o.fd_), file_(std::move(o.file_)) { o.fd_ = -1; }
     FileLock &operator=(FileLock &&o) noexcept;
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    bool by_lock_file() const { return file_.held(); }
+
 private:
     friend Result<FileLock> lock_for_writing(const std::filesystem::path &, std::chrono::milliseconds);
     explicit FileLock(int fd) : fd_(fd) {}
+    explicit FileLock(LockFile file) : file_(std::move(file)) {}
     int fd_ = -1;
+    LockFile file_;
 };
 // How long a writer waits for another to finish writing a shared file.
 inline constexpr std::chrono::milliseconds kLockWait{5000};
-// Waits up to `wait` for the lock; then refuses with the cause Busy: "eevault.rat is open in
-// another EeVault window."
+// Waits up to `wait` for the lock; then refuses with the cause Busy and the holder's words:
+// "eevault.rat is open in another EeVault window."
 Result<FileLock> lock_for_writing(const std::filesystem::path &path,
                                   std::chrono::milliseconds wait = kLockWait);
 // "FAMILY.BND is open in another EeVault window.": what a writer is told when another holds
@@ -151,6 +163,8 @@ struct ReplaceOptions {
     std::optional<FileStamp> expect;
     // Set to the new file's stamp once it is in place.
     FileStamp *written = nullptr;
+    // Set to true when the target's lock was a lock file, as the file system keeps no locks.
+    bool *lock_file_used = nullptr;
     FileWrapper wrap;
 };
 // Writes the bytes to a new file in the target's directory and renames it over the target,

@@ -140,13 +140,32 @@ ReplaceOptions Program::writing(FileStamp &written, std::optional<FileStamp> exp
     opt.wrap = wrap_files;
     opt.written = &written;
     opt.expect = expect;
+    last_lock_by_file_ = false;
+    opt.lock_file_used = &last_lock_by_file_;
     return opt;
+}
+
+void Program::note_lock_kind(bool by_lock_file)
+{
+    if (!by_lock_file || told_no_locks_)
+        return;
+    told_no_locks_ = true;
+    notices_.push_back("The file system of " + printable_path(dir) +
+                       " keeps no locks. So that two EEVAULT windows or commands never write one file at "
+                       "once, EEVAULT keeps lock files of its own beside the files it writes (\".NAME.eevault-lock\"); "
+                       "other programs do not heed them.");
+}
+
+std::vector<std::string> Program::take_notices()
+{
+    return std::exchange(notices_, {});
 }
 
 Status Program::save_settings()
 {
     FileStamp written;
     auto st = ee::save_settings(path_of(kSettingsFileName), settings, writing(written));
+    note_lock_kind(last_lock_by_file_);
     if (st)
         settings_stamp_ = written;
     return st;
@@ -170,6 +189,7 @@ Status Program::update_settings(const std::function<void(Settings &)> &change)
     change(base);
     FileStamp written;
     auto st = ee::save_settings(path, base, writing(written, expect));
+    note_lock_kind(last_lock_by_file_);
     if (!st) {
         if (st.cause() == Cause::Changed)
             return st.reworded(printable(kSettingsFileName) +
@@ -192,6 +212,7 @@ Status Program::save_owner_table(OwnerTable &t)
     const auto path = path_of(kOwnerFileName);
     FileStamp written;
     auto st = save_owner_file(path, t, writing(written, owners_stamp_));
+    note_lock_kind(last_lock_by_file_);
     if (!st && st.cause() == Cause::Changed) {
         OwnerTable fresh;
         const FileStamp stamp = stamp_of(path);
@@ -218,6 +239,7 @@ Status Program::write_rate_file(const std::function<Status(RateFile &)> &write)
     auto lock = lock_for_writing(path);
     if (!lock)
         return lock.status();
+    note_lock_kind(lock->by_lock_file());
     if (!(stamp_of(path) == rate_stamp_)) {
         auto reread = open_rate_table();
         std::string told = name + " was changed by another EeVault window since it was read: ";
@@ -329,7 +351,7 @@ Status Program::open_bond_file(const std::string &file_name, BondAccess access)
         BondFile::open(path_of(file_name), access, access == BondAccess::Write ? wrap_files : FileWrapper{});
     if (!f) {
         if (f.status().cause() == Cause::Busy)
-            return f.status().reworded(open_elsewhere_message(printable(upper(file_name))));
+            return f.status().reworded(printable(upper(file_name)) + " " + f.status().reason());
         return f.status();
     }
     BondList list;
@@ -338,6 +360,7 @@ Status Program::open_bond_file(const std::string &file_name, BondAccess access)
         return st;
     bond_file = std::move(*f);
     bonds = std::move(list);
+    note_lock_kind(bond_file->raw().locked_by_lock_file());
     // The name the windows show and derive report names from: upper case, as bond file
     // names are, whatever the case of the file on disk ("family.bnd" reads FAMILY.BND).
     bond_file_name = upper(file_name);

@@ -114,6 +114,10 @@ public:
     // What a front end tells once when a file of the program could not be created (a
     // read-only program directory): empty when there is nothing to tell.
     const std::string &in_memory_note() const { return in_memory_note_; }
+    // What a front end tells the user once, gathered since it last asked: that the file
+    // system keeps no locks (told once a run), what a loaded bond file holds beyond its
+    // whole records.
+    std::vector<std::string> take_notices();
 
     // Reads again the table, the settings, the owners and the fixed rates when another
     // window changed their files since they were read, and a read-only bond file when it
@@ -148,7 +152,13 @@ private:
     // `written`, refused with the cause Changed when it is no longer `expect`.
     ReplaceOptions writing(FileStamp &written, std::optional<FileStamp> expect = std::nullopt) const;
 
+    // Tells once that the file system keeps no locks, when a lock taken was a lock file.
+    void note_lock_kind(bool by_lock_file);
+
     std::string in_memory_note_;
+    std::vector<std::string> notices_;
+    bool told_no_locks_ = false;
+    mutable bool last_lock_by_file_ = false;
     FileStamp rate_stamp_;
     std::optional<FileStamp> settings_stamp_;
     std::optional<FileStamp> owners_stamp_;

@@ -35,6 +35,13 @@ public:
         s.cause_ = cause;
         return s;
     }
+    // A failure with its cause, and the cause also told without the message's subject.
+    static Status fail(Cause cause, std::string message, std::string reason)
+    {
+        Status s(std::move(message), std::move(reason));
+        s.cause_ = cause;
+        return s;
+    }
     // The same failure told with another message.
     Status reworded(std::string message) const
     {

@@ -432,6 +432,8 @@ void MainWindow::open_chosen(bool typed_name)
     const files::OpenAttempt opening = files::open_chosen_file(p_, chosen_name_, typed_name);
     if (!opening.read_only_note.empty())
         s_.dialogs.message(kTitle, opening.read_only_note, platform::Icon::Information);
+    for (const std::string &notice : p_.take_notices())
+        s_.dialogs.message(kTitle, notice, platform::Icon::Information);
     const Status &st = opening.status;
     if (!st) {
         if (typed_name && st.cause() != Cause::Busy) {

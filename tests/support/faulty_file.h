@@ -78,7 +78,8 @@ public:
     Status sync() override;
     std::string name() const override { return inner_->name(); }
     Result<FileStamp> stamp() override { return inner_->stamp(); }
-    Result<bool> try_lock() override { return inner_->try_lock(); }
+    Status try_lock() override { return inner_->try_lock(); }
+    bool locked_by_lock_file() const override { return inner_->locked_by_lock_file(); }
 
 private:
     std::unique_ptr<RandomFile> inner_;
