@@ -556,10 +556,23 @@ Result<std::filesystem::path> final_target(const std::filesystem::path &path)
     return Status::fail("Cannot open " + printable_path(path) + ": its symbolic links form a loop.");
 }
 
-std::string temp_prefix(const std::filesystem::path &target)
+} // namespace
+
+// A digest of the target's name (FNV-1a, 48 bits), so a temporary name is no longer than
+// any other whatever the target's length.
+std::string temp_name_prefix(const std::filesystem::path &target)
 {
-    return std::string(kTempPrefix) + target.filename().string() + ".";
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : target.filename().string())
+        h = (h ^ c) * 1099511628211ull;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string digest;
+    for (int shift = 44; shift >= 0; shift -= 4)
+        digest += kHex[(h >> shift) & 0xF];
+    return std::string(kTempPrefix) + digest + ".";
 }
+
+namespace {
 
 // Takes the lock of an open temporary file: true when taken, or when the file system keeps
 // no locks (its writer holds the target's lock file then).
@@ -687,7 +700,7 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
     }
 
     const std::filesystem::path dir = parent_of(target);
-    const std::string prefix = temp_prefix(target);
+    const std::string prefix = temp_name_prefix(target);
     remove_leftovers(dir, prefix);
     std::filesystem::path tmp;
     auto created = create_temp(dir, prefix, tmp, shown);

@@ -143,10 +143,13 @@ Result<std::string> read_whole_file(const std::filesystem::path &path,
 // after which bytes are ignored.
 Result<std::string> read_file_start(const std::filesystem::path &path, std::size_t max_bytes);
 
-// Temporary files are named with this prefix, the name of the file they are to replace, a
-// dot and a random suffix: ".eevault-tmp.eevault.rat.Xq3k9ZpA".
+// Temporary files are named with this prefix, a digest of the name of the file they are to
+// replace, a dot and a random suffix: ".eevault-tmp.3f9a0c27d1e4.Xq3k9ZpA", the same length
+// whatever the name, so any name a file can have can be replaced.
 inline constexpr std::string_view kTempPrefix = ".eevault-tmp.";
 bool is_temp_name(std::string_view file_name);
+// The start of the names of a target's temporary files: ".eevault-tmp.3f9a0c27d1e4.".
+std::string temp_name_prefix(const std::filesystem::path &target);
 
 struct ReplaceOptions {
     // Refuse a target whose permission bits allow no writing (a backup copy over an older

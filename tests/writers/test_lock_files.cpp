@@ -161,6 +161,21 @@ TEST_F(LockFiles, ASecondWriterIsToldWhoHoldsTheFileAndTheLockGoesWithTheFirst)
     EXPECT_TRUE(leftovers().empty());
 }
 
+TEST_F(LockFiles, AFileWithTheLongestNameHasALockFileOfAShorterName)
+{
+    const std::string name = std::string(251, 'L') + ".BND";
+    test::write_bond_file(dir / name, {bond_record("A100000001EE", 100, 1, 1990)});
+    const fs::path lock = lock_file_path(dir / name);
+    EXPECT_LE(lock.filename().string().size(), 255u);
+    EXPECT_EQ(lock_file_path(dir / name), lock) << "the same name, the same lock file";
+    auto first = program();
+    ASSERT_TRUE(first->open_bond_file(name));
+    EXPECT_TRUE(fs::exists(lock));
+    EXPECT_EQ(program()->open_bond_file(name).cause(), Cause::Busy);
+    first->close_bond_file();
+    EXPECT_FALSE(fs::exists(lock));
+}
+
 TEST_F(LockFiles, AKilledHoldersLockIsTakenOverByTheNextWriter)
 {
     Holder holder(dir.path());

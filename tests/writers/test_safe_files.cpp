@@ -51,20 +51,33 @@ TEST_F(SafeFiles, AReplacementLeavesOnlyTheNewFileAndRemovesWhatKilledWritersLef
 {
     write_text(dir / "eevault.rts", "old");
     // A killed writer's leftover, and one a live writer holds locked (its lock says it runs).
-    const std::string prefix = std::string(kTempPrefix) + "eevault.rts.";
+    const std::string prefix = temp_name_prefix(dir / "eevault.rts");
+    const std::string other = temp_name_prefix(dir / "eevault.own") + "Dead0002";
     write_text(dir / (prefix + "Dead0001"), "half");
     write_text(dir / (prefix + "Live0001"), "being written");
     const int live = ::open((dir / (prefix + "Live0001")).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
     // Another target's leftover is not this writer's to remove.
-    write_text(dir / (std::string(kTempPrefix) + "eevault.own.Dead0002"), "other");
+    write_text(dir / other, "other");
 
     ASSERT_TRUE(replace_file(dir / "eevault.rts", "new"));
     EXPECT_EQ(read_text(dir / "eevault.rts"), "new");
     EXPECT_EQ(names_in(dir.path()),
-              (std::set<std::string>{"eevault.rts", prefix + "Live0001",
-                                     std::string(kTempPrefix) + "eevault.own.Dead0002"}));
+              (std::set<std::string>{"eevault.rts", prefix + "Live0001", other}));
     ::close(live);
+}
+
+TEST_F(SafeFiles, ANameAsLongAsANameMayBeIsReplacedAsAnyOther)
+{
+    // 255 bytes: its temporary file's name is no longer than any other's.
+    for (std::size_t length : {std::size_t{234}, std::size_t{255}}) {
+        const std::string name = std::string(length - 4, 'B') + ".BND";
+        write_text(dir / name, "old");
+        ASSERT_TRUE(replace_file(dir / name, "new")) << length;
+        EXPECT_EQ(read_text(dir / name), "new");
+        EXPECT_EQ(names_in(dir.path()), std::set<std::string>{name});
+        fs::remove(dir / name);
+    }
 }
 
 TEST_F(SafeFiles, ALinkPlantedAtATemporaryNameIsNeverFollowed)
@@ -74,7 +87,7 @@ TEST_F(SafeFiles, ALinkPlantedAtATemporaryNameIsNeverFollowed)
     // The fixed name of old, and names of the prefix: links to the victim.
     fs::create_symlink(dir / "victim", dir / "eevault.rts.tmp~");
     for (const char *s : {"AAAAAAAA", "zzzzzzzz"})
-        fs::create_symlink(dir / "victim", dir / (std::string(kTempPrefix) + "eevault.rts." + s));
+        fs::create_symlink(dir / "victim", dir / (temp_name_prefix(dir / "eevault.rts") + s));
     ASSERT_TRUE(replace_file(dir / "eevault.rts", "new"));
     EXPECT_EQ(read_text(dir / "victim"), "keep me");
     EXPECT_EQ(read_text(dir / "eevault.rts"), "new");
