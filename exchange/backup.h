@@ -22,10 +22,10 @@ inline constexpr const char *open_failed = "Open failed";
 inline constexpr const char *success =
     "Backup Successful.\n\nSelect OK to EXIT program.  Select CANCEL to restart program.";
 inline constexpr const char *label1 =
-    "This panel allow you to back up your data files and program files to diskette.";
+    "This panel allow you to back up your data files and program files to a USB stick or another directory.";
 inline constexpr const char *label2 = "Backup data files only";
 inline constexpr const char *label3 = "Backup data and program files";
-inline constexpr const char *label4 = "Select drive for diskette";
+inline constexpr const char *label4 = "Select USB stick or directory";
 inline constexpr const char *label5 = "Last Backup:";
 inline constexpr const char *none = "None";
 } // namespace backup_msg

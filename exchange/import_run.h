@@ -30,7 +30,7 @@ inline constexpr const char *explanatory =
 inline constexpr const char *no_target =
     "Select CANCEL to return to main menu and select a BND file to import to.";
 inline constexpr const char *choose_file =
-    "Select Import From file using the Drive,Directory, and File boxes.";
+    "Select Import From file using the Location,Directory, and File boxes.";
 inline constexpr const char *qif_selected = "Quicken file selected for import.  Select IMPORT to process.";
 inline constexpr const char *file_selected = "File selected for import.  Select IMPORT to process.";
 inline constexpr const char *select_from = "Select Import From file.";

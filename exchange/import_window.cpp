@@ -93,7 +93,7 @@ ImportWindow::~ImportWindow() = default;
 
 void ImportWindow::build()
 {
-    auto *text2 = caption("Text2", "Drive:", this);
+    auto *text2 = caption("Text2", "Location:", this);
     auto *text3 = caption("Text3", "Directory:", this);
     auto *text4 = caption("Text4", "File:", this);
     text12_ = caption("Text12", "Import from", this);

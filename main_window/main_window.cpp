@@ -39,7 +39,7 @@ using platform::to_qt;
 
 using startup::kTitle;
 const char *const kInvalidNameMessage =
-    "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
+    "Invalid file name. Please enter a valid bond file name (1 to 8 letters or digits) and hit ENTER.";
 const char *const kDefaultNotFound = "Default bond file set on User Options panel not found.  Please reset.";
 
 // The chosen option of a choice frame in colour c and at full contrast, locked frame or

@@ -37,9 +37,9 @@ std::string missing_table_message(const std::filesystem::path &dir)
            printable(display_path(dir)) +
            "/EEVAULT.RAT\n\n"
            "This error may occur after the first execution after loading of the system.  "
-           "Try restarting WINDOWS and running the program again."
-           "  Also check the working directory in the properties field for the icon.  Also, try "
-           "starting EEVAULT from the file manager.";
+           "Try logging in again and running the program again."
+           "  Also check the directory given with --dir, or in the command of the desktop's menu entry.  "
+           "Also, try starting eevault from a terminal with --dir and the directory that holds EEVAULT.RAT.";
 }
 
 std::string bad_rates_message(const std::string &reason)

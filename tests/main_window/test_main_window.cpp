@@ -25,7 +25,8 @@ namespace {
 
 const QString kIdle = "Choose FILE, OPEN BONDS to load or initialize bond file.";
 const QString kNoBonds = "NO BONDS ON THIS FILE.  Choose ADD to add bond or choose IMPORT to load a file.";
-const QString kInvalidName = "Invalid file name. Please enter a valid DOS file name and hit ENTER.";
+const QString kInvalidName =
+    "Invalid file name. Please enter a valid bond file name (1 to 8 letters or digits) and hit ENTER.";
 const QString kFileShown =
     "Choose ADD to add new bond. Select existing bond and choose CHANGE to modify, DELETE "
     "to remove bond from file, or SELL to sell bond.  Choose CLOSE FILE select another "
@@ -123,9 +124,10 @@ private slots:
         QCOMPARE(q.text,
                  "The file EEVAULT.RAT cannot be located.  Path being searched is:\n\n" + dir +
                      "/EEVAULT.RAT\n\nThis error may occur after the first execution after loading of "
-                     "the system.  Try restarting WINDOWS and running the program again.  Also check the "
-                     "working directory in the properties field for the icon.  Also, try starting "
-                     "EEVAULT from the file manager.");
+                     "the system.  Try logging in again and running the program again.  Also check the "
+                     "directory given with --dir, or in the command of the desktop's menu entry.  Also, "
+                     "try starting eevault from a terminal with --dir and the directory that holds "
+                     "EEVAULT.RAT.");
         QVERIFY(!std::filesystem::exists(h->path("eevault.own")));
     }
 
