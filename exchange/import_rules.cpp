@@ -177,19 +177,19 @@ ParsedBond parse_ascii_line(std::string_view line, int last_offered_year)
     return b;
 }
 
-std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year)
+std::optional<QifDateParts> split_qif_date(std::string_view text, int last_offered_year)
 {
     std::size_t i = 0;
     auto blanks = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
             ++i;
     };
-    // Digits at i: their value and count (0 when none; at most four are taken as a part).
+    // Digits at i: their value and count (0 when none; at most nine are taken as a part).
     auto number = [&](int &value) {
         blanks();
         int n = 0;
         value = 0;
-        while (i < text.size() && is_digit(text[i]) && n < 5) {
+        while (i < text.size() && is_digit(text[i]) && n < 9) {
             value = value * 10 + (text[i] - '0');
             ++i;
             ++n;
@@ -206,46 +206,108 @@ std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_ye
         ++i;
         return true;
     };
+    auto at_end = [&] {
+        blanks();
+        return i == text.size();
+    };
 
-    QifDate d;
-    char sep1 = 0;
-    char sep2 = 0;
-    int year = 0;
-    const int month_digits = number(d.month);
-    if (month_digits < 1 || month_digits > 2 || !separator(sep1))
-        return std::nullopt;
-    const int day_digits = number(d.day);
-    if (day_digits < 1 || day_digits > 2 || !separator(sep2))
-        return std::nullopt;
-    const int year_digits = number(year);
-    blanks();
-    if (i != text.size() || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
-        return std::nullopt;
-    if (year_digits == 4) {
-        d.year = year;
-    } else if (year_digits == 1 || year_digits == 2) {
-        if (sep2 == '\'')
-            d.year = 2000 + year;
-        else if (year >= 80)
-            d.year = 1900 + year;
-        else if (year <= last_offered_year % 100)
-            d.year = 2000 + year;
-        else
+    QifDateParts d;
+    int a = 0;
+    const int a_digits = number(a);
+    if (a_digits == 8) {
+        if (!at_end())
             return std::nullopt;
+        d = QifDateParts{a / 100 % 100, a % 100, a / 10000, true, 0};
     } else {
+        if ((a_digits != 4 && (a_digits < 1 || a_digits > 2)) || !separator(d.separator))
+            return std::nullopt;
+        char sep2 = 0;
+        int b = 0;
+        int c = 0;
+        const int b_digits = number(b);
+        if (b_digits < 1 || b_digits > 2 || !separator(sep2))
+            return std::nullopt;
+        const int c_digits = number(c);
+        if (!at_end())
+            return std::nullopt;
+        if (a_digits == 4) {
+            if (c_digits < 1 || c_digits > 2 || d.separator == '\'' || sep2 == '\'' || d.separator != sep2)
+                return std::nullopt;
+            d.year_first = true;
+            d.year = a;
+            d.first = b;
+            d.second = c;
+        } else {
+            d.first = a;
+            d.second = b;
+            if (c_digits == 4)
+                d.year = c;
+            else if (c_digits < 1 || c_digits > 2)
+                return std::nullopt;
+            else if (sep2 == '\'')
+                d.year = 2000 + c;
+            else if (c >= 80 || c > last_offered_year % 100)
+                d.year = 1900 + c;
+            else
+                d.year = 2000 + c;
+        }
+    }
+    if (d.year_first) {
+        if (d.first < 1 || d.first > 12 || d.second < 1 || d.second > 31)
+            return std::nullopt;
+    } else if (d.first < 1 || d.first > 31 || d.second < 1 || d.second > 31 || (d.first > 12 && d.second > 12)) {
         return std::nullopt;
     }
     return d;
 }
 
+std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year, bool day_first)
+{
+    auto parts = split_qif_date(text, last_offered_year);
+    if (!parts)
+        return std::nullopt;
+    QifDate d;
+    d.year = parts->year;
+    if (parts->year_first || !day_first) {
+        d.month = parts->first;
+        d.day = parts->second;
+    } else {
+        d.day = parts->first;
+        d.month = parts->second;
+    }
+    if (d.month > 12)
+        return std::nullopt;
+    return d;
+}
+
 double qif_number(std::string_view text)
 {
-    std::string t;
-    t.reserve(text.size());
-    for (char c : text)
-        if (c != ',')
-            t += c;
-    return val(t);
+    const std::string t = trim(text);
+    const std::size_t comma = t.rfind(',');
+    // The last comma is a decimal comma when digits follow it to the end, as many as a
+    // thousands group never has (any but three), and no point comes after it...
+    std::size_t digits_after = 0;
+    bool decimal_comma = comma != std::string::npos;
+    for (std::size_t k = comma + 1; decimal_comma && k < t.size(); ++k, ++digits_after)
+        decimal_comma = is_digit(t[k]);
+    decimal_comma = decimal_comma && digits_after > 0 && digits_after != 3;
+    // ... and every point before it groups thousands: three digits, then a point or a comma.
+    for (std::size_t at = t.find('.'); decimal_comma && at != std::string::npos; at = t.find('.', at + 1)) {
+        const std::size_t next = t.find_first_of(".,", at + 1);
+        bool group = at < comma && next == at + 4;
+        for (std::size_t k = at + 1; group && k < next; ++k)
+            group = is_digit(t[k]);
+        decimal_comma = group;
+    }
+    std::string out;
+    out.reserve(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (decimal_comma && k == comma)
+            out += '.';
+        else if (t[k] != ',' && !(decimal_comma && t[k] == '.'))
+            out += t[k];
+    }
+    return val(out);
 }
 
 std::string serial_field(std::string_view serial)

@@ -10,6 +10,35 @@
 
 namespace ee::exchange {
 
+namespace import_msg {
+inline constexpr const char *explanatory =
+    "This option will allow you to add bonds to a new or existing BND file from any ASCII text file.  If "
+    "you can route to a disk file from your existing bond application, you should be able to import it.  "
+    "You must first specify a BND file to import to from the main EEVAULT panel.  Use file controls on "
+    "left of panel to indicate 'import from' file. A QIF file from Quicken can be imported to load bonds.  "
+    "Once a file is selected, choose the IMPORT function to load the bonds.  Records will be displayed at "
+    "the bottom of the panel as they are added or rejected, along with a message.  See F1 for more help.";
+inline constexpr const char *no_target =
+    "Select CANCEL to return to main menu and select a BND file to import to.";
+inline constexpr const char *choose_file =
+    "Select Import From file using the Location,Directory, and File boxes.";
+inline constexpr const char *qif_selected = "Quicken file selected for import.  Select IMPORT to process.";
+inline constexpr const char *file_selected = "File selected for import.  Select IMPORT to process.";
+inline constexpr const char *select_from = "Select Import From file.";
+inline constexpr const char *return_to_main = "Return to main menu and select a BND file to import to.";
+inline constexpr const char *device_unavailable = "Device unavailable";
+inline constexpr const char *missing_fields = "Record does not contain required fields";
+inline constexpr const char *duplicate = "Duplicate serial number";
+inline constexpr const char *invalid_year = "Invalid year";
+inline constexpr const char *invalid_bond = "Invalid bond for issue year and month";
+inline constexpr const char *added = "Record Added";
+// A QIF "D" line that is no date: its record is refused with this message.
+inline constexpr const char *invalid_date = "Invalid date";
+// A serial with a character the bond file's code page cannot hold.
+inline constexpr const char *invalid_serial_chars =
+    "Invalid serial number.  It holds a character a bond file cannot store";
+} // namespace import_msg
+
 // A token starts at one of these characters...
 inline constexpr std::string_view kTokenChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.";
@@ -63,19 +92,46 @@ TokenClass classify_token(std::string_view token, int last_offered_year);
 // Parses an ASCII line: each token in turn sets its field, a later one overriding an earlier.
 ParsedBond parse_ascii_line(std::string_view line, int last_offered_year);
 
+// The order of the day and the month in a date that does not start with its year.
+enum class DateOrder {
+    Auto,       // slashes and apostrophes month first; dots day first unless the file says not
+    MonthFirst, // every such date month first (mm/dd/yy, mm.dd.yyyy)
+    DayFirst,   // every such date day first (dd/mm/yy, dd.mm.yyyy)
+};
+
+// A QIF date as written, before the order of its day and month is settled.
+struct QifDateParts {
+    int first = 0;  // a year-first date: its month; else the first of day and month
+    int second = 0; // a year-first date: its day; else the second of day and month
+    int year = 0;
+    bool year_first = false; // 2003-01-02, 2003/01/02, 2003.01.02 or 20030102
+    char separator = 0;      // the separator after the first part; 0 for 20030102
+};
+// The text of a QIF "D" line after the D, blanks allowed around each part:
+//  - year first: four digits, a separator ("/", "-" or "."), the month, a separator, the day;
+//    or eight digits yyyymmdd;
+//  - otherwise day and month, one or two digits each, and the year, each part after a
+//    separator "/", "-", "." or "'" ("1/15/90", "1/15'05", "15.01.1990", "D1/ 4' 1" without
+//    its D).
+// A four-digit year is as written. A year of one or two digits after an apostrophe is 2000 +
+// it (Quicken's way of writing the 2000s); after another separator 80 to 99 are 19yy, 00 to the
+// last two digits of last_offered_year are 20yy, and the years between are 19yy, which the
+// year check then refuses. Anything else cannot be read; neither can a part out of its range
+// (both day and month parts must be 1 to 31 and one of them at most 12).
+std::optional<QifDateParts> split_qif_date(std::string_view text, int last_offered_year);
+
 struct QifDate {
     int month = 0;
     int day = 0;
     int year = 0;
 };
-// The text of a QIF "D" line after the D: month, day and year separated by "/", "-", "."
-// or "'", blanks allowed around each part ("1/15/90", "1/15'05", "D1/ 4' 1" without its D).
-// A year after an apostrophe is 2000 + its value; a four-digit year is as written; a one- or
-// two-digit year after another separator is 1900 + its value from 80 to 99 and 2000 + its
-// value from 0 to the last two digits of last_offered_year. Anything else cannot be read.
-std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year);
+// The date, a day-and-month date read day first when day_first is set, month first otherwise.
+std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year, bool day_first = false);
 
-// A QIF number: its leading number with thousands separators ("1,000.00") read as one.
+// A QIF number as written. Its last comma is a decimal comma when digits follow it to the end,
+// as many as a thousands group never has (any number but three), with no point after it and
+// only points that group thousands before it: "25,00" is 25, "25,000000" is 25, "1.000,00" is
+// 1000. Every other comma separates thousands: "1,000.00" and "1,000" are 1000.
 double qif_number(std::string_view text);
 
 // The serial as the record's 15-character field holds it: cut to 15 characters, blank-padded.

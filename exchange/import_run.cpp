@@ -81,10 +81,21 @@ Submission submit_qif(Program &p, const ParsedBond &b)
     return accept(p, b, serial);
 }
 
-std::string finishing_message(int added, int rejected)
+InputKind input_kind_of(std::string_view name)
 {
-    return "End of file.  Import complete.     Records added = " + str_signed(added) +
-           "                   Records rejected = " + str_signed(rejected);
+    return is_qif_name(name) ? InputKind::Qif : InputKind::Ascii;
+}
+
+std::string finishing_message(int added, int rejected, int skipped, const std::string &skipped_reason,
+                              const std::string &note)
+{
+    std::string m = "End of file.  Import complete.     Records added = " + str_signed(added) +
+                    "                   Records rejected = " + str_signed(rejected);
+    if (skipped > 0)
+        m += "                   Records skipped = " + str_signed(skipped) + " " + skipped_reason;
+    if (!note.empty())
+        m += "     " + note;
+    return m;
 }
 
 Status ImportRun::open(const std::filesystem::path &file)
@@ -94,45 +105,41 @@ Status ImportRun::open(const std::filesystem::path &file)
     auto text = read_whole_file(file, kMaxImportBytes, "a list of bonds");
     if (!text)
         return text.status();
-    open_text(std::move(*text), is_qif_name(file.filename().string()));
+    open_text(std::move(*text), input_kind_of(file.filename().string()));
     return Status::ok();
 }
 
-void ImportRun::open_text(std::string text, bool qif)
+void ImportRun::open_text(std::string text, InputKind kind)
 {
     close();
-    text_ = std::move(text);
-    lines_ = split_lines(text_);
-    qif_ = qif;
+    kind_ = kind;
+    reader_ = make_import_reader(kind, std::move(text), p_.last_offered_year);
+    reader_->set_date_order(date_order_);
     open_ = true;
+}
+
+void ImportRun::set_date_order(DateOrder order)
+{
+    date_order_ = order;
+    if (reader_)
+        reader_->set_date_order(order);
 }
 
 void ImportRun::close()
 {
     open_ = false;
-    qif_ = false;
+    kind_ = InputKind::Ascii;
     finished_ = false;
     failed_ = false;
-    text_.clear();
-    lines_.clear();
-    next_line_ = 0;
+    reader_.reset();
     nonstop_mode = false;
     records_added = 0;
     records_rejected = 0;
+    records_skipped = 0;
     line_in_.clear();
     message_.clear();
     batch_added_ = 0;
     batch_events_.clear();
-    reset_record();
-}
-
-void ImportRun::reset_record()
-{
-    record_ = ParsedBond{};
-    price_ = 0;
-    quantity_ = 0;
-    has_values_ = false;
-    bad_date_line_.clear();
 }
 
 bool ImportRun::take(const Submission &s)
@@ -151,71 +158,33 @@ bool ImportRun::take(const Submission &s)
         ++records_rejected;
     }
     if (on_record)
-        batch_events_.push_back(RecordEvent{line_in_, message_, added});
+        batch_events_.push_back(RecordEvent{line_in_, message_, added, false});
     return added || nonstop_mode;
 }
 
-bool ImportRun::end_qif_record()
+bool ImportRun::take(const ImportItem &item)
 {
-    if (!bad_date_line_.empty()) {
-        line_in_ = bad_date_line_;
-        reset_record();
-        return take(refused(import_msg::invalid_date));
-    }
-    // Values are cleared at every record end, so a record skipped for a missing field
-    // passes nothing on to the next one.
-    const bool complete = !record_.serial.empty() && record_.issue_month != 0 && record_.issue_year != 0 &&
-                          price_ != 0 && quantity_ != 0;
-    if (!complete) {
-        reset_record();
+    switch (item.kind) {
+    case ImportItem::Kind::SkippedQuietly:
+        ++records_skipped;
         return true;
-    }
-    ParsedBond b = record_;
-    const double denom = std::nearbyint(price_ * quantity_ * 2);
-    // A product beyond any int keeps no meaning; it is refused as a denomination that does not exist.
-    b.denom = std::isfinite(denom) && std::fabs(denom) < 1e9 ? static_cast<int>(denom) : -1;
-    reset_record();
-    line_in_ = qif_record_text(b);
-    return take(submit_qif(p_, b));
-}
-
-// One QIF line: its first character is its code, the rest its value. False when the run stops.
-bool ImportRun::read_qif_line(std::string_view line)
-{
-    if (line.empty())
+    case ImportItem::Kind::Skipped:
+        ++records_skipped;
+        line_in_ = item.line_in;
+        message_ = item.message;
+        if (on_record)
+            batch_events_.push_back(RecordEvent{line_in_, message_, false, true});
         return true;
-    const char code = line[0];
-    const std::string value = trim(decode_line(line.substr(1)));
-    switch (code) {
-    case '^':
-        return end_qif_record();
-    case '!':
-        // A header starts a new section: a record it cuts off ends with it.
-        return has_values_ ? end_qif_record() : true;
-    case 'Y':
-        record_.serial = value;
-        break;
-    case 'I':
-        price_ = qif_number(value);
-        break;
-    case 'Q':
-        quantity_ = qif_number(value);
-        break;
-    case 'D':
-        if (auto d = parse_qif_date(value, p_.last_offered_year)) {
-            record_.issue_month = d->month;
-            record_.issue_year = d->year;
-            bad_date_line_.clear();
-        } else {
-            record_.issue_month = 0;
-            record_.issue_year = 0;
-            bad_date_line_ = trim_right(decode_line(line));
-        }
-        break;
-    default:
-        return true;
+    case ImportItem::Kind::Refused:
+        line_in_ = item.line_in;
+        return take(refused(item.message.c_str()));
+    case ImportItem::Kind::Ascii:
+        line_in_ = item.line_in;
+        return take(submit_ascii(p_, item.bond));
+    case ImportItem::Kind::Record:
+        line_in_ = item.line_in;
+        return take(submit_qif(p_, item.bond));
     }
-    has_values_ = true;
     return true;
 }
 
@@ -256,32 +225,25 @@ ImportRun::Stop ImportRun::run_lines(std::size_t max_lines)
         return failed_ ? Stop::Failed : Stop::Finished;
     if (finished_)
         return Stop::Finished;
-    for (std::size_t n = 0; n < max_lines; ++n) {
-        if (next_line_ >= lines_.size()) {
-            // A QIF record the input ends inside ends with it.
-            if (qif_ && has_values_ && !end_qif_record())
-                return failed_ ? Stop::Failed : Stop::Paused;
+    const std::size_t start = reader_->position();
+    const std::size_t limit = max_lines > std::numeric_limits<std::size_t>::max() - start ? max_lines : start + max_lines;
+    for (;;) {
+        ImportItem item;
+        switch (reader_->next(item, limit)) {
+        case ImportReader::Step::Budget:
+            return Stop::Budget;
+        case ImportReader::Step::End:
             finished_ = true;
             nonstop_mode = false;
-            message_ = finishing_message(records_added, records_rejected);
+            message_ = finishing_message(records_added, records_rejected, records_skipped,
+                                         reader_->skipped_reason(), reader_->finishing_note());
             return Stop::Finished;
+        case ImportReader::Step::Item:
+            if (!take(item))
+                return failed_ ? Stop::Failed : Stop::Paused;
+            break;
         }
-        std::string_view line = lines_[next_line_++];
-        bool go_on = true;
-        if (qif_) {
-            go_on = read_qif_line(line);
-        } else {
-            line_in_ = decode_line(line);
-            go_on = take(submit_ascii(p_, parse_ascii_line(line_in_, p_.last_offered_year)));
-        }
-        if (!go_on)
-            return failed_ ? Stop::Failed : Stop::Paused;
     }
-    if (next_line_ >= lines_.size() && !(qif_ && has_values_)) {
-        // Nothing is left to read: finish now rather than on a call for zero more lines.
-        return run_lines(1);
-    }
-    return Stop::Budget;
 }
 
 } // namespace ee::exchange

@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "core/status.h"
+#include "exchange/import_reader.h"
 #include "exchange/import_rules.h"
 
 #include <cstddef>
@@ -13,43 +14,17 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ee::exchange {
 
-namespace import_msg {
-inline constexpr const char *explanatory =
-    "This option will allow you to add bonds to a new or existing BND file from any ASCII text file.  If "
-    "you can route to a disk file from your existing bond application, you should be able to import it.  "
-    "You must first specify a BND file to import to from the main EEVAULT panel.  Use file controls on "
-    "left of panel to indicate 'import from' file. A QIF file from Quicken can be imported to load bonds.  "
-    "Once a file is selected, choose the IMPORT function to load the bonds.  Records will be displayed at "
-    "the bottom of the panel as they are added or rejected, along with a message.  See F1 for more help.";
-inline constexpr const char *no_target =
-    "Select CANCEL to return to main menu and select a BND file to import to.";
-inline constexpr const char *choose_file =
-    "Select Import From file using the Location,Directory, and File boxes.";
-inline constexpr const char *qif_selected = "Quicken file selected for import.  Select IMPORT to process.";
-inline constexpr const char *file_selected = "File selected for import.  Select IMPORT to process.";
-inline constexpr const char *select_from = "Select Import From file.";
-inline constexpr const char *return_to_main = "Return to main menu and select a BND file to import to.";
-inline constexpr const char *device_unavailable = "Device unavailable";
-inline constexpr const char *missing_fields = "Record does not contain required fields";
-inline constexpr const char *duplicate = "Duplicate serial number";
-inline constexpr const char *invalid_year = "Invalid year";
-inline constexpr const char *invalid_bond = "Invalid bond for issue year and month";
-inline constexpr const char *added = "Record Added";
-// A QIF "D" line that is no date: its record is refused with this message.
-inline constexpr const char *invalid_date = "Invalid date";
-// A serial with a character the bond file's code page cannot hold.
-inline constexpr const char *invalid_serial_chars =
-    "Invalid serial number.  It holds a character a bond file cannot store";
-} // namespace import_msg
-
 // An input is read as QIF when its name ends in ".QIF", in any letter case.
 bool is_qif_name(std::string_view name);
+// The kind of an input by its name: QIF as above, otherwise ASCII.
+InputKind input_kind_of(std::string_view name);
 
 // The largest input read: far beyond the 32,767 bonds a bond file holds.
 inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
@@ -71,23 +46,33 @@ struct RecordEvent {
     std::string line_in;
     std::string message;
     bool added = false;
+    bool skipped = false; // not a bond (a sale, a fund): counted, never a pause
 };
 
 // "End of file.  Import complete.     Records added =  5                   Records rejected =  0"
-std::string finishing_message(int added, int rejected);
+// and, when records were skipped, "                   Records skipped =  3 (not bond
+// purchases)", then the reader's note (how its dates were read), if any.
+std::string finishing_message(int added, int rejected, int skipped = 0, const std::string &skipped_reason = {},
+                              const std::string &note = {});
 
 class ImportRun {
 public:
     explicit ImportRun(Program &p) : p_(p) {}
 
-    // Reads the input (QIF by its name). Refused when it cannot be read or is too large.
+    // Reads the input (its kind by its name). Refused when it cannot be read or is too large.
     Status open(const std::filesystem::path &file);
     // The input as text, for a caller that holds it already.
-    void open_text(std::string text, bool qif);
+    void open_text(std::string text, InputKind kind);
+    void open_text(std::string text, bool qif) { open_text(std::move(text), qif ? InputKind::Qif : InputKind::Ascii); }
     // Forgets the input, the counters and Non-Stop (Reselect From File).
     void close();
     bool is_open() const { return open_; }
-    bool qif_mode() const { return qif_; }
+    bool qif_mode() const { return kind_ == InputKind::Qif; }
+    InputKind input_kind() const { return kind_; }
+    // The order of day and month for the dates of the input that do not start with their
+    // year; kept for the next input too.
+    void set_date_order(DateOrder order);
+    DateOrder date_order() const { return date_order_; }
 
     enum class Stop {
         Budget,   // max_lines were read; call again to go on
@@ -105,9 +90,11 @@ public:
     bool nonstop_mode = false;
     int records_added = 0;
     int records_rejected = 0;
+    int records_skipped = 0; // not bonds: counted, never a pause
 
-    std::size_t lines_read() const { return next_line_; }
-    std::size_t line_count() const { return lines_.size(); }
+    // How far the input is read, and its length: lines, or bonds of an inventory.
+    std::size_t lines_read() const { return reader_ ? reader_->position() : 0; }
+    std::size_t line_count() const { return reader_ ? reader_->size() : 0; }
     const std::string &line_in() const { return line_in_; }
     const std::string &message() const { return message_; }
 
@@ -119,30 +106,20 @@ private:
     // Syncs the bond file for the batch's bonds and tells on_record of its records. False
     // when the sync failed.
     bool commit_batch();
-    void reset_record();
-    // Ends the QIF record being read; false when the run must stop (paused or failed).
-    bool end_qif_record();
     // Counts and reports a submission; false when the run must stop.
     bool take(const Submission &s);
-    bool read_qif_line(std::string_view line);
+    // Does with one item what its kind asks; false when the run must stop.
+    bool take(const ImportItem &item);
 
     Program &p_;
     bool open_ = false;
-    bool qif_ = false;
+    InputKind kind_ = InputKind::Ascii;
+    DateOrder date_order_ = DateOrder::Auto;
     bool finished_ = false;
     bool failed_ = false;
-    std::string text_;
-    std::vector<std::string_view> lines_;
-    std::size_t next_line_ = 0;
+    std::unique_ptr<ImportReader> reader_;
     std::string line_in_;
     std::string message_;
-
-    // The QIF record being read.
-    ParsedBond record_;
-    double price_ = 0;
-    double quantity_ = 0;
-    bool has_values_ = false;
-    std::string bad_date_line_; // the "D" line that could not be read, if any
 
     int batch_added_ = 0;
     std::vector<RecordEvent> batch_events_;

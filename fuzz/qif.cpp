@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::open_empty_memory_bond_file(p);
 
     ImportRun run(p);
-    int told_added = 0, told = 0;
+    int told_added = 0, told = 0, told_skipped = 0;
     run.on_record = [&](const RecordEvent &e) {
         ++told;
         told_added += e.added ? 1 : 0;
+        told_skipped += e.skipped ? 1 : 0;
     };
     run.open_text(std::string(reinterpret_cast<const char *>(data), size), true);
     run.nonstop_mode = true;
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     EE_FUZZ_CHECK(stop == ImportRun::Stop::Finished);
     EE_FUZZ_CHECK(run.records_added == told_added);
-    EE_FUZZ_CHECK(run.records_added + run.records_rejected == told);
+    EE_FUZZ_CHECK(run.records_added + run.records_rejected + told_skipped == told);
+    EE_FUZZ_CHECK(told_skipped <= run.records_skipped);
 
     BondList back;
     EE_FUZZ_CHECK(load_bond_file(*p.bond_file, back).is_ok());

@@ -132,30 +132,81 @@ TEST(TextLines, Windows1252BytesAreReadAsSuchAndUtf8IsKept)
     EXPECT_EQ(decode_line("Caf\xC3\xA9"), "Caf\xC3\xA9");
 }
 
-TEST(QifDate, ReadsTheFormsOtherProgramsWrite)
+TEST(QifDate, ReadsEveryStyleInTheOrderAsked)
 {
     struct Case {
         const char *text;
+        bool day_first;
         int month;
         int year; // 0: cannot be read
     };
     const std::vector<Case> cases = {
-        {"1/15/90", 1, 1990},   {"12/31/85", 12, 1985},  {"1/15'05", 1, 2005},   {"1/ 4' 1", 1, 2001},
-        {" 6/ 1'99", 6, 2099},  {"01/15/2005", 1, 2005}, {"1-15-2005", 1, 2005}, {"1.15.05", 1, 2005},
-        {"3/1/26", 3, 2026},    {"3/1/27", 0, 0},        {"3/1/79", 0, 0},       {"13/1/90", 0, 0},
-        {"1/32/90", 0, 0},      {"1/15/199", 0, 0},      {"1/15", 0, 0},         {"", 0, 0},
-        {"1/15/90 junk", 0, 0}, {"Jan 15 1990", 0, 0},   {"1/15/1975", 1, 1975}, {"1/15/90  ", 1, 1990},
+        // Quicken's slashes and apostrophes, month first.
+        {"1/15/90", false, 1, 1990},
+        {"12/31/85", false, 12, 1985},
+        {"1/15'05", false, 1, 2005},
+        {"1/ 4' 1", false, 1, 2001},
+        {" 6/ 1'99", false, 6, 2099}, // an apostrophe means the 2000s
+        {"01/15/2005", false, 1, 2005},
+        {"1-15-2005", false, 1, 2005},
+        {"1/15/90  ", false, 1, 1990},
+        // The same texts day first.
+        {"15/1/90", true, 1, 1990},
+        {"1/15/90", true, 0, 0}, // no month 15
+        {"01.07.1993", true, 7, 1993},
+        {"01.07.1993", false, 1, 1993},
+        {"15.01.1990", true, 1, 1990},
+        {"15.01.1990", false, 0, 0},
+        // Year first, whatever the order asked.
+        {"2003-01-02", false, 1, 2003},
+        {"2003-01-02", true, 1, 2003},
+        {"2003/01/02", true, 1, 2003},
+        {"2003.12.02", false, 12, 2003},
+        {"20030102", true, 1, 2003},
+        {"20031302", false, 0, 0},
+        {"2003-01/02", false, 0, 0},
+        // Two-digit years: 80-99 the 1900s, 00 to next year's digits the 2000s, the years between
+        // the 1900s (refused later by the year check, not here).
+        {"3/1/26", false, 3, 2026},
+        {"3/1/00", false, 3, 2000},
+        {"3/1/27", false, 3, 1927},
+        {"3/1/79", false, 3, 1979},
+        {"1/15/1975", false, 1, 1975},
+        // Not dates.
+        {"13/1/90", false, 0, 0},
+        {"1/32/90", false, 0, 0},
+        {"13/13/90", true, 0, 0},
+        {"1/15/199", false, 0, 0},
+        {"1/15", false, 0, 0},
+        {"", false, 0, 0},
+        {"1/15/90 junk", false, 0, 0},
+        {"Jan 15 1990", false, 0, 0},
+        {"Groceries", false, 0, 0},
     };
     for (const auto &c : cases) {
-        auto d = parse_qif_date(c.text, kLastOffered);
+        auto d = parse_qif_date(c.text, kLastOffered, c.day_first);
         if (c.year == 0) {
-            EXPECT_FALSE(d.has_value()) << c.text;
+            EXPECT_FALSE(d.has_value()) << c.text << (c.day_first ? " day first" : "");
             continue;
         }
-        ASSERT_TRUE(d.has_value()) << c.text;
+        ASSERT_TRUE(d.has_value()) << c.text << (c.day_first ? " day first" : "");
         EXPECT_EQ(d->month, c.month) << c.text;
         EXPECT_EQ(d->year, c.year) << c.text;
     }
+}
+
+TEST(QifNumber, ReadsNumbersAsWritten)
+{
+    const std::vector<std::pair<const char *, double>> cases = {
+        {"25", 25},          {"25.00", 25},         {"25,00", 25}, // a decimal comma
+        {"12,50", 12.5},     {"1.000,00", 1000},    {"1.234.567,89", 1234567.89},
+        {"1,000.50", 1000.5}, {"1,000", 1000},      {"2,500.00", 2500}, // thousands separators
+        {"25,000000", 25},   {"1,5", 1.5},          {"25,000", 25000}, // three digits: a thousands group
+        {"-1.234,50", -1234.5}, {" 50 ", 50},       {"", 0},
+        {"1.00,00", 1}, // a point that groups nothing: the comma is taken for a thousands separator
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_DOUBLE_EQ(qif_number(text), value) << text;
 }
 
 TEST(QifRecord, ShowsTheFieldsWithoutPadding)
@@ -164,7 +215,6 @@ TEST(QifRecord, ShowsTheFieldsWithoutPadding)
               "Serial=C123456789EE    Denom=100 Month=1 Year=1990");
     EXPECT_EQ(qif_record_text({"A_SERIAL_OF_20_CHARS", 50, 12, 2005}),
               "Serial=A_SERIAL_OF_20_ Denom=50 Month=12 Year=2005");
-    EXPECT_EQ(qif_number("1,000.50"), 1000.5);
 }
 
 } // namespace
