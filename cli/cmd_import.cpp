@@ -12,13 +12,27 @@ namespace {
 // Lines read between two syncs of the bond file.
 constexpr std::size_t kImportBatchLines = 100;
 
+constexpr int kMonthFirst = 1;
+constexpr int kDayFirst = 2;
+
 } // namespace
+
+Checked date_order_word(std::string_view word)
+{
+    if (word == "mdy")
+        return Checked::good(kMonthFirst);
+    if (word == "dmy")
+        return Checked::good(kDayFirst);
+    return Checked::bad("is not mdy (month first) or dmy (day first)");
+}
 
 int cmd_import(Context &ctx, const Args &args)
 {
     if (int rc = open_existing_bond_file(ctx, args[0], BondAccess::Write); rc != kExitOk)
         return rc;
     exchange::ImportRun run(ctx.program);
+    if (auto order = args.number("--date-order"))
+        run.set_date_order(*order == kDayFirst ? exchange::DateOrder::DayFirst : exchange::DateOrder::MonthFirst);
     if (auto st = run.open(args[1]); !st)
         return refuse(ctx, st.message());
     run.on_record = [&](const exchange::RecordEvent &e) {

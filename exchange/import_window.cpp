@@ -125,6 +125,18 @@ void ImportWindow::build()
     continue_ = button("Continue", "Con&tinue", this);
     close1_ = button("close1", "&Reselect From File", this);
     cancel_update_ = button("Cancel_update", "&CANCEL", this);
+
+    // How the dates of a QIF file that do not start with their year are read.
+    auto *date_order_label = caption("date_order_label", "&Dates:", this);
+    date_order_ = new QComboBox(this);
+    date_order_->setObjectName("date_order");
+    date_order_->addItem("Automatic: 1/15/90 month first, 15.01.1990 day first");
+    date_order_->addItem("Month first: mm/dd/yy, mm.dd.yyyy");
+    date_order_->addItem("Day first: dd/mm/yy, dd.mm.yyyy");
+    date_order_->setToolTip("Year-first dates (2003-01-02, 20030102) are read as such in every choice. "
+                            "Automatic reads dot dates month first when a date of the file has a second "
+                            "part over 12.");
+    date_order_label->setBuddy(date_order_);
     non_stop_->hide();
     continue_->hide();
     close1_->hide();
@@ -166,9 +178,14 @@ void ImportWindow::build()
     other_buttons->addWidget(cancel_update_);
     other_buttons->addWidget(f1_);
 
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(date_order_label);
+    dates->addWidget(date_order_, 1);
+
     auto *right = new QVBoxLayout;
     right->addWidget(text1_, 1);
     right->addLayout(files);
+    right->addLayout(dates);
     right->addLayout(run_buttons);
     right->addLayout(other_buttons);
 
@@ -193,6 +210,11 @@ void ImportWindow::build()
     connect(continue_, &QPushButton::clicked, this, [this] { on_continue(false); });
     connect(non_stop_, &QPushButton::clicked, this, [this] { on_continue(true); });
     connect(cancel_update_, &QPushButton::clicked, this, &ImportWindow::on_cancel);
+    connect(date_order_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        run_->set_date_order(i == 1   ? exchange::DateOrder::MonthFirst
+                             : i == 2 ? exchange::DateOrder::DayFirst
+                                      : exchange::DateOrder::Auto);
+    });
 }
 
 void ImportWindow::apply_label_colour()
@@ -297,6 +319,7 @@ void ImportWindow::on_reselect()
     running_ = false;
     run_->close();
     import_from_->clear();
+    date_order_->setEnabled(true);
     lock_choice(no_target_file_);
     set_message(msg::select_from);
     close1_->hide();
@@ -313,6 +336,7 @@ void ImportWindow::on_import()
     if (!run_->is_open() || running_)
         return;
     import_->setEnabled(false);
+    date_order_->setEnabled(false); // the dates of one input are read one way
     running_ = true;
     run_slice();
 }

@@ -93,6 +93,7 @@ private:
     QPushButton *non_stop_ = nullptr;
     QPushButton *continue_ = nullptr;
     QPushButton *close1_ = nullptr;
+    QComboBox *date_order_ = nullptr;
     QPushButton *cancel_update_ = nullptr;
     QLabel *f1_ = nullptr;
     QProgressBar *progress_ = nullptr;

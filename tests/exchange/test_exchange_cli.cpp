@@ -55,6 +55,24 @@ TEST_F(ExchangeCli, ImportPrintsEveryRecordAndTheFinishingMessage)
               "Serial=C100000003EE    Denom=100 Month=1 Year=2005\tRecord Added");
 }
 
+TEST_F(ExchangeCli, ImportReadsDatesInTheOrderAskedAndTellsWhatItSkipped)
+{
+    // 01.07.1993 is day first as KMyMoney writes it; --date-order mdy reads it as January.
+    test::write_text(caller / "kmm.qif", "!Type:Invst\nD01.07.1993\nNBuy\nYL1\nI25,00\nQ1\n^\n"
+                                         "D02.07.1993\nNSell\nYL2\nI25,00\nQ1\n^\n");
+    Outcome r = cli({"import", "FAMILY.BND", (caller / "kmm.qif").string(), "--date-order", "mdy"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "Serial=L1              Denom=50 Month=1 Year=1993\tRecord Added\n"
+                     "D02.07.1993 NSell YL2 I25,00 Q1\tSkipped: Sell is not a bond purchase\n"
+                     "End of file.  Import complete.     Records added =  1                   Records "
+                     "rejected =  0                   Records skipped =  1 (not bond purchases)     "
+                     "Dates with dots read month first (01.07.1993: JAN 1993).\n");
+    r = cli({"import", "FAMILY.BND", (caller / "kmm.qif").string(), "--date-order", "ymd"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "eevault-cli: import: --date-order \"ymd\" is not mdy (month first) or dmy (day first)");
+}
+
 TEST_F(ExchangeCli, ImportNeverCreatesABondFile)
 {
     test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\n");

@@ -158,6 +158,29 @@ private slots:
         QCOMPARE(d->p->bonds[0].issue_year, 2005);
     }
 
+    void the_date_order_is_chosen_before_the_import()
+    {
+        d->open("FAMILY.BND");
+        test::write_text(d->dir / "kmm.qif", "!Account\nNBonds\nTInvst\n^\n!Type:Invst\n"
+                                             "D01.07.1993\nNBuy\nYL1\nI25,00\nQ1\n^\n"
+                                             "D01.07.1993\nNSellX\nYL2\nI25\nQ1\n^\n");
+        auto w = open_window();
+        auto *order = control<QComboBox>(*w, "date_order");
+        QCOMPARE(order->currentIndex(), 0);
+        QCOMPARE(order->count(), 3);
+        choose(*w, "kmm.qif");
+        order->setCurrentIndex(1); // month first, after the file was chosen
+        click(*w, "import");
+        QVERIFY(!order->isEnabled());
+        QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QCOMPARE(d->p->bonds[0].issue_month, 1);
+        QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  1                   "
+                                      "Records rejected =  0                   Records skipped =  2 (not bond "
+                                      "purchases)     Dates with dots read month first (01.07.1993: JAN 1993)."));
+        click(*w, "close1");
+        QVERIFY(order->isEnabled());
+    }
+
     void directories_and_devices()
     {
         d->open("FAMILY.BND");
