@@ -149,15 +149,15 @@ Result<Args> parse_arguments(std::span<const std::string> words, std::span<const
     return args;
 }
 
-Result<Leading> parse_leading_options(std::span<const std::string> words, std::span<const Option> options,
-                                      std::string_view last)
+Result<Leading> parse_leading_options(std::span<const std::string> words, std::span<const Option> options)
 {
     Leading l;
     while (l.next < words.size() && looks_like_option(words[l.next])) {
         auto given = read_option(words, l.next, options, l.options);
         if (!given)
             return given.status();
-        const bool stop = given->name == last;
+        const bool stop = std::any_of(options.begin(), options.end(),
+                                      [&](const Option &o) { return o.ends_line && given->name == o.name; });
         l.options.add_option(std::move(*given));
         ++l.next;
         if (stop)

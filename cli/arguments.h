@@ -54,6 +54,7 @@ struct Option {
     bool reports::CliOptions::*for_kinds = nullptr;
     const char *alias = nullptr; // another name it goes by, not shown
     const char *summary = "";    // the global options' line of the usage text
+    bool ends_line = false;      // the command line ends with it, whatever follows (--help)
 };
 
 // A command line as its row reads it: the words in their places, the options given.
@@ -98,14 +99,13 @@ Result<Args> parse_arguments(std::span<const std::string> words, std::span<const
                              std::span<const Option> options, const char *count_complaint);
 
 // Reads the options in front of the command's word, up to the first word that is not one or
-// up to the option `last` (--help, which ends the command line whatever follows): the options
-// read and where the rest starts, or the complaint.
+// up to an option that ends the line (--help, --version): the options read and where the
+// rest starts, or the complaint.
 struct Leading {
     Args options;
     std::size_t next = 0;
 };
-Result<Leading> parse_leading_options(std::span<const std::string> words, std::span<const Option> options,
-                                      std::string_view last);
+Result<Leading> parse_leading_options(std::span<const std::string> words, std::span<const Option> options);
 
 // "-o OUT", "--all".
 std::string option_synopsis(const Option &o);

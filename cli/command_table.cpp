@@ -147,7 +147,8 @@ const Option kGlobalOptions[] = {
      .needs = "a value",
      .check = iso_day,
      .summary = "today's date (default: the system date)"},
-    {.name = "--help", .alias = "-h", .summary = "show this text"},
+    {.name = "--help", .alias = "-h", .summary = "show this text", .ends_line = true},
+    {.name = "--version", .alias = "-v", .summary = "show the version", .ends_line = true},
 };
 
 // The usage text's columns: synopses after two blanks, summaries from column 37.
@@ -233,6 +234,11 @@ const Command *find_command(std::string_view name, const std::vector<std::string
         if (!c.sub && name == c.name)
             return &c;
     return nullptr;
+}
+
+std::string version_text()
+{
+    return std::string("eevault-cli ") + EEVAULT_VERSION + "\n";
 }
 
 std::string usage_text()

@@ -109,6 +109,8 @@ Checked page_lines(std::string_view word);
 
 // The usage text, for --help and after a usage error.
 std::string usage_text();
+// The answer to --version: "eevault-cli 5.2".
+std::string version_text();
 // A usage error: the message and the usage on standard error, exit code 2.
 int usage_error(Context &ctx, std::string_view message);
 // A refusal: the message on standard error, exit code 1.

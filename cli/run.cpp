@@ -72,12 +72,16 @@ int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &e
     Program program;
     Context ctx{program, out, err};
 
-    auto leading = parse_leading_options(argv, global_options(), "--help");
+    auto leading = parse_leading_options(argv, global_options());
     if (!leading)
         return usage_error(ctx, leading.message());
     const Args &options = leading->options;
     if (options.has("--help")) {
         out << usage_text();
+        return kExitOk;
+    }
+    if (options.has("--version")) {
+        out << version_text();
         return kExitOk;
     }
     auto line = read_command_line(std::span<const std::string>(argv).subspan(leading->next));

@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include <cctype>
 
 #include "core/bond_file.h"
 #include "core/file_io.h"
@@ -394,6 +395,21 @@ TEST(CliHelp, PrintsTheUsage)
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.out.rfind("Usage: eevault-cli [--dir DIR] [--today YYYY-MM-DD] COMMAND", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
+}
+
+// The version on one line, whatever follows it and with no program directory at all.
+TEST(CliHelp, PrintsTheVersion)
+{
+    for (const std::vector<std::string> &line : {std::vector<std::string>{"--version"},
+                                                 {"-v"},
+                                                 {"--dir", "/nonexistent/eevault", "--version", "bogus"}}) {
+        Outcome r = test::run_program(EEVAULT_CLI, line);
+        EXPECT_EQ(r.rc, 0) << line.back();
+        EXPECT_TRUE(r.out.starts_with("eevault-cli ") && r.out.size() > 13 && std::isdigit(r.out[12]) &&
+                    r.out.ends_with("\n") && r.out.find('\n') == r.out.size() - 1)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 } // namespace
