@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 PROGRAM_DIR ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/eevault
+DEMO_DIR ?= $(BUILD_DIR)/demo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps configure build test run sanitize bench package fuzz clean
@@ -44,15 +45,18 @@ package: build
 	@scripts/install-deps package
 	cd $(BUILD_DIR) && cpack -G DEB
 
+# The demo in a directory of its own under the build tree; the user's program directory
+# gets the sample table only, so that the program started later without --dir finds one.
 run: build
-	@scripts/seed-program-dir "$(PROGRAM_DIR)" sample
+	@scripts/seed-program-dir "$(DEMO_DIR)" "$(PROGRAM_DIR)" sample
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
 	  echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): EeVault needs a desktop session to show its windows."; \
-	  echo "The program directory is ready at $(PROGRAM_DIR); the command-line tool works without a display:"; \
-	  echo "  $(BUILD_DIR)/cli/eevault-cli --dir '$(PROGRAM_DIR)' table"; \
-	  exit 1; \
+	  echo "The demo is ready at $(DEMO_DIR); the command-line tool works without a display:"; \
+	  echo "  $(BUILD_DIR)/cli/eevault-cli --dir '$(DEMO_DIR)' bonds FAMILY.BND"; \
+	else \
+	  echo "$(BUILD_DIR)/app/eevault --dir $(DEMO_DIR)"; \
+	  exec $(BUILD_DIR)/app/eevault --dir "$(DEMO_DIR)"; \
 	fi
-	$(BUILD_DIR)/app/eevault --dir "$(PROGRAM_DIR)"
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize $(FUZZ_DIR)
