@@ -3,6 +3,7 @@
 #include "cli/cmd_import.h"
 #include "cli/cmd_maturity.h"
 #include "cli/cmd_rates.h"
+#include "cli/cmd_table_update.h"
 #include "cli/cmd_table_window.h"
 #include "cli/cmd_worth.h"
 #include "cli/commands.h"
@@ -67,6 +68,19 @@ const Command kCommands[] = {
      .count_complaint = "expects one argument: the Treasury value file",
      .run = cmd_table_import,
      .summary = "replace eevault.rat with a Treasury savings bond\nvalue file"},
+    {.name = "table",
+     .sub = "update",
+     .needs = kNeedsNothing,
+     .options =
+         {{.name = "--period", .values = "YYYY-MM", .needs = "a period YYYY-MM", .check = treasury_period},
+          {.name = "--url",
+           .values = "ENDPOINT",
+           .needs = "the service's address",
+           .check = treasury_endpoint}},
+     .count_complaint = "takes no arguments besides --period and --url",
+     .run = cmd_table_update,
+     .summary = "replace eevault.rat with the Treasury's newest\nvalues (or those of the period starting in\n"
+                "YYYY-MM), fetched from its web service"},
     {.name = "table",
      .sub = "print",
      .needs = kNeedsTable,

@@ -17,6 +17,8 @@ std::size_t append_1252(std::string &out, std::string_view utf8);
 bool fits_1252(std::string_view utf8);
 // Number of characters the text takes in a file (its Windows-1252 length).
 std::size_t length_1252(std::string_view utf8);
+// Appends a character (a code point up to 0x10FFFF) as UTF-8.
+void append_utf8(std::string &out, char32_t c);
 
 // Fixed-width field: converted to Windows-1252, cut or blank-padded to width bytes.
 std::string fixed_1252(std::string_view utf8, std::size_t width);

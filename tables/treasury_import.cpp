@@ -26,30 +26,10 @@ constexpr int kLastTableYear = kFirstIssueYear + kMaxRateYears - 1;
 // A value file is some 20 KB; anything far larger is not one.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
-bool all_digits(std::string_view s)
-{
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 int number_of(std::string_view digits)
 {
-    int n = 0;
-    for (char c : digits)
-        n = n * 10 + (c - '0');
-    return n;
+    return static_cast<int>(digits_value(digits));
 }
-
-struct ValueLine {
-    int redemption_year = 0;
-    int redemption_month = 0;
-    int issue_year = 0;
-    std::array<float, 12> values{}; // $50 values in dollars, issue months January..December
-};
 
 Status line_error(std::size_t line_no, const std::string &what)
 {
@@ -95,7 +75,7 @@ Result<ValueLine> parse_n_line(std::string_view line, std::size_t line_no)
         if (all_digits(f)) {
             // Cents of a $25 unit; the $50 bond is worth twice that. Computed in cents so the
             // stored float is the one nearest the decimal amount (001680 gives 33.60).
-            v.values[i] = to_stored(static_cast<Cents>(number_of(f)) * 2);
+            v.values[i] = value_of_50(static_cast<Cents>(number_of(f)));
         } else if (f == "NO PAY" || f == "      ") {
             v.values[i] = 0.0f; // not yet payable, or not issued that month
         } else {
@@ -167,6 +147,24 @@ Result<YearMonth> period_of_most_lines(const std::vector<ValueLine> &lines)
 
 } // namespace
 
+bool all_digits(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+long digits_value(std::string_view digits)
+{
+    long n = 0;
+    for (char c : digits)
+        n = n * 10 + (c - '0');
+    return n;
+}
+
 Result<ImportedTable> parse_treasury_values(std::string_view text)
 {
     if (text.empty())
@@ -190,9 +188,15 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
     auto chosen = period_of_most_lines(lines);
     if (!chosen)
         return chosen.status();
+    return table_from_lines(lines, *chosen, "The value file");
+}
+
+Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
+                                       std::string_view source)
+{
     ImportedTable out;
-    out.start_year = chosen->year;
-    out.start_month = chosen->month;
+    out.start_year = start.year;
+    out.start_month = start.month;
     out.lines_read = static_cast<int>(lines.size());
     const Period period = Period::starting(out.start_year, out.start_month);
 
@@ -210,6 +214,10 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
             ++out.lines_before_1980;
             continue;
         }
+        if (v.issue_year > kLastTableYear)
+            return Status::fail("Issue year " + std::to_string(v.issue_year) +
+                                " is beyond the last a table holds (" + std::to_string(kLastTableYear) +
+                                ").");
         auto y = static_cast<std::size_t>(v.issue_year - kFirstIssueYear);
         if (rows.size() <= y)
             rows.resize(y + 1, std::array<float, kTableColumns>{});
@@ -219,7 +227,7 @@ Result<ImportedTable> parse_treasury_values(std::string_view text)
         ++out.lines_used;
     }
     if (rows.empty())
-        return Status::fail("The value file holds no Series EE values for issue years from " +
+        return Status::fail(std::string(source) + " holds no Series EE values for issue years from " +
                             std::to_string(kFirstIssueYear) + " on.");
 
     out.table.resize(static_cast<int>(rows.size()));
@@ -304,14 +312,22 @@ Status import_treasury_values(const std::filesystem::path &asc, const std::files
     }
     if (!table)
         return Status::fail(printable_path(asc) + ": " + table.message());
-    ReplaceOptions opt;
-    opt.wrap = wrap;
-    auto st = replace_file(rat_file, encode_rate_file(*table), opt);
+    auto st = write_imported_table(*table, rat_file, wrap);
     if (!st)
         return st;
     if (summary != nullptr)
         *summary = std::move(*table);
     return Status::ok();
+}
+
+Status write_imported_table(const ImportedTable &t, const std::filesystem::path &rat_file,
+                            const FileWrapper &wrap)
+{
+    if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
+        return st;
+    ReplaceOptions opt;
+    opt.wrap = wrap;
+    return replace_file(rat_file, encode_rate_file(t), opt);
 }
 
 } // namespace ee

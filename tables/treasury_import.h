@@ -6,9 +6,11 @@
 // doubled. Only the Series EE ("N") lines are read.
 
 #include "core/file_io.h"
+#include "core/money.h"
 #include "core/rate_table.h"
 #include "core/status.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +24,27 @@ struct MonthLines {
     int lines = 0;
     friend bool operator==(const MonthLines &, const MonthLines &) = default;
 };
+
+// One Series EE line of the Treasury's values, from a value file or from its web service:
+// for one redemption month and issue year, what a $50 bond of each issue month is worth.
+struct ValueLine {
+    int redemption_year = 0;
+    int redemption_month = 0;
+    int issue_year = 0;
+    std::array<float, 12> values{}; // $50 values in dollars, issue months January..December; 0: none
+};
+
+// The stored $50 value of a $25 unit worth `cents`: computed in cents, so the float is the
+// one nearest the decimal amount (1680 gives 33.60).
+inline float value_of_50(Cents cents_of_25)
+{
+    return to_stored(cents_of_25 * 2);
+}
+
+// The fields of the Treasury's values are decimal digits: whether a text is one or more of
+// them, and its value (of at most 18 digits).
+bool all_digits(std::string_view s);
+long digits_value(std::string_view digits);
 
 // The table a value file gives, ready to be written as eevault.rat.
 struct ImportedTable {
@@ -50,6 +73,12 @@ struct ImportedTable {
 // more than half of its lines (two periods joined, say) is refused.
 Result<ImportedTable> parse_treasury_values(std::string_view text);
 
+// The table of the period starting at `start` from checked lines: lines of other months
+// and of issue years before 1980 are left out and counted. Refused when no line is left;
+// `source` names what the lines came from in that message ("The value file").
+Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
+                                       std::string_view source);
+
 // What an import read and left out: "116 lines read, 30 ignored: 15 of MAR 1994, 15 of
 // APR 1994." or "96 lines read."
 std::string import_summary(const ImportedTable &t);
@@ -66,5 +95,11 @@ std::string encode_rate_file(const ImportedTable &t);
 // refusal nothing is written. The summary, when asked for, tells what was imported.
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
                               ImportedTable *summary = nullptr, const FileWrapper &wrap = {});
+
+// Replaces rat_file with the table, as the import does: refused when the permission bits
+// allow no writing, or another window is writing it; otherwise the old table or the new
+// one, whole.
+Status write_imported_table(const ImportedTable &t, const std::filesystem::path &rat_file,
+                            const FileWrapper &wrap = {});
 
 } // namespace ee

@@ -2,9 +2,12 @@
 
 #include "table_fixture.h"
 #include "tests/cli/run_program.h"
+#include "tests/support/treasury_service.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,114 @@ TEST_F(TableCli, PeriodChecksAndWritesTheHeader)
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "NOV 2000 - APR 2001");
 
     EXPECT_EQ(cli({"table", "period", "2000"}).rc, 2);
+}
+
+// A period of the service: $25 worth 20.00 plus a cent per issue month and period month.
+std::vector<test::ApiRecord> service_records()
+{
+    return test::made_records("2026-12", 1980, 2026,
+                              [](int k, int iy, int m) -> long { return iy == 2026 ? 0 : 2000 + m + k; });
+}
+
+TEST_F(TableCli, UpdateReplacesTheTableAndTellsEachStep)
+{
+    test::FakeTreasury service(service_records(), 100);
+    Outcome r = cli({"table", "update", "--url", service.endpoint()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "Updated to DEC 2026 - MAY 2027 from the Treasury, issue years 1980 to 2026, into " +
+                         (dir / kRateFileName).string() + "\n");
+    EXPECT_EQ(r.err, "Asking the Treasury for its newest values...\n"
+                     "The newest values are for DEC 2026 - MAY 2027.\n"
+                     "Fetching the Series EE values of DEC 2026 - MAY 2027...\n"
+                     "Fetching page 2 of 3...\n"
+                     "Fetching page 3 of 3...\n"
+                     "Checked 282 records: issue years 1980 to 2026.\n"
+                     "Writing " +
+                         (dir / kRateFileName).string() + "...\n");
+    r = cli({"table", "1990"});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "DEC 2026 - MAY 2027");
+    // JAN 1990 in DEC 2026: twice 20.01.
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 6), "40.02\t");
+
+    r = cli({"table", "update", "--url", service.endpoint()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "The table already holds the Treasury's newest values, DEC 2026 - MAY 2027.\n");
+}
+
+// The newest shared value file served as the service's records: the update writes the
+// table `table import` of the file writes, byte for byte.
+TEST_F(TableCli, UpdateAndImportOfTheSameValuesWriteTheSameTable)
+{
+    const std::filesystem::path asc = std::filesystem::path(EEVAULT_TREASURY_DIR) / "sb202006.asc";
+    if (!std::filesystem::is_regular_file(asc))
+        GTEST_SKIP() << asc << " is not available";
+    test::FakeTreasury service(test::records_of_value_file(test::read_text(asc), "2020-06"), 1000);
+    Outcome r = cli({"table", "update", "--url", service.endpoint()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const std::string updated = test::read_text(dir / kRateFileName);
+    r = cli({"table", "import", asc.string()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(updated, test::read_text(dir / kRateFileName));
+}
+
+TEST_F(TableCli, UpdateFailuresLeaveTheTableAsItWas)
+{
+    const std::string before = test::read_text(dir / kRateFileName);
+    const struct {
+        const char *name;
+        std::function<void(test::FakeTreasury &)> misbehave;
+        std::string url_suffix;
+        const char *told;
+    } cases[] = {
+        {"a server error",
+         [](test::FakeTreasury &s) {
+             test::HttpReply busy;
+             busy.status = 500;
+             s.replace_page(2, busy);
+         },
+         "", "The Treasury's service has a problem just now (status 500); try again later."},
+        {"JSON cut off",
+         [](test::FakeTreasury &s) {
+             test::HttpReply cut;
+             cut.body = test::page_json(service_records(), 282, 3, 3, 100).substr(0, 5000);
+             s.replace_page(3, cut);
+         },
+         "", "The Treasury's answer (page 3) is not complete JSON"},
+        {"a wrong address", [](test::FakeTreasury &) {}, "/v1", "(status 404, not found)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeTreasury service(service_records(), 100);
+        c.misbehave(service);
+        Outcome r = cli({"table", "update", "--url", service.endpoint() + c.url_suffix});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(std::string(c.told)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("The redemption table is unchanged.\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Writing"), std::string::npos) << r.err;
+        EXPECT_EQ(test::read_text(dir / kRateFileName), before);
+    }
+    const int closed = test::LoopbackHttp::closed_port();
+    Outcome r = cli({"table", "update", "--url", "http://127.0.0.1:" + std::to_string(closed) + "/sb_value"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err,
+              "Asking the Treasury for its newest values...\n"
+              "eevault-cli: No connection could be made to 127.0.0.1: this computer may not be connected to "
+              "the network, or the server is down. The redemption table is unchanged.\n");
+    EXPECT_EQ(test::read_text(dir / kRateFileName), before);
+
+    for (const std::vector<std::string> &bad :
+         {std::vector<std::string>{"table", "update", "--period", "2026-6"},
+          std::vector<std::string>{"table", "update", "--period"},
+          std::vector<std::string>{"table", "update", "--url", "ftp://example.org/x"},
+          std::vector<std::string>{"table", "update", "--url", "https://example.org/x?y"},
+          std::vector<std::string>{"table", "update", "--now"},
+          std::vector<std::string>{"table", "update", "2026-12"}}) {
+        Outcome u = cli(bad);
+        EXPECT_EQ(u.rc, 2) << u.err;
+        EXPECT_EQ(u.err.rfind("eevault-cli: table update: ", 0), 0u) << u.err;
+    }
+    EXPECT_EQ(test::read_text(dir / kRateFileName), before);
 }
 
 } // namespace

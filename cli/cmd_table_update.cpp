@@ -1,0 +1,67 @@
+#include "cli/cmd_table_update.h"
+
+#include "core/file_io.h"
+#include "core/text.h"
+#include "platform/curl_network.h"
+#include "tables/treasury_update.h"
+
+#include <ostream>
+
+namespace ee::cli {
+
+Checked treasury_period(std::string_view word)
+{
+    if (!parse_period_name(word))
+        return Checked::bad("is not a period YYYY-MM (its first month, such as 2026-12)");
+    return Checked::good();
+}
+
+Checked treasury_endpoint(std::string_view word)
+{
+    if (auto problem = endpoint_problem(word))
+        return Checked::bad(*problem);
+    return Checked::good();
+}
+
+int cmd_table_update(Context &ctx, const Args &args)
+{
+    Program &p = ctx.program;
+    const std::filesystem::path rat = find_file_nocase(p.dir, kRateFileName);
+
+    TreasuryRequest request;
+    request.endpoint = args.value("--url").value_or(kTreasuryEndpoint);
+    if (auto period = args.value("--period"))
+        request.period = parse_period_name(*period);
+    // The period held now: the newest values are fetched only when they are newer, and an
+    // older period is refused. A table that cannot be read holds none and is replaced.
+    if (Status st = p.open_rate_table(); st) {
+        request.held = p.period.month_at(0);
+    } else if (!file_absent(rat)) {
+        ctx.err << "The table cannot be read, so it will be replaced: " << printable(st.message()) << "\n";
+    }
+
+    platform::CurlNetwork network;
+    const TreasuryUpdate u = fetch_treasury_values(
+        network, request, {[&](const std::string &line) { ctx.err << line << std::endl; }, {}});
+    switch (u.end) {
+    case TreasuryUpdate::End::Current:
+        ctx.out << u.message << '\n';
+        return kExitOk;
+    case TreasuryUpdate::End::Failed:
+    case TreasuryUpdate::End::Cancelled:
+        return refuse(ctx, u.message + " The redemption table is unchanged.");
+    case TreasuryUpdate::End::Fetched:
+        break;
+    }
+    ctx.err << "Writing " << printable_path(rat) << "..." << std::endl;
+    if (Status st = write_imported_table(u.table, rat, p.wrap_files); !st)
+        return refuse(ctx, st.message() + " The redemption table is unchanged.");
+    ctx.out << updated_line(u.table) << ", issue years " << kFirstIssueYear << " to "
+            << u.table.last_issue_year() << ", into " << rat.string() << '\n';
+    if (u.table.months_found < 6)
+        ctx.out << "The Treasury gives values for " << u.table.months_found
+                << " of the six months; the other months have no value.\n";
+    return kExitOk;
+}
+
+} // namespace ee::cli
