@@ -44,7 +44,7 @@ QLineEdit *read_only_box(const char *name, QWidget *parent)
     return e;
 }
 
-QPushButton *button(const char *name, const char *text, QWidget *parent)
+QPushButton *push_button(const char *name, const char *text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -120,11 +120,11 @@ void ImportWindow::build()
     msg2_->setFocusPolicy(Qt::NoFocus);
     msg2_->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
 
-    import_ = button("import", "&Import", this);
-    non_stop_ = button("non_stop", "&Non-Stop", this);
-    continue_ = button("Continue", "Con&tinue", this);
-    close1_ = button("close1", "&Reselect From File", this);
-    cancel_update_ = button("Cancel_update", "&CANCEL", this);
+    import_ = push_button("import", "&Import", this);
+    non_stop_ = push_button("non_stop", "&Non-Stop", this);
+    continue_ = push_button("Continue", "Con&tinue", this);
+    close1_ = push_button("close1", "&Reselect From File", this);
+    cancel_update_ = push_button("Cancel_update", "&CANCEL", this);
 
     // How the dates of a QIF file that do not start with their year are read.
     auto *date_order_label = caption("date_order_label", "&Dates:", this);
