@@ -9,8 +9,8 @@
 #include "cli/arguments.h"
 #include "core/date.h"
 #include "core/program.h"
+#include "core/startup.h"
 #include "core/status.h"
-#include "main_window/startup.h"
 
 #include <iosfwd>
 #include <optional>

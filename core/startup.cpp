@@ -1,4 +1,4 @@
-#include "main_window/startup.h"
+#include "core/startup.h"
 
 #include "core/text.h"
 
@@ -59,7 +59,7 @@ Outcome run(Program &p, const Input &in)
     auto failed = [&](Step &step, StepStatus status, Status detail, std::string text, bool ends) {
         step.status = status;
         step.detail = std::move(detail);
-        out.messages.push_back({kTitle, std::move(text), platform::Icon::Stop});
+        out.messages.push_back({kTitle, std::move(text), Severity::Stop});
         out.must_end = out.must_end || ends || in.on_failure == OnFailure::Stop;
         return out.must_end;
     };
@@ -95,7 +95,7 @@ Outcome run(Program &p, const Input &in)
             return out;
     // A read-only program directory: the defaults are in use, told once.
     if (!p.in_memory_note().empty())
-        out.messages.push_back({kTitle, p.in_memory_note(), platform::Icon::Information});
+        out.messages.push_back({kTitle, p.in_memory_note(), Severity::Information});
     if (in.needs.rates) {
         // load_fixed_rates() has put the shipped rates in place of a malformed file.
         if (Status st = p.load_fixed_rates(); !st)

@@ -1,8 +1,8 @@
 #pragma once
 
-// The program's start-up: the files it loads into Program, in their order, and what the
-// caller must show afterwards. The main window runs it when it loads and goes on past a
-// damaged settings or owner file with the defaults; a command line runs it for the files
+// The program's start-up: the files it loads into Program, in their order, and the messages
+// the caller must show afterwards. The main window runs it when it loads and goes on past a
+// damaged settings or owner file with the defaults; the command line runs it for the files
 // its command reads and refuses at the first failure:
 //
 //     startup::Input in;
@@ -16,7 +16,7 @@
 #include "core/date.h"
 #include "core/program.h"
 #include "core/status.h"
-#include "platform/dialogs.h"
+#include "core/title.h"
 
 #include <filesystem>
 #include <string>
@@ -24,8 +24,8 @@
 
 namespace ee::startup {
 
-// The program's title: the main window's caption and the title of its message boxes.
-inline constexpr const char *kTitle = platform::kProgramTitle;
+// The title of the start-up's messages.
+inline constexpr const char *kTitle = kProgramTitle;
 
 // The files a caller needs; the window needs all four.
 struct Needs {
@@ -62,11 +62,14 @@ struct Step {
     bool failed() const { return status == StepStatus::Missing || status == StepStatus::Damaged; }
 };
 
-// A message box to show: its title (kTitle), its text and its icon.
+// How grave a message is: a failure, or a word about what the program does instead.
+enum class Severity { Stop, Information };
+
+// A message to show: its title (kTitle), its text and its severity.
 struct Message {
     std::string title;
     std::string text;
-    platform::Icon icon = platform::Icon::Stop;
+    Severity severity = Severity::Stop;
 };
 
 struct Outcome {

@@ -271,7 +271,8 @@ bool MainWindow::start()
 void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 {
     for (const startup::Message &m : messages)
-        s_.dialogs.message(m.title, m.text, m.icon);
+        s_.dialogs.message(m.title, m.text,
+                           m.severity == startup::Severity::Stop ? platform::Icon::Stop : platform::Icon::Information);
 }
 
 void MainWindow::show_period_banner()

@@ -9,7 +9,7 @@
 #include "main_window/bond_list_view.h"
 #include "main_window/main_window_ui.h"
 #include "main_window/maintenance.h"
-#include "main_window/startup.h"
+#include "core/startup.h"
 #include "main_window/window_state.h"
 #include "platform/services.h"
 

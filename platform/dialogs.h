@@ -3,6 +3,8 @@
 // Message boxes, input boxes, the beep and the hourglass. Windows ask through this
 // interface, so tests answer with a scripted double and never block on a modal box.
 
+#include "core/title.h"
+
 #include <optional>
 #include <string>
 
@@ -75,7 +77,7 @@ private:
 };
 
 // The title of the program's message boxes.
-inline constexpr const char *kProgramTitle = "EEVAULT";
+inline constexpr const char *kProgramTitle = ee::kProgramTitle;
 // The title of every question about changes not yet saved.
 inline constexpr const char *kNotSavedTitle = "UPDATES NOT SAVED";
 inline constexpr const char *kExitWithoutSaving = "   Exit without saving?";

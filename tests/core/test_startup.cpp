@@ -2,7 +2,7 @@
 // for the window (which goes on past a damaged settings or owner file) and for a command
 // line (which stops at the first failure).
 
-#include "main_window/startup.h"
+#include "core/startup.h"
 
 #include "core/owners.h"
 #include "core/settings.h"
@@ -63,7 +63,7 @@ TEST_F(Startup, AMissingTableEndsTheProgramBeforeAnyFileIsMade)
         EXPECT_NE(o.table.detail.message().find(kRateFileName), std::string::npos);
         ASSERT_EQ(o.messages.size(), 1u);
         EXPECT_EQ(o.messages[0].title, "EEVAULT");
-        EXPECT_EQ(o.messages[0].icon, platform::Icon::Stop);
+        EXPECT_EQ(o.messages[0].severity, Severity::Stop);
         EXPECT_EQ(o.messages[0].text, missing_table_message(dir));
         EXPECT_NE(o.messages[0].text.find(dir.string() + "/EEVAULT.RAT\n\n"), std::string::npos);
         EXPECT_TRUE(o.must_end);
@@ -168,7 +168,7 @@ TEST_F(Startup, TheFixedRatesFileIsReadOverTheShippedRates)
     EXPECT_EQ(o.first_failure(), &o.rates);
     EXPECT_FALSE(o.must_end);
     ASSERT_EQ(o.messages.size(), 1u);
-    EXPECT_EQ(o.messages[0].icon, platform::Icon::Stop);
+    EXPECT_EQ(o.messages[0].severity, Severity::Stop);
     EXPECT_EQ(o.messages[0].text, bad_rates_message(o.rates.detail.message()));
     EXPECT_NE(o.messages[0].text.find("line 2"), std::string::npos);
     EXPECT_EQ(program.fixed_rates.find(future), nullptr);

@@ -24,8 +24,9 @@ const std::vector<FolderRule> &source_folders()
         {"grids", Role::Logic, kWindows, {}, false},
         {"options", Role::Logic, kWindows, {}, false},
         {"exchange", Role::Logic, kWindows, {}, false},
-        // The command line is a front end over every subsystem's logic; the program over all.
-        {"cli", Role::Logic, {}, {"*"}, false},
+        // The command line is a front end over the subsystems' logic, none of the main window's
+        // (the start-up it shares is core's); the program stands over all.
+        {"cli", Role::Logic, {}, {"tables", "reports", "grids", "options", "exchange"}, false},
         {"app", Role::Window, {}, {"*"}, false},
         {"tests/support", Role::Logic, {}, {"*"}, false},
         // The window suites' own support is Qt.

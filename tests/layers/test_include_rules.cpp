@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "includes a window file"},
         BadInclude{"WindowFromTheCommandLine", "cli/cmd_report.cpp", "#include \"reports/report_window.h\"",
                    "includes a window file"},
+        BadInclude{"MainWindowFromTheCommandLine", "cli/commands.h", "#include \"main_window/maintenance.h\"",
+                   "includes the logic of main_window/"},
         BadInclude{"QtPlatformFromLogic", "tables/treasury_import.cpp", "#include \"platform/qt_printer.h\"",
                    "includes a window file"},
         BadInclude{"TestDoubleFromCore", "core/program.cpp",
