@@ -96,6 +96,32 @@ bool price_file(int interface_index)
     return interface_index == kQifPrices || interface_index == kCsvPrices;
 }
 
+bool keyed_prices(int interface_index)
+{
+    return interface_index == kQuickenStandard || price_file(interface_index);
+}
+
+bool share_values(const ExportForm &f)
+{
+    return keyed_prices(f.interface_index) ? f.symbol : f.share;
+}
+
+std::string price_unit_text(const ExportForm &f)
+{
+    if (f.interface_index == kCustom)
+        return {};
+    if (f.interface_index == kQuickenSpecial)
+        return export_msg::price_per_unit;
+    return f.symbol ? export_msg::price_per_unit : export_msg::price_per_bond;
+}
+
+void set_symbol(ExportForm &f, bool checked)
+{
+    f.symbol = checked;
+    if (keyed_prices(f.interface_index))
+        f.share = checked;
+}
+
 YearMonth period_month(const Period &p, int k)
 {
     return p.month_at(k);
@@ -301,7 +327,7 @@ void apply_export_settings(ExportForm &f, const ExportSettings &s, const ExportC
     // Custom is the interface the window opened with: choosing it again changes nothing.
     if (s.interface_index != kCustom)
         choose_interface(f, s.interface_index, ctx);
-    f.symbol = s.symbol != 0;
+    set_symbol(f, s.symbol != 0);
 }
 
 ExportSettings export_settings_of(const ExportForm &f)
@@ -342,9 +368,9 @@ std::optional<std::string> export_refusal(const ExportForm &f, bool bond_file_op
         return std::string(export_msg::no_sort);
     if ((f.field[kValue] || f.field[kInterest]) && !any_month)
         return std::string(export_msg::month_required);
-    if (!f.field[kValue] && f.share)
+    if (!f.field[kValue] && share_values(f))
         return std::string(export_msg::value_for_share);
-    if (f.share && f.field[kInterest])
+    if (share_values(f) && f.field[kInterest])
         return std::string(export_msg::interest_with_share);
     return std::nullopt;
 }

@@ -45,8 +45,14 @@ inline constexpr const char *qif_prices =
     "QIF Prices creates a QIF price file that KMyMoney and other programs import: one price per bond of the "
     "open bond file, or one per issue month when no bond file is open.";
 inline constexpr const char *csv_prices =
-    "CSV Prices creates a price file for the CSV price import of GnuCash: one price per bond of the open "
-    "bond file, or one per issue month when no bond file is open.";
+    "CSV Prices creates a price file for the CSV price import of GnuCash (date, amount, symbol, namespace "
+    "FUND, currency USD): one price per bond of the open bond file, or one per issue month when no bond "
+    "file is open.";
+// What a price stands for, as the window says it under the symbol box.
+inline constexpr const char *price_per_unit =
+    "Prices per $50 unit of an issue month (EEyyyymm): hold each bond as face value / 50 units.";
+inline constexpr const char *price_per_bond =
+    "Prices per bond (its serial number): hold each bond as 1 unit.";
 inline constexpr const char *no_fields = "No fields selected";
 inline constexpr const char *no_sort = "Select sort sequence";
 inline constexpr const char *month_required = "Month required for fields selected";
@@ -90,6 +96,15 @@ struct ExportForm {
 bool single_month(int interface_index);
 // The price files of the two newer interfaces.
 bool price_file(int interface_index);
+// The interfaces that write one price per bond, keyed by its serial or its issue month:
+// Quicken Standard and the price files. Their share values follow the key: a price keyed by
+// issue month is per $50 unit, one keyed by serial the bond's own value.
+bool keyed_prices(int interface_index);
+// Whether the amounts are per $50 share: the share box, or for keyed prices the key.
+bool share_values(const ExportForm &f);
+// What a price of the interface stands for (price_per_unit or price_per_bond); empty for
+// Custom, which prices nothing.
+std::string price_unit_text(const ExportForm &f);
 
 // Month k (0..5) of the period; its caption: "MAY,  1996".
 YearMonth period_month(const Period &p, int k);
@@ -118,6 +133,8 @@ void clear_fields(ExportForm &f);
 void choose_interface(ExportForm &f, int index, const ExportContext &ctx);
 // A click on month box k that leaves it checked or cleared.
 void set_month(ExportForm &f, int k, bool checked, const ExportContext &ctx);
+// A click on the symbol box; the share box follows it for keyed prices.
+void set_symbol(ExportForm &f, bool checked);
 // The sort, direction and delimiter options: selecting one deselects the others of its group.
 void select_sort(ExportForm &f, SortKey k);
 

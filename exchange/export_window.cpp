@@ -139,7 +139,7 @@ void ExportWindow::build()
     symbolbox_ = new QCheckBox(this);
     symbolbox_->setObjectName("symbolbox");
     connect(symbolbox_, &QCheckBox::clicked, this, [this](bool on) {
-        form_.symbol = on;
+        set_symbol(form_, on);
         refresh();
     });
     spec1_ = new QCheckBox("Share values", this);
@@ -214,9 +214,14 @@ void ExportWindow::build()
     grid->addWidget(sort_box, 3, 1);
     grid->addWidget(label2, 2, 2);
     grid->addWidget(del_box, 3, 2);
+    // What a price stands for: a $50 unit of an issue month, or one bond.
+    price_unit_ = new QLabel(this);
+    price_unit_->setObjectName("price_unit");
+    price_unit_->setWordWrap(true);
     auto *options = new QVBoxLayout;
     options->addWidget(symbolbox_);
     options->addWidget(spec1_);
+    options->addWidget(price_unit_);
     options->addStretch();
     grid->addLayout(options, 4, 2, 2, 1);
     grid->addWidget(label8, 4, 1);
@@ -250,7 +255,10 @@ void ExportWindow::refresh()
     platform::select_option(delimiter_group_, static_cast<int>(form_.delimiter));
     symbolbox_->setChecked(form_.symbol);
     symbolbox_->setText(to_qt(symbol_caption(form_.symbol)));
-    spec1_->setChecked(form_.share);
+    spec1_->setChecked(share_values(form_));
+    // For keyed prices the key decides what a price is; the share box only shows it.
+    spec1_->setEnabled(!keyed_prices(form_.interface_index));
+    price_unit_->setText(to_qt(price_unit_text(form_)));
     for (std::size_t k = 0; k < 6; ++k)
         months_[k]->setChecked(form_.month[k]);
     if (date_box_->text().toStdString() != form_.date_text)

@@ -55,6 +55,7 @@ private:
     QButtonGroup *delimiter_group_ = nullptr;
     QCheckBox *symbolbox_ = nullptr;
     QCheckBox *spec1_ = nullptr;
+    QLabel *price_unit_ = nullptr;
     std::array<QCheckBox *, 6> months_{};
     QLineEdit *date_box_ = nullptr;
     QLineEdit *file_box_ = nullptr;

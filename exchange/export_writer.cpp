@@ -92,7 +92,7 @@ Result<std::string> custom_lines(const ExportForm &f, const std::vector<int> &or
     out.reserve(order.size() * static_cast<std::size_t>(16 + 12 * last));
     for (int index : order) {
         const Bond &b = bonds[index];
-        const BondValues v = bond_values(b, src.rate, f.share);
+        const BondValues v = bond_values(b, src.rate, share_values(f));
         Status refused;
         auto amounts = [&](const std::array<Cents, 6> &a, const char *what) {
             std::string t;
@@ -278,7 +278,7 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     if (src.bond_file_open) {
         for (int index : order) {
             const Bond &b = src.bonds[index];
-            const Cents price = bond_values(b, src.rate, f.share).value[static_cast<std::size_t>(k)];
+            const Cents price = bond_values(b, src.rate, share_values(f)).value[static_cast<std::size_t>(k)];
             if (!in_range(price))
                 return bond_out_of_range(f, b, "value", ym);
             prices.push_back(
@@ -294,16 +294,22 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     // Today's programs read these two files as UTF-8.
     std::string out;
     if (f.interface_index == kQifPrices) {
-        const std::string date = first_of_month_yyyy(ym.month, ym.year);
+        // Dated the 15th: a day over 12 tells a reader that guesses the order of day and month
+        // from the file's dates (KMyMoney, GnuCash) that the month comes first.
+        const std::string date = last_two_digits(ym.month) + "/" + std::to_string(kQifPriceDay) + "/" +
+                                 std::to_string(ym.year);
         out = std::string("!Type:Prices") + kCrLf;
         for (const Price &p : prices)
             out +=
                 "\"" + p.symbol + "\"," + format_plain(p.price) + ",\"" + date + "\"" + kCrLf + "^" + kCrLf;
     } else {
+        // GnuCash finds a security by its namespace and symbol; FUND is one every GnuCash book
+        // has. The heading is the file's first line: the import skips it when told to.
         const std::string date = std::to_string(ym.year) + "-" + last_two_digits(ym.month) + "-01";
-        out = std::string("symbol,price,date") + kCrLf;
+        out = std::string(kCsvPricesHeading) + kCrLf;
         for (const Price &p : prices)
-            out += csv_field(p.symbol) + "," + format_plain(p.price) + "," + date + kCrLf;
+            out += date + "," + format_plain(p.price) + "," + csv_field(p.symbol) + "," + kCsvPriceNamespace + "," +
+                   kCsvPriceCurrency + kCrLf;
     }
     return out;
 }

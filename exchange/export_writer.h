@@ -16,6 +16,13 @@
 
 namespace ee::exchange {
 
+// The CSV Prices file: its heading and the namespace and currency of every price.
+inline constexpr const char *kCsvPricesHeading = "date,amount,symbol,namespace,currency";
+inline constexpr const char *kCsvPriceNamespace = "FUND";
+inline constexpr const char *kCsvPriceCurrency = "USD";
+// The day of the month a QIF Prices file dates its prices on.
+inline constexpr int kQifPriceDay = 15;
+
 // What the export reads from the program state.
 struct ExportSource {
     const BondList &bonds;
@@ -44,7 +51,9 @@ BondValues bond_values(const Bond &b, const RateTable &rate, bool share);
 std::string export_amount(Cents c);
 
 // The whole file, lines ending with CR LF: Custom and Quicken Standard lay out the chosen
-// fields, Quicken Special one line per issue month, the price files their own formats.
+// fields, Quicken Special one line per issue month, the price files their own formats. A
+// price keyed by a bond's serial is that bond's value; one keyed by issue month (EEyyyymm),
+// that of a $50 unit (share_values).
 // status is told "Sorting" and "Formatting" as the work gets there. An out-of-range amount is
 // stars in a Custom file; any other file, which its reader takes as prices, is refused with a
 // message naming the bond (or issue month) and the month.

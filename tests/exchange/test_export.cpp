@@ -183,8 +183,9 @@ TEST_F(ExportFixture, QuickenFiles)
     EXPECT_EQ(text(f), "EE199003  38.80  12/01/95\r\n"
                        "EE198506  25.23  12/01/95\r\n"
                        "EE199601  25.00  12/01/95\r\n");
-    f.symbol = false;
-    EXPECT_EQ(text(f).substr(0, 29), "C100000001EE  38.80  12/01/95");
+    // Keyed by serial, a price is the bond's own value: the $100 bond is worth two $50 units.
+    set_symbol(f, false);
+    EXPECT_EQ(text(f).substr(0, 29), "C100000001EE  77.60  12/01/95");
 
     choose_interface(f, kQuickenSpecial, ctx);
     EXPECT_EQ(text(f, false), "EE198506  25.23  12/01/95\r\nEE199003  38.80  12/01/95\r\n");
@@ -192,16 +193,52 @@ TEST_F(ExportFixture, QuickenFiles)
 
 TEST_F(ExportFixture, PriceFilesForTodaysPrograms)
 {
+    // QIF prices on the 15th, so that a reader guessing the date order cannot take it for
+    // 12 January; CSV prices with the columns and the heading GnuCash's price import needs.
     ExportForm f = fresh_export_form(ctx);
     choose_interface(f, kQifPrices, ctx);
     EXPECT_EQ(text(f), "!Type:Prices\r\n"
-                       "\"EE199003\",38.80,\"12/01/1995\"\r\n^\r\n"
-                       "\"EE198506\",25.23,\"12/01/1995\"\r\n^\r\n"
-                       "\"EE199601\",25.00,\"12/01/1995\"\r\n^\r\n");
+                       "\"EE199003\",38.80,\"12/15/1995\"\r\n^\r\n"
+                       "\"EE198506\",25.23,\"12/15/1995\"\r\n^\r\n"
+                       "\"EE199601\",25.00,\"12/15/1995\"\r\n^\r\n");
     choose_interface(f, kCsvPrices, ctx);
-    EXPECT_EQ(text(f, false), "symbol,price,date\r\n"
-                              "EE198506,25.23,1995-12-01\r\n"
-                              "EE199003,38.80,1995-12-01\r\n");
+    EXPECT_EQ(text(f, false), "date,amount,symbol,namespace,currency\r\n"
+                              "1995-12-01,25.23,EE198506,FUND,USD\r\n"
+                              "1995-12-01,38.80,EE199003,FUND,USD\r\n");
+}
+
+// A price keyed by serial is the bond's value; keyed by issue month, that of a $50 unit. The
+// share box follows the key, in the window and in a stored settings file alike.
+TEST_F(ExportFixture, APriceKeyedBySerialIsTheBondsOwnValue)
+{
+    for (int iface : {kQuickenStandard, kQifPrices, kCsvPrices}) {
+        SCOPED_TRACE(kInterfaceNames[static_cast<std::size_t>(iface)]);
+        ExportForm f = fresh_export_form(ctx);
+        choose_interface(f, iface, ctx);
+        EXPECT_EQ(price_unit_text(f), export_msg::price_per_unit);
+        const std::string by_month = text(f);
+        EXPECT_NE(by_month.find("38.80"), std::string::npos); // March 1990, per $50
+        set_symbol(f, false);
+        EXPECT_FALSE(f.share);
+        EXPECT_EQ(price_unit_text(f), export_msg::price_per_bond);
+        const std::string by_serial = text(f);
+        EXPECT_NE(by_serial.find("C100000001EE"), std::string::npos);
+        EXPECT_NE(by_serial.find("77.60"), std::string::npos); // the $100 bond
+        EXPECT_NE(by_serial.find("37.85"), std::string::npos); // the $75 bond of June 1985
+        EXPECT_EQ(by_serial.find("38.80"), std::string::npos);
+
+        // Stored with the share box checked and the serial as key, as an older file may be.
+        ExportSettings s = export_settings_of(f);
+        s.spec1 = 1;
+        ExportForm g = fresh_export_form(ctx);
+        apply_export_settings(g, s, ctx);
+        EXPECT_FALSE(g.share);
+        EXPECT_EQ(text(g), by_serial);
+    }
+    ExportForm f = fresh_export_form(ctx);
+    EXPECT_EQ(price_unit_text(f), "");
+    choose_interface(f, kQuickenSpecial, ctx);
+    EXPECT_EQ(price_unit_text(f), export_msg::price_per_unit);
 }
 
 // A damaged table entry is stars in a Custom file; a file read as prices is not written.
@@ -260,8 +297,8 @@ TEST_F(ExportFixture, TheFileIsWindows1252AndThePriceFilesUtf8)
     select_field(f, kSerial, true);
     EXPECT_EQ(text_of(f, q.bonds), "CAF\xC9\r\n");
     choose_interface(f, kCsvPrices, ctx);
-    f.symbol = false;
-    EXPECT_EQ(text_of(f, q.bonds), "symbol,price,date\r\nCAF\xC3\x89,25.00,1995-12-01\r\n");
+    set_symbol(f, false);
+    EXPECT_EQ(text_of(f, q.bonds), "date,amount,symbol,namespace,currency\r\n1995-12-01,50.00,CAF\xC3\x89,FUND,USD\r\n");
 }
 
 TEST(ExportOrder, IsTheExchangeSortOfTheReports)

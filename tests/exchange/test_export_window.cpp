@@ -134,6 +134,16 @@ private slots:
         // Sorted by serial; a $50 share of each bond in July (period month 3).
         QCOMPARE(test::read_text(d->dir / "EEVAULT.EXP"), std::string("EE198506  35.26  07/01/95\r\n"
                                                                       "EE199003  30.23  07/01/95\r\n"));
+        QCOMPARE(control<QLabel>(*w, "price_unit")->text(), QString(exchange::export_msg::price_per_unit));
+        QVERIFY(!control<QCheckBox>(*w, "spec1")->isEnabled());
+
+        // By serial each price is the bond's own value, and the window says so.
+        click(*w, "symbolbox");
+        QVERIFY(!control<QCheckBox>(*w, "spec1")->isChecked());
+        QCOMPARE(control<QLabel>(*w, "price_unit")->text(), QString(exchange::export_msg::price_per_bond));
+        click(*w, "exportbutton");
+        QCOMPARE(test::read_text(d->dir / "EEVAULT.EXP"), std::string("C100000001EE  35.26  07/01/95\r\n"
+                                                                      "C200000002EE  60.46  07/01/95\r\n"));
     }
 
     void an_output_that_cannot_be_written_asks_for_another_name()
