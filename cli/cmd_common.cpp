@@ -42,12 +42,15 @@ std::optional<std::string> issue_year_range(const RateTable &t)
 int open_existing_bond_file(Context &ctx, const std::string &name, BondAccess access)
 {
     Program &p = ctx.program;
-    std::filesystem::path path = find_file_nocase(p.dir, name);
+    // A name holding a '/' is that path, taken as the shell gives it; any other is a bond
+    // file of the program directory, found without regard to letter case.
+    const bool is_path = name.find('/') != std::string::npos;
+    const std::filesystem::path path = is_path ? std::filesystem::path(name) : find_file_nocase(p.dir, name);
     // Only an absent file is "no bond file"; a directory or a pipe of that name is refused
     // by the open with what it is.
     if (file_absent(path))
-        return refuse(ctx, "no bond file " + name + " in " + p.dir.string());
-    if (auto st = p.open_bond_file(path.filename().string(), access); !st)
+        return refuse(ctx, is_path ? "no bond file " + name : "no bond file " + name + " in " + p.dir.string());
+    if (auto st = p.open_bond_path(path, access, false); !st)
         return refuse(ctx, st.message());
     return kExitOk;
 }

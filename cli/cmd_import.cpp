@@ -30,6 +30,11 @@ int cmd_import(Context &ctx, const Args &args)
 {
     if (int rc = open_existing_bond_file(ctx, args[0], BondAccess::Write); rc != kExitOk)
         return rc;
+    // Only a file of whole records takes new ones.
+    if (const int tail = ctx.program.bond_file->partial_tail(); tail > 0) {
+        (void)ctx.program.take_notices(); // the refusal tells it
+        return refuse(ctx, partial_tail_notice(ctx.program.bond_file_name, tail) + " Nothing was imported.");
+    }
     exchange::ImportRun run(ctx.program);
     if (auto order = args.number("--date-order"))
         run.set_date_order(*order == kDayFirst ? exchange::DateOrder::DayFirst : exchange::DateOrder::MonthFirst);

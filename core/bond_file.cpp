@@ -217,10 +217,12 @@ BondFile::BondFile(std::unique_ptr<RandomFile> file, std::filesystem::path path,
 }
 
 Result<std::unique_ptr<BondFile>> BondFile::open(const std::filesystem::path &path, BondAccess access,
-                                                 const FileWrapper &wrap)
+                                                 const FileWrapper &wrap, bool create)
 {
     const bool write = access == BondAccess::Write;
-    auto f = open_random_file(path, write ? OpenMode::ReadWriteCreate : OpenMode::ReadOnly);
+    auto f = open_random_file(path, !write   ? OpenMode::ReadOnly
+                                    : create ? OpenMode::ReadWriteCreate
+                                             : OpenMode::ReadWrite);
     if (!f)
         return f.status();
     std::unique_ptr<RandomFile> file = std::move(*f);
@@ -302,6 +304,10 @@ Status BondFile::write_at(int record_no, std::span<const std::uint8_t> record, S
                             std::to_string(kMaxBondRecords) + " records.");
     if (auto st = before_write(); !st)
         return st;
+    if (partial_tail_ > 0 && record_no > whole_records_)
+        return Status::fail("No bond can be added to " + printable(records_.file_name()) + ": its last " +
+                            std::to_string(partial_tail_) +
+                            " bytes are no whole record, and they are kept as they are.");
     return put(record_no, record, sync);
 }
 
@@ -340,7 +346,8 @@ Status BondFile::mark_deleted(int record_no, Sync sync)
 
 namespace {
 
-Status read_bond_records(BondFile &file, BondList &list)
+// Reads the records; `whole` and `tail` are set to the whole records and the bytes after them.
+Status read_bond_records(BondFile &file, BondList &list, std::int64_t &whole, int &tail)
 {
     list.clear();
     list.bond_next_record = 1;
@@ -351,13 +358,15 @@ Status read_bond_records(BondFile &file, BondList &list)
 
     file.note_loaded(); // before the read: a write after it makes the next check fail
     RecordFile &records = file.records();
-    auto counted = records.record_count(); // a trailing partial record is ignored
-    if (!counted) {
+    whole = 0;
+    tail = 0;
+    auto size = file.raw().size();
+    if (!size) {
         list.bond_next_record = 0;
         list.bond_capacity = 0;
-        return counted.status();
+        return size.status();
     }
-    const std::int64_t count = *counted;
+    const std::int64_t count = *size / kBondRecordSize; // a trailing partial record is kept aside
     if (count > kMaxBondRecords) {
         list.bond_next_record = 0;
         list.bond_capacity = 0;
@@ -365,6 +374,8 @@ Status read_bond_records(BondFile &file, BondList &list)
                             " records; a bond file can hold at most " + std::to_string(kMaxBondRecords) +
                             ". The file was not loaded.");
     }
+    whole = count;
+    tail = static_cast<int>(*size % kBondRecordSize);
     list.bond_capacity = static_cast<int>(count) + kCapacityMargin;
     if (count == 0)
         return Status::ok(); // bond_current stays -1
@@ -403,15 +414,20 @@ Status read_bond_records(BondFile &file, BondList &list)
 
 Status load_bond_file(BondFile &file, BondList &list)
 {
+    std::int64_t whole = 0;
+    int tail = 0;
+    Status st;
     try {
-        return read_bond_records(file, list);
+        st = read_bond_records(file, list, whole, tail);
     } catch (const std::bad_alloc &) {
         list.clear();
         list.bond_next_record = 0;
         list.bond_capacity = 0;
-        return Status::fail("There is not enough memory to load the bond file " + file.records().name() +
-                            ".");
+        st = Status::fail("There is not enough memory to load the bond file " + file.records().name() + ".");
     }
+    file.whole_records_ = st ? whole : 0;
+    file.partial_tail_ = st ? tail : 0;
+    return st;
 }
 
 } // namespace ee

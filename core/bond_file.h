@@ -153,20 +153,23 @@ public:
     // A file opened by the caller (a test puts a fault plan behind it): writable, unlocked.
     explicit BondFile(std::unique_ptr<RandomFile> file, std::filesystem::path path = {},
                       BondAccess access = BondAccess::Write);
-    // Opens the file. Write: for reading and writing, created empty when absent, and locked;
-    // while another holds its lock it is refused with the cause Busy ("FAMILY.BND is open in
-    // another EeVault window."). ReadOnly: read only, never created, not locked. Each file
-    // opened passes through wrap when one is given.
+    // Opens the file. Write: for reading and writing, created empty when absent (unless
+    // create is false), and locked; while another holds its lock it is refused with the
+    // cause Busy ("FAMILY.BND is open in another EeVault window."), and a file whose
+    // permission bits allow no writing with the cause NotWritable, for the superuser as well.
+    // ReadOnly: read only, never created, not locked. Each file opened passes through wrap
+    // when one is given.
     static Result<std::unique_ptr<BondFile>> open(const std::filesystem::path &path,
                                                   BondAccess access = BondAccess::Write,
-                                                  const FileWrapper &wrap = {});
+                                                  const FileWrapper &wrap = {}, bool create = true);
 
     bool read_only() const { return access_ == BondAccess::ReadOnly; }
     const std::filesystem::path &path() const { return path_; }
     Result<std::int64_t> size() { return records_.size(); }
     Status read(int record_no, BondRecord &out);
     // Writes the record where it belongs; refused past kMaxBondRecords, in a read-only file,
-    // and when the file changed since it was loaded.
+    // when the file changed since it was loaded, and past the last whole record of a file
+    // that ends in a partial one ("No bond can be added to FAMILY.BND: ...").
     Status write(int record_no, const BondRecord &r, Sync sync = Sync::Now);
     // Deletes the bond of a record: the record is read back, its serial turned to lower case
     // and its flag set to 'D'; every other byte, the reserved ones included, stays as read.
@@ -176,6 +179,11 @@ public:
     Status write_at(int record_no, std::span<const std::uint8_t> record, Sync sync = Sync::Now);
     // Puts every write so far on the disk.
     Status sync();
+
+    // The bytes after the last whole record when the file was last loaded (a file cut off
+    // in the middle of a record, or grown by another program): kept as they are, so a record
+    // is never added over them; 0 for a file of whole records.
+    int partial_tail() const { return partial_tail_; }
 
     // Ok while the file on disk is the one loaded; else the cause Changed, and `replaced`
     // tells that another file now stands at the path.
@@ -187,6 +195,7 @@ public:
     RandomFile &raw() { return records_.raw(); }
 
 private:
+    friend Status load_bond_file(BondFile &file, BondList &list);
     Status before_write();
     // Writes a record once before_write() let it, then takes the file's new stamp.
     Status put(int record_no, std::span<const std::uint8_t> record, Sync sync);
@@ -195,12 +204,15 @@ private:
     std::filesystem::path path_;
     BondAccess access_;
     FileStamp loaded_;
+    int partial_tail_ = 0;
+    std::int64_t whole_records_ = 0; // as loaded
 };
 
 // Reads the whole open file into the list and sets bond_last, bond_current,
 // bond_next_record, bond_capacity and the latest_* values. Records of any flag but 'N', and
 // records whose denomination is kDeletedDenom, are skipped. A file of more than
-// kMaxBondRecords records is refused and the list left empty.
+// kMaxBondRecords records is refused and the list left empty. Bytes after the last whole
+// record are left out of the list and kept in the file (partial_tail()).
 Status load_bond_file(BondFile &file, BondList &list);
 
 } // namespace ee

@@ -234,6 +234,9 @@ std::filesystem::path parent_of(const std::filesystem::path &path)
     return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
+bool writable_bits(const struct stat &st);
+Status read_only_refusal(const std::filesystem::path &path, const struct stat &st, std::string_view what);
+
 // Opens with the flags; for a file to be created, never through a dangling symbolic link.
 int open_for(const std::filesystem::path &path, int flags, OpenMode mode, bool &created, Status &refusal)
 {
@@ -308,6 +311,12 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     if (const char *what = not_a_file(st.st_mode)) {
         ::close(fd);
         return refused_type(shown, what);
+    }
+    // The permission bits decide for every user: the superuser, whom the system lets write
+    // anything, is refused a file made read-only as well.
+    if (mode != OpenMode::ReadOnly && !created && !writable_bits(st)) {
+        ::close(fd);
+        return read_only_refusal(path, st, "The file");
     }
     int fl = ::fcntl(fd, F_GETFL);
     if (fl >= 0)

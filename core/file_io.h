@@ -82,7 +82,8 @@ enum class OpenMode {
 // symbolic links form a loop." A symbolic link to nothing is never followed to create a
 // file: "Cannot create X: it is a symbolic link to Y, which does not exist." A file created
 // here has its directory entry put on the disk. A refusal of the system to write (no
-// permission, a read-only file system) has the cause NotWritable.
+// permission, a read-only file system) has the cause NotWritable, as has, for writing, a
+// file whose permission bits allow no writing (refuse_read_only's rule, the superuser's too).
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
 
 // True only when nothing is at the path: a symbolic link loop or a directory that cannot be

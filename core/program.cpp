@@ -332,10 +332,8 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
         if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
             return refused(printable(bond_file_name));
     }
-    for (const char *own :
-         {kRateFileName, kSettingsFileName, kOwnerFileName, "eevault.us1", kFixedRatesFileName})
-        if (stamp_of(path_of(own)).same_file(out))
-            return refused(own);
+    if (std::string own = own_file_other_than_bonds(out); !own.empty())
+        return refused(own);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -345,14 +343,43 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
     return Status::ok();
 }
 
+std::string partial_tail_notice(const std::string &name, int tail)
+{
+    return "The bond file " + name + " ends in " + std::to_string(tail) +
+           " bytes that are no whole record (a file cut off, or written by another program). Its whole "
+           "records are read; those bytes are kept as they are, so no bond can be added to the file.";
+}
+
+std::string Program::own_file_other_than_bonds(const FileStamp &file) const
+{
+    for (const char *own : kOwnFileNames)
+        if (stamp_of(path_of(own)).same_file(file))
+            return own;
+    return {};
+}
+
 Status Program::open_bond_file(const std::string &file_name, BondAccess access)
 {
-    auto f =
-        BondFile::open(path_of(file_name), access, access == BondAccess::Write ? wrap_files : FileWrapper{});
+    return open_bond_path(path_of(file_name), access, true);
+}
+
+Status Program::open_bond_path(const std::filesystem::path &path, BondAccess access, bool create)
+{
+    const std::string file_name = path.filename().string();
+    if (std::string own = own_file_other_than_bonds(stamp_of(path)); !own.empty())
+        return Status::fail(printable_path(path) + " is the program's own file " + own +
+                            ", not a bond file: nothing was read or written.");
+    auto f = BondFile::open(path, access, access == BondAccess::Write ? wrap_files : FileWrapper{}, create);
     if (!f) {
         if (f.status().cause() == Cause::Busy)
             return f.status().reworded(printable(upper(file_name)) + " " + f.status().reason());
         return f.status();
+    }
+    // Looked at again once open: what was opened decides.
+    if (auto opened = (*f)->raw().stamp(); opened) {
+        if (std::string own = own_file_other_than_bonds(*opened); !own.empty())
+            return Status::fail(printable_path(path) + " is the program's own file " + own +
+                                ", not a bond file: nothing was read or written.");
     }
     BondList list;
     auto st = load_bond_file(**f, list);
@@ -361,6 +388,8 @@ Status Program::open_bond_file(const std::string &file_name, BondAccess access)
     bond_file = std::move(*f);
     bonds = std::move(list);
     note_lock_kind(bond_file->raw().locked_by_lock_file());
+    if (const int tail = bond_file->partial_tail(); tail > 0)
+        notices_.push_back(partial_tail_notice(printable(upper(file_name)), tail));
     // The name the windows show and derive report names from: upper case, as bond file
     // names are, whatever the case of the file on disk ("family.bnd" reads FAMILY.BND).
     bond_file_name = upper(file_name);

@@ -18,6 +18,11 @@
 namespace ee {
 
 inline constexpr const char *kRateFileName = "eevault.rat";
+// The program's files in its directory other than bond files: the table, the settings, the
+// owners, the export settings (exchange's file, named here so that core can guard it) and the
+// fixed rates. No output and no bond ever goes into one of them.
+inline constexpr const char *kOwnFileNames[] = {kRateFileName, kSettingsFileName, kOwnerFileName, "eevault.us1",
+                                                kFixedRatesFileName};
 
 // The report lists the report window prepares for every report. Position 0 is not used.
 struct ReportLists {
@@ -30,6 +35,9 @@ struct ReportLists {
 
 // Everything the windows share for one run of the program. There is one per run (and as
 // many as a test likes); windows receive it by reference.
+// What the user is told of a bond file that ends in `tail` bytes that are no whole record.
+std::string partial_tail_notice(const std::string &name, int tail);
+
 class Program {
 public:
     explicit Program(std::filesystem::path dir = ".") : dir(std::move(dir)) {}
@@ -140,6 +148,11 @@ public:
     // refused with the cause Busy ("FAMILY.BND is open in another EeVault window.") while
     // another holds it. ReadOnly: for reading only. On failure nothing changes.
     Status open_bond_file(const std::string &file_name, BondAccess access = BondAccess::Write);
+    // The same for the file at exactly that path, in dir or elsewhere; with create false a
+    // file that is not there is never created. Only a bond file is opened: one of the
+    // program's other files (the table, the settings, owners, export settings or rates file,
+    // under any name or link) is refused, nothing read or written.
+    Status open_bond_path(const std::filesystem::path &path, BondAccess access, bool create);
     Status reload_bond_file();
     // What a bond write's failure means for the list: when the file changed on disk since it
     // was loaded, it is loaded again (opened again when another file took its place) and the
@@ -152,6 +165,9 @@ private:
     // `written`, refused with the cause Changed when it is no longer `expect`.
     ReplaceOptions writing(FileStamp &written, std::optional<FileStamp> expect = std::nullopt) const;
 
+    // The program's file that `file` is (the same file on disk), other than a bond file:
+    // "eevault.rat", or empty.
+    std::string own_file_other_than_bonds(const FileStamp &file) const;
     // Tells once that the file system keeps no locks, when a lock taken was a lock file.
     void note_lock_kind(bool by_lock_file);
 

@@ -384,21 +384,27 @@ TEST(BondFileWrite, RefusesRecordNumbersPast32767AndWritesNothing)
     EXPECT_NE(st.message().find("32767"), std::string::npos) << st.message();
 }
 
-TEST(BondFileWrite, NextRecordAfterAPartialTailGoesAfterTheLastWholeRecord)
+TEST(BondFileWrite, APartialTailIsKeptAndNoRecordIsAddedOverIt)
 {
     TempDir dir;
-    test::write_bytes(dir / "T.BND", with_tail(file_of({unsold("A              ", 50, 1, 1990)}), 30));
+    // 70 bytes: one whole record and 21 more.
+    const auto bytes = with_tail(file_of({unsold("A              ", 50, 1, 1990)}), 21);
+    test::write_bytes(dir / "T.BND", bytes);
     auto f = BondFile::open(dir / "T.BND");
     ASSERT_TRUE(f);
     BondList list;
     ASSERT_TRUE(load_bond_file(**f, list));
-    ASSERT_EQ(list.bond_next_record, 2);
-    ASSERT_TRUE((*f)->write(list.bond_next_record, bond_record("B", 75, 2, 1991)));
-    ASSERT_TRUE(load_bond_file(**f, list));
-    ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[1].serial, "B              ");
-    EXPECT_EQ(list[1].record_no, 2);
-    EXPECT_EQ(*(*f)->size(), 2 * kBondRecordSize);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ((*f)->partial_tail(), 21);
+    auto st = (*f)->write(list.bond_next_record, bond_record("B", 75, 2, 1991));
+    EXPECT_EQ(st.message(), "No bond can be added to T.BND: its last 21 bytes are no whole record, and they are "
+                            "kept as they are.");
+    EXPECT_EQ(test::read_bytes(dir / "T.BND"), bytes);
+    // Its whole records are written as any other's.
+    EXPECT_TRUE((*f)->mark_deleted(1));
+    EXPECT_EQ(test::read_bytes(dir / "T.BND").size(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin() + kBondRecordSize, bytes.end(),
+                           test::read_bytes(dir / "T.BND").begin() + kBondRecordSize));
 }
 
 TEST(BondFileWrite, ReportsADiskThatRefuses)

@@ -1,9 +1,12 @@
 #include "core/program.h"
 
+#include "tests/support/builders.h"
 #include "tests/support/bytes.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace ee;
 using ee::test::Bytes;
@@ -165,6 +168,52 @@ TEST(ProgramBondFile, AFailedOpenChangesNothing)
     ASSERT_EQ(prog.bonds.size(), 1);
     EXPECT_EQ(prog.bonds[0].serial, "KEEP           ");
     EXPECT_EQ(prog.bonds.bond_next_record, 2);
+}
+
+TEST(ProgramBondFile, OnlyABondFileIsOpenedAndAReadOnlyOneOnlyToBeRead)
+{
+    TempDir dir;
+    test::write_rate_table(dir.path());
+    Program prog(dir.path());
+    ASSERT_TRUE(prog.open_rate_table());
+    // The program's other files are no bond files, under any name.
+    std::filesystem::create_symlink(dir / kRateFileName, dir / "RATES.BND");
+    const auto table = test::read_bytes(dir / kRateFileName);
+    for (const char *name : {"eevault.rat", "EEVAULT.RAT", "RATES.BND"}) {
+        for (BondAccess access : {BondAccess::Write, BondAccess::ReadOnly}) {
+            auto st = prog.open_bond_file(name, access);
+            EXPECT_NE(st.message().find("is the program's own file eevault.rat, not a bond file"), std::string::npos)
+                << name << ": " << st.message();
+        }
+    }
+    EXPECT_EQ(test::read_bytes(dir / kRateFileName), table);
+    EXPECT_FALSE(prog.bond_file);
+
+    // Permission bits decide for the superuser as for anyone.
+    test::write_bond_file(dir / "LOCKED.BND", {test::bond_record("A1", 50, 1, 1990)});
+    ::chmod((dir / "LOCKED.BND").c_str(), 0444);
+    auto st = prog.open_bond_file("LOCKED.BND");
+    EXPECT_EQ(st.cause(), Cause::NotWritable);
+    EXPECT_EQ(st.message(), "The file LOCKED.BND is read-only (its permissions are r--r--r--): it was left as it is.");
+    ASSERT_TRUE(prog.open_bond_file("LOCKED.BND", BondAccess::ReadOnly));
+    EXPECT_TRUE(prog.bond_file_read_only());
+}
+
+TEST(ProgramBondFile, APartialTailIsToldOnceAtTheOpen)
+{
+    TempDir dir;
+    test::write_bond_file(dir / "CUT.BND", {test::bond_record("A1", 50, 1, 1990)});
+    std::filesystem::resize_file(dir / "CUT.BND", 70);
+    Program prog(dir.path());
+    ASSERT_TRUE(prog.open_bond_file("CUT.BND"));
+    EXPECT_EQ(prog.bonds.size(), 1);
+    EXPECT_EQ(prog.take_notices(),
+              std::vector<std::string>{"The bond file CUT.BND ends in 21 bytes that are no whole record (a file cut "
+                                       "off, or written by another program). Its whole records are read; those bytes "
+                                       "are kept as they are, so no bond can be added to the file."});
+    EXPECT_TRUE(prog.take_notices().empty());
+    ASSERT_TRUE(prog.reload_bond_file());
+    EXPECT_TRUE(prog.take_notices().empty());
 }
 
 TEST(ProgramBondFile, DenominationCheckOfTheCurrentBond)

@@ -86,6 +86,63 @@ TEST_F(ExchangeCli, ImportNeverCreatesABondFile)
     EXPECT_EQ(cli({"import", "FAMILY.BND"}).rc, 2);
 }
 
+TEST_F(ExchangeCli, ImportWritesOnlyIntoABondFileOfWholeRecords)
+{
+    test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");
+    test::write_text(dir / "eevault.own", "");
+    fs::create_symlink(dir / kRateFileName, dir / "LINK.BND");
+    fs::create_hard_link(dir / "eevault.own", dir / "OWNERS.BND");
+    const std::string cut = test::read_text(dir / "FAMILY.BND").substr(0, 21);
+    test::write_text(dir / "CUT.BND", test::read_text(dir / "FAMILY.BND") + cut);
+    struct Case {
+        const char *target;
+        const char *file; // what must stay as it was
+        const char *told;
+    };
+    for (const Case &c : {Case{"eevault.rat", kRateFileName, "is the program's own file eevault.rat, not a bond file"},
+                          Case{"EEVAULT.RAT", kRateFileName, "is the program's own file eevault.rat"},
+                          Case{"LINK.BND", kRateFileName, "is the program's own file eevault.rat"},
+                          Case{"OWNERS.BND", "eevault.own", "is the program's own file eevault.own"},
+                          Case{"eevault.own", "eevault.own", "is the program's own file eevault.own"},
+                          Case{"CUT.BND", "CUT.BND", "ends in 21 bytes that are no whole record"}}) {
+        SCOPED_TRACE(c.target);
+        const auto before = test::read_bytes(dir / c.file);
+        Outcome r = cli({"import", c.target, (caller / "bonds.txt").string()});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::read_bytes(dir / c.file), before);
+    }
+    // A bond file cut off is still read, and said to be.
+    Outcome r = cli({"bonds", "CUT.BND"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_NE(r.out.find("C100000001EE"), std::string::npos);
+    EXPECT_NE(r.err.find("ends in 21 bytes that are no whole record"), std::string::npos) << r.err;
+}
+
+TEST_F(ExchangeCli, ABondFileNamedByAPathIsThatFile)
+{
+    test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");
+    fs::create_directory(caller / "elsewhere");
+    test::write_bond_file(caller / "elsewhere" / "FAMILY.BND", {test::record("E100000001EE", 50, 1, 1995)});
+    const auto own = test::read_bytes(dir / "FAMILY.BND");
+    const std::string there = (caller / "elsewhere" / "FAMILY.BND").string();
+    Outcome r = cli({"import", there, (caller / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), own);
+    EXPECT_EQ(test::read_bytes(there).size(), 2u * kBondRecordSize);
+    r = cli({"bonds", there});
+    EXPECT_NE(r.out.find("E100000001EE"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("C100000001EE"), std::string::npos) << r.out;
+    // A path to nothing is refused and never created, in the program directory or beside it.
+    const std::string missing = (caller / "elsewhere" / "NEW.BND").string();
+    r = cli({"import", missing, (caller / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: no bond file " + missing + "\n");
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(dir / "NEW.BND"));
+}
+
 TEST_F(ExchangeCli, ExportWritesWhatTheSettingsSetUp)
 {
     exchange::ExportSettings s;
