@@ -33,7 +33,9 @@ Status print_document(const ReportInputs &in, platform::Printer &printer, const 
 
 Status print_value_or_interest(const ReportInputs &in, platform::Printer &printer, detail::Cells cells)
 {
-    return print_document(in, printer, kBondReportError, [&](PrintWriter &w) {
+    // The interest report names itself, as its confirmation does.
+    const char *lead = cells == detail::Cells::Interest ? kInterestReportError : kBondReportError;
+    return print_document(in, printer, lead, [&](PrintWriter &w) {
         return detail::ValueReport(in, w, cells, detail::Layout::Printed).write();
     });
 }

@@ -11,6 +11,8 @@
 namespace ee::reports {
 
 inline constexpr const char *kBondReportError = "An error was encountered trying to print the Bond Report:";
+inline constexpr const char *kInterestReportError =
+    "An error was encountered trying to print the Interest Report:";
 inline constexpr const char *kSoldReportError =
     "An error was encountered trying to print the Sold Bond Report:";
 inline constexpr const char *kFontHint = "Check User Options panel for valid font and fontsize.";

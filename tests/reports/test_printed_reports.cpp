@@ -180,6 +180,10 @@ TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)
               "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid "
               "property value\n\nCheck User Options panel for valid font and fontsize.");
     EXPECT_TRUE(printer.pages().empty());
+    // Each report names itself.
+    EXPECT_TRUE(print(print_interest_report, months({0}))
+                    .message()
+                    .starts_with("An error was encountered trying to print the Interest Report:\n"));
 
     printer = RecordingPrinter();
     printer.fail_text_at(5, {482, "Printer error"});

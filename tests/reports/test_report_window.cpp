@@ -336,11 +336,10 @@ private slots:
         t->dialogs.expect_message(Answer::Ok);
         click_go(*w);
         QCOMPARE(t->dialogs.asked.size(), std::size_t(1));
-        QCOMPARE(
-            t->dialogs.last().text,
-            std::string(
-                "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid property "
-                "value\n\nCheck User Options panel for valid font and fontsize."));
+        QCOMPARE(t->dialogs.last().text,
+                 std::string("An error was encountered trying to print the Interest Report:\n\n\nError was "
+                             "Invalid property "
+                             "value\n\nCheck User Options panel for valid font and fontsize."));
         QCOMPARE(t->dialogs.last().icon, Icon::Stop);
         EXPECT_NO_SURPRISES(*t);
     }
