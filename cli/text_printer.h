@@ -19,6 +19,8 @@ public:
     explicit TextPrinter(int lines_per_page) : lines_per_page_(lines_per_page) {}
     bool available() override { return true; }
     std::vector<std::string> font_list() override { return {}; }
+    // Text takes any font: the lines are the same in every one.
+    platform::PrintError check_font(const std::string &, int) override { return {}; }
     platform::PrintError begin_document(const std::string &, int) override { return {}; }
     int lines_per_page() override { return lines_per_page_; }
     platform::PrintError text_at(int column, std::string_view text) override;

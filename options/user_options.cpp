@@ -170,6 +170,16 @@ std::optional<SaveRefusal> check_save(const OptionsForm &f)
     return std::nullopt;
 }
 
+std::optional<SaveRefusal> check_printer_font(const OptionsForm &f, platform::Printer &printer)
+{
+    if (!f.font_enabled)
+        return std::nullopt;
+    const platform::PrintError e = printer.check_font(f.font, font_size_of(f.font_size));
+    if (e.ok())
+        return std::nullopt;
+    return SaveRefusal{e.text, "Combo1"};
+}
+
 std::string upper_file_name(std::string_view path)
 {
     std::size_t slash = path.rfind('/');

@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "core/settings.h"
+#include "platform/printer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -105,6 +106,10 @@ struct SaveRefusal {
     std::string focus;
 };
 std::optional<SaveRefusal> check_save(const OptionsForm &f);
+// SAVE's check of the printer font, after check_save: a font the printer would refuse (one
+// not installed, a size it cannot print) is refused now, with the printer's own words,
+// rather than saved and refused only when a report prints.
+std::optional<SaveRefusal> check_printer_font(const OptionsForm &f, platform::Printer &printer);
 
 // An ASCII report name as SAVE stores it: the file name after the last "/" in upper case,
 // the folders as typed (upper-casing them would name another folder).

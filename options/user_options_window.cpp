@@ -368,6 +368,10 @@ void UserOptionsWindow::save()
         refuse(refusal->message, refusal->focus);
         return;
     }
+    if (auto refusal = check_printer_font(f, s_.printer)) {
+        refuse(refusal->message, refusal->focus);
+        return;
+    }
     const Settings before = p_.settings;
     p_.settings = settings_from_form(f, before, colours_);
     if (Status st = p_.save_settings(); !st) {

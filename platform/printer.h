@@ -25,6 +25,9 @@ public:
     // False when no printer can be reached (reading any property fails).
     virtual bool available() = 0;
     virtual std::vector<std::string> font_list() = 0;
+    // What begin_document would say of this font and size, without starting anything: no
+    // error, or 380 with the reason, as printing would give it.
+    virtual PrintError check_font(const std::string &font_name, int font_size) = 0;
     // Starts a document in this font, or says why not (380 for a name or size the printer rejects).
     virtual PrintError begin_document(const std::string &font_name, int font_size) = 0;
     // Lines that fit on one page in the document's font.

@@ -182,17 +182,23 @@ void QtPrinter::measure(QPrinter &printer)
     lines_per_page_ = std::max(int(std::floor(printer.height() / line_height_)), 1);
 }
 
-PrintError QtPrinter::begin_document(const std::string &font_name, int font_size)
+PrintError QtPrinter::check_font(const std::string &font_name, int font_size)
 {
-    if (!available())
-        return printer_error("no printer is installed");
+    return font_of(font_name, font_size).error;
+}
+
+QtPrinter::FontChoice QtPrinter::font_of(const std::string &font_name, int font_size) const
+{
     const auto family = resolve_font_family(font_name);
     if (!family)
-        return {kInvalidPropertyValue,
-                "Invalid property value: no font named \"" + font_name + "\" is installed"};
+        return FontChoice{{kInvalidPropertyValue,
+                           "Invalid property value: no font named \"" + font_name + "\" is installed"},
+                          QFont()};
     if (font_size < 1 || font_size > 144)
-        return {kInvalidPropertyValue, "Invalid property value: font size " + std::to_string(font_size) +
-                                           " is not between 1 and 144"};
+        return FontChoice{
+            {kInvalidPropertyValue,
+             "Invalid property value: font size " + std::to_string(font_size) + " is not between 1 and 144"},
+            QFont()};
     // The font the document is printed in must be the one the setting names (or its
     // stand-in): should the font system offer another, the report would print in a font
     // nobody chose, so the name is refused as the printer refuses a font it has not.
@@ -200,9 +206,22 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
     font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
     const QString used = plain_family(QFontInfo(font).family());
     if (used.compare(*family, Qt::CaseInsensitive) != 0)
-        return {kInvalidPropertyValue,
-                "Invalid property value: the font \"" + family->toStdString() + "\" for \"" + font_name +
-                    "\" cannot be used (the font system offers \"" + used.toStdString() + "\" in its place)"};
+        return FontChoice{{kInvalidPropertyValue, "Invalid property value: the font \"" +
+                                                      family->toStdString() + "\" for \"" + font_name +
+                                                      "\" cannot be used (the font system offers \"" +
+                                                      used.toStdString() + "\" in its place)"},
+                          QFont()};
+    return {{}, font};
+}
+
+PrintError QtPrinter::begin_document(const std::string &font_name, int font_size)
+{
+    if (!available())
+        return printer_error("no printer is installed");
+    const FontChoice chosen = font_of(font_name, font_size);
+    if (!chosen.error.ok())
+        return chosen.error;
+    const QFont &font = chosen.font;
     if (job_) // a document left open by a failed report is finished before the next one
         end_document();
 

@@ -36,6 +36,7 @@ public:
 
     bool available() override { return destination_ != Destination::None; }
     std::vector<std::string> font_list() override;
+    PrintError check_font(const std::string &font_name, int font_size) override;
     PrintError begin_document(const std::string &font_name, int font_size) override;
     int lines_per_page() override;
     PrintError text_at(int column, std::string_view text) override;
@@ -52,6 +53,12 @@ public:
 
 private:
     struct Job;
+    // The font a document in this name and size prints in, or why there is none.
+    struct FontChoice {
+        PrintError error;
+        QFont font;
+    };
+    FontChoice font_of(const std::string &font_name, int font_size) const;
     std::filesystem::path next_pdf_path() const;
     void measure(QPrinter &printer);
 

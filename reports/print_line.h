@@ -80,6 +80,7 @@ public:
     explicit TextFilePrinter(OutputFile &file) : file_(file) {}
     bool available() override { return true; }
     std::vector<std::string> font_list() override { return {}; }
+    platform::PrintError check_font(const std::string &, int) override { return {}; } // a file has no font
     platform::PrintError begin_document(const std::string &, int) override { return error_; }
     int lines_per_page() override { return 0; }
     platform::PrintError text_at(int column, std::string_view text) override;

@@ -102,10 +102,8 @@ RecordingPrinter::Document *RecordingPrinter::open_document()
     return &documents_.back();
 }
 
-PrintError RecordingPrinter::begin_document(const std::string &font_name, int font_size)
+PrintError RecordingPrinter::font_error(const std::string &font_name, int font_size) const
 {
-    if (!is_available)
-        return {482, "Printer error: no printer is installed"};
     if (rejecting_)
         return {kInvalidPropertyValue, reject_text_};
     if (check_fonts) {
@@ -116,6 +114,21 @@ PrintError RecordingPrinter::begin_document(const std::string &font_name, int fo
             return {kInvalidPropertyValue, "Invalid property value: font size " + std::to_string(font_size) +
                                                " is outside 1 to 144"};
     }
+    return {};
+}
+
+PrintError RecordingPrinter::check_font(const std::string &font_name, int font_size)
+{
+    ++check_font_calls;
+    return font_error(font_name, font_size);
+}
+
+PrintError RecordingPrinter::begin_document(const std::string &font_name, int font_size)
+{
+    if (!is_available)
+        return {482, "Printer error: no printer is installed"};
+    if (PrintError e = font_error(font_name, font_size); !e.ok())
+        return e;
     if (open_document())
         flush_line();
     Document d;

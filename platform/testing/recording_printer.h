@@ -44,6 +44,7 @@ public:
 
     bool available() override { return is_available; }
     std::vector<std::string> font_list() override;
+    PrintError check_font(const std::string &font_name, int font_size) override;
     PrintError begin_document(const std::string &font_name, int font_size) override;
     int lines_per_page() override
     {
@@ -70,6 +71,7 @@ public:
     int new_page_calls = 0;
     int end_document_calls = 0;
     int lines_per_page_calls = 0;
+    int check_font_calls = 0;
 
     void reset(); // forgets documents, counters and failures; keeps the settings above
 
@@ -79,6 +81,7 @@ private:
         PrintError error;
     };
     PrintError check(Failure &f, int call) const;
+    PrintError font_error(const std::string &font_name, int font_size) const;
     void flush_line();
     Document *open_document();
 

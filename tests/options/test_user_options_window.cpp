@@ -275,18 +275,33 @@ private slots:
         EXPECT_NO_SURPRISES(h->t);
     }
 
-    void aFontThePrinterLacksIsSavedUnchanged()
+    // A font the printer would refuse is refused at SAVE in the printer's words, rather than
+    // saved as OPTIONS SAVED and refused only when a report prints.
+    void aFontThePrinterLacksIsRefusedAtSave()
     {
         Settings s = default_settings();
         s.printer_font_name = "Lucida Console";
         h->d.write_settings(s);
+        const Bytes before = settings_file();
         h->open();
         QCOMPARE(combo("Combo1")->currentText(), QString("Lucida Console"));
+        h->t.dialogs.expect_message(platform::Answer::Ok);
+        click("savebutton");
+        QCOMPARE(
+            h->t.dialogs.message_texts(),
+            std::vector<std::string>{"Invalid property value: the printer has no font \"Lucida Console\""});
+        QCOMPARE(h->t.dialogs.last().icon, Icon::Stop);
+        QCOMPARE(h->t.dialogs.beeps, 1);
+        QCOMPARE(auditmsg(), QString());
+        QCOMPARE(settings_file(), before);
+        QVERIFY(combo("Combo1")->hasFocus());
+        // An installed font saves.
+        combo("Combo1")->setEditText("Courier New");
         click("savebutton");
         QCOMPARE(auditmsg(), QString("OPTIONS SAVED"));
         Settings back;
         QVERIFY(load_settings(h->d.path(kSettingsFileName), back));
-        QCOMPARE(back.printer_font_name, std::string("Lucida Console"));
+        QCOMPARE(back.printer_font_name, std::string("Courier New"));
         EXPECT_NO_SURPRISES(h->t);
     }
 

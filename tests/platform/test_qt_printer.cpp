@@ -108,7 +108,11 @@ void TestQtPrinter::rejects_fonts_and_sizes_with_380()
     QFETCH(QString, font);
     QFETCH(int, size);
     QtPrinter p(QtPrinter::Destination::Pdf, file("rejected.pdf"));
+    // The check before a document (SAVE of the user options) says what printing says.
+    const PrintError checked = p.check_font(font.toStdString(), size);
     const PrintError e = p.begin_document(font.toStdString(), size);
+    QCOMPARE(checked.number, e.number);
+    QCOMPARE(checked.text, e.text);
     QCOMPARE(e.number, kInvalidPropertyValue);
     QVERIFY(e.text.find("Invalid property value") != std::string::npos);
     QVERIFY(!std::filesystem::exists(file("rejected.pdf")));
@@ -140,6 +144,7 @@ void TestQtPrinter::every_listed_font_is_accepted()
     for (const auto &f : fonts) {
         QVERIFY2(f.find('[') == std::string::npos, f.c_str());
         QCOMPARE(std::count(fonts.begin(), fonts.end(), f), 1);
+        QVERIFY2(p.check_font(f, 10).ok(), f.c_str());
         const PrintError e = p.begin_document(f, 10);
         QVERIFY2(e.ok(), (f + ": " + e.text).c_str());
         QVERIFY(p.end_document().ok());
