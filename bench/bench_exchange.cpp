@@ -77,7 +77,8 @@ void BM_ExportCustom(benchmark::State &state)
         ee::exchange::set_month(f, k, true, ctx);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto text = ee::exchange::export_text(f, ee::exchange::ExportSource{p.bonds, p.rate, p.period, true});
+        auto text =
+            ee::exchange::export_text(f, ee::exchange::ExportSource{p.bonds, ee::value_tables(p), true});
         if (!text) {
             state.SkipWithError("the export was refused");
             break;

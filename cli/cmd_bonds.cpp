@@ -1,9 +1,9 @@
 #include "cli/cmd_worth.h"
 #include "cli/commands.h"
 
-#include "core/accrual_value.h"
 #include "core/money.h"
 #include "core/text.h"
+#include "core/valuation.h"
 
 #include <ostream>
 
@@ -38,21 +38,17 @@ int cmd_value(Context &ctx, const Args &args)
     int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
-    Valuation v;
-    if (p.period.offset_of(month, year) >= 0) {
-        p.bonds.bond_current = i;
-        p.value_month = month;
-        p.value_year = year;
-        v = p.compute_bond_value();
-    } else {
-        // Outside the table's period a bond issued from May 2005 is valued from its fixed
-        // rate, and any other bond has no value.
-        auto rates = fixed_rates_for(p, p.bonds[i]);
-        if (!rates)
-            return refuse(ctx, rates.message());
-        v = value_from_table_or_rate(p.rate, p.period, p.bonds[i], month, year, *rates).valuation;
-    }
-    ctx.out << format_plain(v.amount) << '\t' << format_plain(v.interest) << '\n';
+    // Within the table's period its entry values the bond; outside it a bond issued from May
+    // 2005 is valued from its fixed rate, and any other bond has no value.
+    const Bond &b = p.bonds[i];
+    const bool in_period = p.period.offset_of(month, year) >= 0;
+    if (!in_period)
+        if (Status st = load_fixed_rates_for(p, b); !st)
+            return refuse(ctx, st.message());
+    const BondValue v =
+        Valuer(value_tables(p))
+            .value({b, {year, month}, in_period ? ValueBasis::TableEntry : ValueBasis::TableOrRate});
+    ctx.out << format_plain(v.value) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;
 }
 

@@ -35,7 +35,7 @@ int cmd_export(Context &ctx, const Args &args)
     const std::filesystem::path target =
         out ? std::filesystem::path(*out) : exchange::export_path(form, p.dir);
     const auto text =
-        exchange::export_text(form, exchange::ExportSource{p.bonds, p.rate, p.period, ectx.bond_file_open});
+        exchange::export_text(form, exchange::ExportSource{p.bonds, value_tables(p), ectx.bond_file_open});
     if (!text)
         return refuse(ctx, text.message());
     if (auto own = p.refuse_own_file(target, "The export file"); !own)

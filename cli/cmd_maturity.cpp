@@ -35,16 +35,15 @@ int cmd_maturity(Context &ctx, const Args &args)
     const Program &p = ctx.program;
     std::vector<int> file_order(static_cast<std::size_t>(p.bonds.size()));
     std::iota(file_order.begin(), file_order.end(), 0);
-    const auto rows = maturity_rows(p.bonds, file_order, within, p.rate, p.period,
-                                    {p.today.year, p.today.month}, p.fixed_rates);
+    const auto rows =
+        maturity_rows(p.bonds, file_order, within, value_tables(p), {p.today.year, p.today.month});
     ctx.out << "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\n";
     for (const MaturityRow &r : rows) {
         const Bond &b = p.bonds[r.index];
-        const bool valued = r.worth.kind == CurrentWorth::Kind::Value;
         ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t'
                 << year_month_text({b.issue_year, b.issue_month}) << '\t' << year_month_text(r.final_maturity)
                 << '\t' << r.months_left << '\t'
-                << (valued ? format_plain(r.worth.valuation.amount) : std::string(no_value_text(r.worth)))
+                << (r.worth.has_value() ? format_plain(r.worth.value) : std::string(no_value_text(r.worth)))
                 << '\n';
     }
     return kExitOk;

@@ -1,20 +1,20 @@
 #include "cli/cmd_worth.h"
 
 #include "cli/commands.h"
-#include "core/accrual_value.h"
 #include "core/maturity.h"
 #include "core/money.h"
 #include "core/text.h"
+#include "core/valuation.h"
 
 #include <ostream>
 
 namespace ee::cli {
 
-Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b)
+Status load_fixed_rates_for(Program &p, const Bond &b)
 {
     if (!fixed_rate_period_of(b.issue_month, b.issue_year))
-        return FixedRates{};
-    return load_fixed_rates(p.dir);
+        return Status::ok();
+    return p.load_fixed_rates();
 }
 
 int cmd_worth(Context &ctx, const Args &args)
@@ -32,15 +32,14 @@ int cmd_worth(Context &ctx, const Args &args)
         return refuse(ctx, month_year_text({year, month}) + " is before the issue month " +
                                month_year_text({b.issue_year, b.issue_month}) + " of bond " +
                                trim_right(b.serial));
-    auto rates = fixed_rates_for(p, b);
-    if (!rates)
-        return refuse(ctx, rates.message());
-    const SourcedValuation v = value_from_table_or_rate(p.rate, p.period, b, month, year, *rates);
-    if (v.source == ValueSource::None) {
+    if (Status st = load_fixed_rates_for(p, b); !st)
+        return refuse(ctx, st.message());
+    const BondValue v = Valuer(value_tables(p)).value({b, {year, month}, ValueBasis::TableOrRate});
+    if (!v.has_value()) {
         ctx.out << "No Table\n";
         return kExitOk;
     }
-    ctx.out << format_plain(v.valuation.amount) << '\t' << format_plain(v.valuation.interest) << '\t'
+    ctx.out << format_plain(v.value) << '\t' << format_plain(v.interest) << '\t'
             << (v.source == ValueSource::Table ? "table" : "computed") << '\n';
     return kExitOk;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cli/commands.h"
-#include "core/fixed_rates.h"
+#include "core/bond_file.h"
+#include "core/program.h"
+#include "core/status.h"
 
 namespace ee::cli {
 
@@ -10,9 +12,9 @@ namespace ee::cli {
 // neither gives one. Needs the table; it takes the arguments of `value`.
 int cmd_worth(Context &ctx, const Args &args);
 
-// The rates in use for valuing b, read from the program directory only for a bond that can
-// have a fixed rate (none otherwise), so that a damaged rates file does not stand in the way
+// Reads the rates in use for valuing b from the program directory into the program, only for
+// a bond that can have a fixed rate, so that a damaged rates file does not stand in the way
 // of valuing older bonds from the table.
-Result<FixedRates> fixed_rates_for(const Program &p, const Bond &b);
+Status load_fixed_rates_for(Program &p, const Bond &b);
 
 } // namespace ee::cli

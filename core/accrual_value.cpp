@@ -109,25 +109,4 @@ std::optional<std::vector<Cents>> FixedRateMonths::operator()(const Bond &b, Yea
     return months_of(b, first, count, [this, s](int m) { return value_25(*s, m); });
 }
 
-SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,
-                                          int month, int year, const FixedRates &rates)
-{
-    SourcedValuation out;
-    if (b.deleted())
-        return out;
-    if (period.offset_of(month, year) >= 0) {
-        Valuation v = value_bond(table, period, b.issue_month, b.issue_year, b.denom, month, year);
-        if (v.amount > 0) {
-            out.valuation = v;
-            out.source = ValueSource::Table;
-            return out;
-        }
-    }
-    if (auto c = fixed_rate_value(b, month, year, rates)) {
-        out.valuation = Valuation{*c, subtract_cents(*c, purchase_price_cents(b.denom))};
-        out.source = ValueSource::Computed;
-    }
-    return out;
-}
-
 } // namespace ee

@@ -1,7 +1,7 @@
 #pragma once
 
-// Valuing a bond from its fixed rate, for any month up to its final maturity, and the
-// choice between the redemption table and the fixed rate.
+// Valuing a bond from its fixed rate, for any month up to its final maturity. The choice
+// between the redemption table and the fixed rate is the valuation's (core/valuation.h).
 
 #include "core/bond_file.h"
 #include "core/fixed_rates.h"
@@ -52,17 +52,5 @@ private:
     // Per schedule, value_25 by months after issue; -1 where not yet worked out.
     std::unordered_map<const AccrualSchedule *, std::vector<Cents>> value_25_;
 };
-
-enum class ValueSource { None, Table, Computed };
-
-struct SourcedValuation {
-    Valuation valuation; // amount 0 when the source is None
-    ValueSource source = ValueSource::None;
-};
-
-// The table's value when the table's period holds (month, year) and gives the bond a value,
-// else the fixed rate's value when it gives one, else none.
-SourcedValuation value_from_table_or_rate(const RateTable &table, const Period &period, const Bond &b,
-                                          int month, int year, const FixedRates &rates);
 
 } // namespace ee

@@ -13,28 +13,6 @@ std::filesystem::path Program::path_of(std::string_view file_name) const
     return find_file_nocase(dir, file_name);
 }
 
-Valuation Program::compute_bond_value()
-{
-    value_amount = 0;
-    value_interest = 0;
-    int i = bonds.bond_current;
-    if (i < 0 || i >= bonds.size() || bonds[i].deleted())
-        return {};
-    const Bond &b = bonds[i];
-    Valuation v = value_bond(rate, period, b.issue_month, b.issue_year, b.denom, value_month, value_year);
-    value_amount = to_stored(v.amount);
-    value_interest = to_stored(v.interest);
-    return v;
-}
-
-Cents Program::purchase_price() const
-{
-    int i = bonds.bond_current;
-    if (i < 0 || i >= bonds.size())
-        return 0;
-    return purchase_price_cents(bonds[i].denom);
-}
-
 bool Program::denomination_valid() const
 {
     int i = bonds.bond_current;

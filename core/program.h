@@ -68,12 +68,6 @@ public:
     RateTable rate;
     Period period;
 
-    // compute_bond_value's inputs and outputs.
-    int value_year = 0;
-    int value_month = 0;
-    float value_amount = 0;
-    float value_interest = 0;
-
     // The fixed rates of the bonds issued from May 2005 on: the shipped ones until
     // load_fixed_rates() reads eevault.rts over them.
     FixedRates fixed_rates = shipped_fixed_rates();
@@ -82,10 +76,6 @@ public:
     OwnerTable owners;
     ReportLists reports;
 
-    // Values the bond at bonds.bond_current for (value_month, value_year).
-    Valuation compute_bond_value();
-    // Purchase price of the bond at bonds.bond_current.
-    Cents purchase_price() const;
     bool denomination_valid() const;
 
     void set_today(const Date &d); // also last_offered_year and today_day_number

@@ -287,9 +287,9 @@ void ExportWindow::export_file()
     std::string refused; // an amount the file cannot hold
     {
         platform::BusyCursor busy(services_.dialogs);
-        const auto text = export_text(
-            form_, ExportSource{program_.bonds, program_.rate, program_.period, ctx_.bond_file_open},
-            [this](const char *s) { set_status(s); });
+        const auto text =
+            export_text(form_, ExportSource{program_.bonds, value_tables(program_), ctx_.bond_file_open},
+                        [this](const char *s) { set_status(s); });
         if (!text)
             refused = text.message();
         while (text) {

@@ -7,13 +7,13 @@
 #include "core/text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace ee::exchange {
 
 namespace {
 
 constexpr const char *kCrLf = "\r\n";
-constexpr Cents kShare = 2500; // a $50 share bought at half its face value
 
 std::string date_key(const Bond &b)
 {
@@ -92,7 +92,7 @@ Result<std::string> custom_lines(const ExportForm &f, const std::vector<int> &or
     out.reserve(order.size() * static_cast<std::size_t>(16 + 12 * last));
     for (int index : order) {
         const Bond &b = bonds[index];
-        const BondValues v = bond_values(b, src.rate, share_values(f));
+        const BondValues v = bond_values(b, src.tables, share_values(f));
         Status refused;
         auto amounts = [&](const std::array<Cents, 6> &a, const char *what) {
             std::string t;
@@ -101,7 +101,7 @@ Result<std::string> custom_lines(const ExportForm &f, const std::vector<int> &or
                     continue;
                 const Cents c = a[static_cast<std::size_t>(k)];
                 if (!in_range(c) && !holds_stars(f) && refused)
-                    refused = bond_out_of_range(f, b, what, period_month(src.period, k));
+                    refused = bond_out_of_range(f, b, what, period_month(src.tables.period, k));
                 if (!t.empty())
                     t += delim;
                 t += export_amount(c);
@@ -208,22 +208,24 @@ std::vector<int> export_order(const BondList &bonds, SortKey key, Direction dire
     return sorted(std::move(text_keys), std::move(order), direction);
 }
 
-BondValues bond_values(const Bond &b, const RateTable &rate, bool share)
+BondValues bond_values(const Bond &b, const ValueTables &tables, bool share)
 {
     BondValues v;
-    const Cents purchase = share ? kShare : purchase_price_cents(b.denom);
-    const bool in_table =
-        b.issue_year <= rate.rate_last_issue_year && b.issue_month >= 1 && b.issue_month <= 12;
+    // A share is valued as the $50 bond of the bond's issue.
+    std::optional<Bond> share_bond;
+    if (share) {
+        share_bond.emplace();
+        share_bond->issue_month = b.issue_month;
+        share_bond->issue_year = b.issue_year;
+        share_bond->denom = 50;
+    }
+    const Bond &valued = share ? *share_bond : b;
+    const Valuer valuer(tables);
     for (int k = 0; k < 6; ++k) {
-        const float entry =
-            in_table ? rate.rate_table(b.issue_year - kFirstIssueYear, b.issue_month - 1 + 12 * k) : 0;
-        Cents value = purchase;
-        if (!std::isfinite(entry))
-            value = kOutOfRange; // damage, shown as such rather than as no value
-        else if (entry > 0)
-            value = share ? cents_of(entry) : scaled_cents(entry, b.denom);
+        const BondValue in_month = valuer.value({valued, tables.period.month_at(k), ValueBasis::Report});
+        const Cents value = in_month.has_value() ? in_month.value : in_month.purchase_price;
         v.value[static_cast<std::size_t>(k)] = value;
-        v.interest[static_cast<std::size_t>(k)] = subtract_cents(value, purchase);
+        v.interest[static_cast<std::size_t>(k)] = subtract_cents(value, in_month.purchase_price);
     }
     return v;
 }
@@ -241,7 +243,7 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
             status(s);
     };
     const int k = chosen_month(f);
-    const YearMonth ym = period_month(src.period, k);
+    const YearMonth ym = period_month(src.tables.period, k);
 
     auto issue_out_of_range = [&](const IssuePrice &p) {
         return Status::fail("The redemption table's value for " + month_year_text({p.year, p.month}) +
@@ -253,7 +255,7 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     if (f.interface_index == kQuickenSpecial) {
         tell(export_msg::formatting);
         std::string out;
-        for (const IssuePrice &p : issue_prices(src.rate, k)) {
+        for (const IssuePrice &p : issue_prices(src.tables.rate, k)) {
             if (!in_range(p.price))
                 return issue_out_of_range(p);
             out += symbol_of(p.year, p.month) + "  " + export_amount(p.price) + "  " + f.date_text + kCrLf;
@@ -278,14 +280,15 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     if (src.bond_file_open) {
         for (int index : order) {
             const Bond &b = src.bonds[index];
-            const Cents price = bond_values(b, src.rate, share_values(f)).value[static_cast<std::size_t>(k)];
+            const Cents price =
+                bond_values(b, src.tables, share_values(f)).value[static_cast<std::size_t>(k)];
             if (!in_range(price))
                 return bond_out_of_range(f, b, "value", ym);
             prices.push_back(
                 {f.symbol ? symbol_of(b.issue_year, b.issue_month) : trim_right(b.serial), price});
         }
     } else {
-        for (const IssuePrice &p : issue_prices(src.rate, k)) {
+        for (const IssuePrice &p : issue_prices(src.tables.rate, k)) {
             if (!in_range(p.price))
                 return issue_out_of_range(p);
             prices.push_back({symbol_of(p.year, p.month), p.price});
@@ -296,8 +299,8 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
     if (f.interface_index == kQifPrices) {
         // Dated the 15th: a day over 12 tells a reader that guesses the order of day and month
         // from the file's dates (KMyMoney, GnuCash) that the month comes first.
-        const std::string date = last_two_digits(ym.month) + "/" + std::to_string(kQifPriceDay) + "/" +
-                                 std::to_string(ym.year);
+        const std::string date =
+            last_two_digits(ym.month) + "/" + std::to_string(kQifPriceDay) + "/" + std::to_string(ym.year);
         out = std::string("!Type:Prices") + kCrLf;
         for (const Price &p : prices)
             out +=
@@ -308,8 +311,8 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
         const std::string date = std::to_string(ym.year) + "-" + last_two_digits(ym.month) + "-01";
         out = std::string(kCsvPricesHeading) + kCrLf;
         for (const Price &p : prices)
-            out += date + "," + format_plain(p.price) + "," + csv_field(p.symbol) + "," + kCsvPriceNamespace + "," +
-                   kCsvPriceCurrency + kCrLf;
+            out += date + "," + format_plain(p.price) + "," + csv_field(p.symbol) + "," + kCsvPriceNamespace +
+                   "," + kCsvPriceCurrency + kCrLf;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "core/bond_file.h"
 #include "core/money.h"
 #include "core/rate_table.h"
+#include "core/valuation.h"
 #include "exchange/export_form.h"
 
 #include <array>
@@ -26,8 +27,7 @@ inline constexpr int kQifPriceDay = 15;
 // What the export reads from the program state.
 struct ExportSource {
     const BondList &bonds;
-    const RateTable &rate;
-    const Period &period;
+    ValueTables tables;
     bool bond_file_open = false;
 };
 
@@ -44,7 +44,7 @@ struct BondValues {
     std::array<Cents, 6> value{};
     std::array<Cents, 6> interest{};
 };
-BondValues bond_values(const Bond &b, const RateTable &rate, bool share);
+BondValues bond_values(const Bond &b, const ValueTables &tables, bool share);
 
 // "######.00" without its leading blanks: no forced integer digit (0.5 gives ".50"); an
 // out-of-range amount is "******", as in the program's other delimited output.

@@ -109,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (sequence != 3)
             continue;
         const FixedRates rates;
-        reports::ReportInputs in{bonds,  lists, table(),           period, settings,
-                                 owners, rates, Date{1995, 12, 4}, {}};
+        reports::ReportInputs in{bonds, lists, {table(), period, rates}, settings, owners, Date{1995, 12, 4},
+                                 {}};
         in.months.fill(true);
         std::string text;
         const reports::OutputOpener memory = fuzz::memory_outputs(text);

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     EE_FUZZ_CHECK(decode_export_settings(encode_export_settings(kept)).is_ok());
     if (!export_refusal(form, true)) {
         // An amount too large for its field refuses the export; any other text ends its lines.
-        const auto text = export_text(form, ExportSource{bonds, rate, period, true});
+        const FixedRates rates;
+        const auto text = export_text(form, ExportSource{bonds, {rate, period, rates}, true});
         EE_FUZZ_CHECK(!text || text.value().empty() || text.value().back() == '\n');
     }
     return 0;

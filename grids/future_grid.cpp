@@ -3,13 +3,16 @@
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
+#include "core/valuation.h"
 #include "grids/grid_builders.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace ee::grids {
 
@@ -111,7 +114,10 @@ void build_future(const Program &p, GridReport &r)
     pr.base = month - 1;
     const int base = pr.base;
     const ReportLists &l = p.reports;
-    const int last_issue_year = p.rate.rate_last_issue_year;
+    const Valuer valuer(value_tables(p));
+    std::array<YearMonth, 6> months;
+    for (int k = 0; k < 6; ++k)
+        months[static_cast<std::size_t>(k)] = p.period.month_at(k);
     // Bonds valued by their fixed rate: those of one issue month and denomination have the
     // same values, so each such group is valued once and its cents summed exactly.
     struct FixedGroup {
@@ -119,13 +125,29 @@ void build_future(const Program &p, GridReport &r)
         long long count = 0;
     };
     std::map<std::tuple<int, int, int>, FixedGroup> fixed_groups;
+    // The other bonds' dollars in each month of the period, worked out once for each issue
+    // month and denomination and added bond by bond. A month without a value counts the
+    // purchase price. An out-of-range value is infinity in dollars: every month it reaches
+    // shows stars.
+    std::unordered_map<std::uint64_t, std::array<double, 6>> class_worths;
+    auto class_worth = [&](const Bond &b) -> const std::array<double, 6> & {
+        auto [it, added] = class_worths.try_emplace(same_value_key(b));
+        if (added)
+            for (int k = 0; k < 6; ++k) {
+                const BondValue v =
+                    valuer.value({b, months[static_cast<std::size_t>(k)], ValueBasis::Report});
+                it->second[static_cast<std::size_t>(k)] =
+                    to_dollars(v.has_value() ? v.value : v.purchase_price);
+            }
+        return it->second;
+    };
     for (int i = 1; i <= l.report_count; ++i) {
         const Bond *b = listed_bond(p, l.report_order, i);
         if (b == nullptr)
             continue;
         // A bond whose fixed rate is known is valued by it in every month, from the table's
         // first month on, instead of growing with a class.
-        if (fixed_rate_schedule(*b, p.fixed_rates) != nullptr) {
+        if (valuer.valued_by_rate(*b)) {
             FixedGroup &g = fixed_groups[{b->issue_year, b->issue_month, b->denom}];
             if (g.count++ == 0)
                 g.bond = *b;
@@ -142,28 +164,19 @@ void build_future(const Program &p, GridReport &r)
                 return pr.class_b;
             }
         }();
-        // An out-of-range value is infinity in dollars: every month it reaches shows stars.
-        const Cents price = purchase_price_cents(b->denom);
-        for (int k = 0; k < 6; ++k) {
-            Cents v = price;
-            if (b->issue_year <= last_issue_year) {
-                v = value_in_period_month(p.rate, b->issue_month, b->issue_year, b->denom, k);
-                if (v == 0)
-                    v = price;
-            }
-            table[static_cast<std::size_t>(base + k)] += to_dollars(v);
-        }
+        const std::array<double, 6> &worth = class_worth(*b);
+        for (int k = 0; k < 6; ++k)
+            table[static_cast<std::size_t>(base + k)] += worth[static_cast<std::size_t>(k)];
     }
 
     std::array<Cents, kProjectionMonths> fixed_cents{};
-    FixedRateMonths fixed_rate_months(p.fixed_rates);
     for (const auto &[key, g] : fixed_groups) {
-        const auto months = fixed_rate_months(g.bond, {pr.first_year, 1}, kProjectionMonths);
-        if (!months)
+        const auto worth = valuer.rate_months(g.bond, {pr.first_year, 1}, kProjectionMonths);
+        if (!worth)
             continue;
         for (int m = base; m < kProjectionMonths; ++m) {
             const auto i = static_cast<std::size_t>(m);
-            const Cents v = (*months)[i]; // at most a few million dollars, so v x count stays exact
+            const Cents v = (*worth)[i]; // at most a few million dollars, so v x count stays exact
             fixed_cents[i] = add_cents(fixed_cents[i], in_range(v) ? v * g.count : v);
         }
     }
@@ -213,7 +226,10 @@ void build_future(const Program &p, GridReport &r)
     }
     r.control(Control::monthenter).text = two_digits(next_month);
     r.control(Control::yearenter).text = std::to_string(next_year);
-    r.control(Control::amountenter).text = format_mask(purchase_price_cents(p.bonds.latest_denom), "#####");
+    // The amount proposed is what a bond of the latest bond's denomination costs.
+    Bond like_latest;
+    like_latest.denom = p.bonds.latest_denom;
+    r.control(Control::amountenter).text = format_mask(purchase_price(like_latest), "#####");
     r.control(Control::printbutton) = {"&Print", p.printer_available == 1};
 }
 

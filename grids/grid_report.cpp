@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "core/shared.h"
+#include "core/valuation.h"
 #include "grids/grid_builders.h"
 
 #include <algorithm>
@@ -190,7 +191,6 @@ void build_value_or_interest(const Program &p, GridReport &r)
     const ReportLists &l = p.reports;
     const bool by_owner = p.settings.sort_sequence == 3;
     const bool price_counts = p.settings.totals_include_price == 0;
-    const int last_issue_year = p.rate.rate_last_issue_year;
 
     r.caption = value ? "BOND VALUE REPORT" : "BOND INTEREST REPORT";
     r.geometry.window_left = 0;
@@ -246,30 +246,27 @@ void build_value_or_interest(const Program &p, GridReport &r)
         std::array<Cents, 6> counted{};   // what each month adds to the totals
     };
     std::unordered_map<std::uint64_t, Line> lines;
+    const Valuer valuer(value_tables(p));
+    std::array<YearMonth, 6> months;
+    for (int k = 0; k < 6; ++k)
+        months[static_cast<std::size_t>(k)] = p.period.month_at(k);
     auto line_of = [&](const Bond &b) -> const Line & {
-        const std::uint64_t key =
-            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_year)) << 48) |
-            (static_cast<std::uint64_t>(static_cast<std::uint16_t>(b.issue_month)) << 32) |
-            static_cast<std::uint32_t>(b.denom);
-        auto [it, added] = lines.try_emplace(key);
+        auto [it, added] = lines.try_emplace(same_value_key(b));
         Line &line = it->second;
         if (!added)
             return line;
         auto issue = issue_columns(b);
         std::move(issue.begin(), issue.end(), line.cells.begin());
-        const Cents price = purchase_price_cents(b.denom);
-        const bool no_table = b.issue_year > last_issue_year;
         for (int k = 0; k < 6; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            const Cents v =
-                no_table ? 0 : value_in_period_month(p.rate, b.issue_month, b.issue_year, b.denom, k);
-            if (v == 0) {
-                line.cells[3 + i] = no_table ? "No Table" : "No Value";
+            const BondValue v = valuer.value({b, months[i], ValueBasis::Report});
+            if (!v.has_value()) {
+                line.cells[3 + i] = no_value_text(v);
                 // Without a value a bond counts at its purchase price in the value report only.
-                line.counted[i] = value && price_counts ? price : 0;
+                line.counted[i] = value && price_counts ? v.purchase_price : 0;
                 continue;
             }
-            const Cents amount = value ? v : subtract_cents(v, price);
+            const Cents amount = value ? v.value : v.interest;
             line.cells[3 + i] = format_mask(amount, "$####.00");
             line.counted[i] = amount;
         }
@@ -284,7 +281,7 @@ void build_value_or_interest(const Program &p, GridReport &r)
             subtotal_row();
             current_owner = b->owner;
         }
-        price_total = add_cents(price_total, purchase_price_cents(b->denom));
+        price_total = add_cents(price_total, purchase_price(*b));
         ++row;
         const Line &line = line_of(*b);
         g.set(row, 0, b->serial);

@@ -19,8 +19,8 @@ void build_maturity(const Program &p, GridReport &r)
     // The window and the grid keep the geometry blank_report gives, the value report's.
     r.control(Control::Label1) = {kMaturityLabel, true};
 
-    const auto rows = maturity_report_rows(p.bonds, p.reports, p.rate, p.period,
-                                           {p.today.year, p.today.month}, p.fixed_rates);
+    const auto rows =
+        maturity_report_rows(p.bonds, p.reports, value_tables(p), {p.today.year, p.today.month});
     GridCells &g = r.grid;
     g.reset(static_cast<int>(rows.size()) + 1, 7);
     g.fixed_rows = 1;
@@ -43,13 +43,12 @@ void build_maturity(const Program &p, GridReport &r)
         g.set(row, 4, month_year_text(m.final_maturity));
         g.set(row, 5, std::to_string(m.months_left));
         g.set(row, kValueColumn,
-              m.worth.kind == CurrentWorth::Kind::Value ? format_dollars_cents(m.worth.valuation.amount)
-                                                        : std::string(no_value_text(m.worth)));
+              m.worth.has_value() ? format_dollars_cents(m.worth.value)
+                                  : std::string(no_value_text(m.worth)));
     }
 
     r.control(Control::totalbox) = {"TOTALS:", true};
-    r.control(total_control(kValueTotal)) = {format_dollars_cents(maturity_total(p.bonds, rows, p.settings)),
-                                             true};
+    r.control(total_control(kValueTotal)) = {format_dollars_cents(maturity_total(rows, p.settings)), true};
     r.control(Control::bondcntcap) = {"Bond Count", true};
     r.control(Control::bondcntno) = {format_digits(static_cast<long long>(rows.size())), true};
     r.control(Control::totcap) = {maturity_footnote(rows), true};

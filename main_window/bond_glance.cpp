@@ -2,6 +2,7 @@
 
 #include "core/maturity.h"
 #include "core/text.h"
+#include "core/valuation.h"
 
 namespace ee::view {
 
@@ -12,21 +13,16 @@ YearMonth this_month(const Program &p)
     return {p.today.year, p.today.month};
 }
 
-CurrentWorth worth_of(const Program &p, const Bond &b)
+std::string value_text(const Program &p, const BondValue &v)
 {
-    return current_worth(p.rate, p.period, b, this_month(p), p.fixed_rates);
-}
-
-std::string value_text(const Program &p, const CurrentWorth &w)
-{
-    switch (w.kind) {
-    case CurrentWorth::Kind::Value:
-        return "Value " + month_year_text(w.month) + ": " + format_grouped_dollars(w.valuation.amount) +
-               "  Interest: " + format_grouped_dollars(w.valuation.interest);
-    case CurrentWorth::Kind::NoTable:
-    case CurrentWorth::Kind::NoValue:
-        return "Value " + month_year_text(w.month) + ": " + no_value_text(w);
-    case CurrentWorth::Kind::NoMonth:
+    switch (v.absent) {
+    case NoValue::None:
+        return "Value " + month_year_text(v.month) + ": " + format_grouped_dollars(v.value) +
+               "  Interest: " + format_grouped_dollars(v.interest);
+    case NoValue::NoTable:
+    case NoValue::NoEntry:
+        return "Value " + month_year_text(v.month) + ": " + no_value_text(v);
+    case NoValue::NoMonth:
         break;
     }
     // Today is before the table's period: no month of it can be named yet.
@@ -46,8 +42,9 @@ BondGlance bond_glance(const Program &p, int index)
     // A cashed bond is worth its sell price, which the sell data show.
     if (b.sold())
         return g;
-    g.value = value_text(p, worth_of(p, b));
-    if (stopped_earning(b, this_month(p)))
+    const BondValue v = Valuer(value_tables(p)).value({b, this_month(p), ValueBasis::Now});
+    g.value = value_text(p, v);
+    if (v.stopped_earning)
         g.note = "No longer earns interest since " + month_year_text(final_month) + ": cash it or reinvest.";
     return g;
 }
@@ -57,12 +54,13 @@ std::string file_total_text(const Program &p)
     Cents total = 0;
     int count = 0;
     ValuedMonths months;
+    const Valuer valuer(value_tables(p));
     for (const Bond &b : p.bonds.all()) {
         if (!b.live_unsold())
             continue;
-        const CurrentWorth w = worth_of(p, b);
-        total = add_cents(total, counted_in_total(w, b.denom, p.settings));
-        months.add(w);
+        const BondValue v = valuer.value({b, this_month(p), ValueBasis::Now});
+        total = add_cents(total, counted_in_total(v, p.settings));
+        months.add(v);
         ++count;
     }
     std::string when;

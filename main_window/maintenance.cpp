@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/shared.h"
 #include "core/text.h"
+#include "core/valuation.h"
 
 #include <cmath>
 #include <limits>
@@ -79,7 +80,7 @@ void apply_sale(Bond &b, const SellData &s)
     b.sell_month = s.month;
     b.sell_year = s.year;
     b.sell_price = to_stored(price);
-    b.sell_interest = to_stored(subtract_cents(price, purchase_price_cents(b.denom)));
+    b.sell_interest = to_stored(subtract_cents(price, purchase_price(b)));
 }
 
 void clear_sale(Bond &b)
@@ -186,7 +187,7 @@ std::string purchase_price_text(const Program &p)
 {
     if (!current_valid(p))
         return format_dollars_cents(0);
-    return format_dollars_cents(purchase_price_cents(p.bonds[p.bonds.bond_current].denom));
+    return format_dollars_cents(purchase_price(p.bonds[p.bonds.bond_current]));
 }
 
 SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
@@ -211,7 +212,7 @@ SellError sell_check(const Bond &bond, const Entry &e, SellData &out)
     const Cents cents = cents_from_dollars(price);
     if (!in_range(cents) && price > 0)
         return SellError::PriceTooLarge;
-    if (!in_range(cents) || cents < purchase_price_cents(bond.denom))
+    if (!in_range(cents) || cents < purchase_price(bond))
         return SellError::Price;
     out.month = m;
     out.year = y;
@@ -413,7 +414,7 @@ AddPreset add_preset(const Program &p)
     return a;
 }
 
-AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::string &year_text)
+AutoSell auto_sell_values(const Program &p, const std::string &month_text, const std::string &year_text)
 {
     AutoSell a;
     const int m = int_of(val(month_text));
@@ -442,11 +443,10 @@ AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::
         a.clear = true;
         return a;
     }
-    p.value_month = m;
-    p.value_year = y;
-    Valuation v = p.compute_bond_value();
+    const BondValue v =
+        Valuer(value_tables(p)).value({p.bonds[p.bonds.bond_current], {y, m}, ValueBasis::TableEntry});
     a.fill = true;
-    a.price = format_dollars_cents(v.amount);
+    a.price = format_dollars_cents(v.value);
     a.interest = format_dollars_cents(v.interest);
     return a;
 }
@@ -454,7 +454,7 @@ AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::
 std::string interest_for_price(const Program &p, const std::string &price_text)
 {
     Cents price = cents_from_dollars(price_of(price_text));
-    Cents buy = current_valid(p) ? purchase_price_cents(p.bonds[p.bonds.bond_current].denom) : 0;
+    Cents buy = current_valid(p) ? purchase_price(p.bonds[p.bonds.bond_current]) : 0;
     return format_dollars_cents(subtract_cents(price, buy));
 }
 

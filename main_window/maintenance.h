@@ -92,7 +92,7 @@ struct AutoSell {
     std::string price;    // "$#####.00"
     std::string interest; // "$#####.00"
 };
-AutoSell auto_sell_values(Program &p, const std::string &month_text, const std::string &year_text);
+AutoSell auto_sell_values(const Program &p, const std::string &month_text, const std::string &year_text);
 // Leaving sell_price: the interest for the typed price, "$#####.00".
 std::string interest_for_price(const Program &p, const std::string &price_text);
 

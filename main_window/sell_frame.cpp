@@ -1,6 +1,7 @@
 #include "main_window/sell_frame.h"
 
 #include "core/money.h"
+#include "core/valuation.h"
 #include "main_window/main_window_ui.h"
 #include "platform/qt_controls.h"
 
@@ -101,7 +102,7 @@ void SellFrame::show_sale(const Bond &b)
 {
     sell_month->setText(QString::number(b.sell_month));
     sell_year->setText(QString::number(b.sell_year));
-    sell_buy_price->setText(to_qt(format_dollars_cents(purchase_price_cents(b.denom))));
+    sell_buy_price->setText(to_qt(format_dollars_cents(purchase_price(b))));
     sell_price->setText(to_qt(format_dollars_cents(cents_of(b.sell_price))));
     sell_interest->setText(to_qt(format_dollars_cents(cents_of(b.sell_interest))));
 }

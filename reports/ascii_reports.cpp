@@ -73,9 +73,8 @@ constexpr std::size_t kLineWidth = 66;
 
 std::string maturity_line(const Bond &b, const MaturityRow &r)
 {
-    const std::string value = r.worth.kind == CurrentWorth::Kind::Value
-                                  ? format_dollars_cents(r.worth.valuation.amount, kValueWidth)
-                                  : std::string(no_value_text(r.worth));
+    const std::string value = r.worth.has_value() ? format_dollars_cents(r.worth.value, kValueWidth)
+                                                  : std::string(no_value_text(r.worth));
     return pad_right(b.serial, 15) + std::string(month_abbrev(b.issue_month)) + "  " +
            pad_left(std::to_string(b.issue_year), 4) + "  " + d6(b.denom) + "  " +
            month_year_text(r.final_maturity) + pad_left(std::to_string(r.months_left), kLeftWidth) +
@@ -87,8 +86,7 @@ std::string maturity_line(const Bond &b, const MaturityRow &r)
 ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::filesystem::path &file,
                                         const OutputOpener &open)
 {
-    const auto rows = maturity_report_rows(in.bonds, in.lists, in.rate, in.period,
-                                           {in.today.year, in.today.month}, in.fixed_rates);
+    const auto rows = maturity_report_rows(in.bonds, in.lists, in.tables, {in.today.year, in.today.month});
     return write_file(file, open, [&](PrintWriter &w) {
         const std::string title = "Series EE Bond maturities as of " + format_mm_dd_yyyy(in.today);
         w.blanks(static_cast<int>((kLineWidth - title.size()) / 2)).text(title).end();
@@ -102,7 +100,7 @@ ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::files
         w.end();
         const std::string count = std::to_string(rows.size()) + (rows.size() == 1 ? " bond" : " bonds");
         w.text(pad_right(count, kLineWidth - kLeftWidth - kValueWidth) + pad_left("TOTAL", kLeftWidth) +
-               format_dollars_cents(maturity_total(in.bonds, rows, in.settings), kValueWidth))
+               format_dollars_cents(maturity_total(rows, in.settings), kValueWidth))
             .end();
         w.end();
         w.text(maturity_footnote(rows)).end();

@@ -8,9 +8,9 @@ std::string d6(int denom)
 {
     return pad_left(format_whole_dollars(denom), 6);
 }
-std::string p10(int denom)
+std::string p10(Cents price)
 {
-    return format_dollars_cents(purchase_price_cents(denom), 10);
+    return format_dollars_cents(price, 10);
 }
 std::string v9(Cents amount)
 {

@@ -10,7 +10,7 @@
 namespace ee::reports {
 
 std::string d6(int denom);     // "$#####" right-aligned in 6
-std::string p10(int denom);    // purchase price "$####.00" in 10
+std::string p10(Cents price);  // purchase price "$####.00" in 10
 std::string v9(Cents amount);  // value cell "$#####.00" in 9
 std::string t10(Cents amount); // total "$######.00" in 10
 std::string s10(Cents amount); // sell price or interest "$#####.00" in 10

@@ -1,6 +1,5 @@
 #include "reports/report_body.h"
 
-#include "core/rate_table.h"
 #include "core/shared.h"
 #include "core/text.h"
 #include "reports/formats.h"
@@ -102,7 +101,7 @@ bool ReportBody::page_break()
 }
 
 ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Layout layout)
-    : ReportBody(in, w, layout), cells_(cells), months_(selected_months(in.months))
+    : ReportBody(in, w, layout), cells_(cells), months_(selected_months(in.months)), valuer_(in.tables)
 {
 }
 
@@ -117,7 +116,7 @@ void ValueReport::heading()
     if (show_price_)
         w_.text("  PurPrice");
     for (int k : months_) {
-        YearMonth ym = in_.period.month_at(k);
+        YearMonth ym = in_.tables.period.month_at(k);
         w_.blanks(kMonthHeadingGap).text(month_abbrev(ym.month)).text(str_signed(ym.year));
     }
     w_.end();
@@ -169,17 +168,17 @@ void ValueReport::owner_block(const std::string &code)
 
 const ValueReport::GroupCells &ValueReport::cells_of(const Bond &b)
 {
-    auto [it, added] = groups_.try_emplace(GroupKey{b.issue_year, b.issue_month, b.denom});
+    auto [it, added] = groups_.try_emplace(same_value_key(b));
     GroupCells &g = it->second;
     if (!added)
         return g;
-    const Cents price = purchase_price_cents(b.denom);
     for (int k : months_) {
         const auto i = static_cast<std::size_t>(k);
-        if (b.issue_year <= in_.rate.rate_last_issue_year)
-            g.value[i] = value_in_period_month(in_.rate, b.issue_month, b.issue_year, b.denom, k);
-        if (g.value[i] != 0)
-            g.text[i] = v9(cells_ == Cells::Value ? g.value[i] : subtract_cents(g.value[i], price));
+        const BondValue v = valuer_.value({b, in_.tables.period.month_at(k), ValueBasis::Report});
+        g.valued[i] = v.has_value();
+        g.amount[i] = cells_ == Cells::Value ? v.value : v.interest;
+        if (g.valued[i])
+            g.text[i] = v9(g.amount[i]);
     }
     return g;
 }
@@ -187,9 +186,8 @@ const ValueReport::GroupCells &ValueReport::cells_of(const Bond &b)
 void ValueReport::cell(const GroupCells &g, Cents price, int k)
 {
     const auto i = static_cast<std::size_t>(k);
-    const Cents v = g.value[i];
     w_.blanks(kFieldGap);
-    if (v == 0) {
+    if (!g.valued[i]) {
         // No value in the table: the value report's totals still count what the bond
         // cost unless the settings say not to; the interest report counts nothing.
         w_.text(kBlankCell);
@@ -199,10 +197,9 @@ void ValueReport::cell(const GroupCells &g, Cents price, int k)
         }
         return;
     }
-    Cents amount = cells_ == Cells::Value ? v : subtract_cents(v, price);
     w_.text(g.text[i]);
-    column_total_[i] = add_cents(column_total_[i], amount);
-    owner_subtotal_[i] = add_cents(owner_subtotal_[i], amount);
+    column_total_[i] = add_cents(column_total_[i], g.amount[i]);
+    owner_subtotal_[i] = add_cents(owner_subtotal_[i], g.amount[i]);
 }
 
 void ValueReport::bond_line(const Bond &b)
@@ -215,9 +212,9 @@ void ValueReport::bond_line(const Bond &b)
     w_.text(month_abbrev(b.issue_month));
     w_.blanks(kFieldGap).text(std::to_string(b.issue_year));
     w_.blanks(kFieldGap).text(d6(b.denom));
-    const Cents price = purchase_price_cents(b.denom);
+    const Cents price = purchase_price(b);
     if (show_price_) {
-        w_.text(p10(b.denom));
+        w_.text(p10(price));
         price_total_ = add_cents(price_total_, price);
         price_subtotal_ = add_cents(price_subtotal_, price);
     }

@@ -67,19 +67,9 @@ private:
     // The cells of the bonds of one issue month, issue year and face value, which all have
     // the same values: a file of thousands of bonds values and formats each such group once.
     struct GroupCells {
-        std::array<Cents, 6> value{};      // 0: no value in the table
+        std::array<bool, 6> valued{};      // false: no value in the table
+        std::array<Cents, 6> amount{};     // the value or the interest, as the cells show
         std::array<std::string, 6> text{}; // the cell when there is a value
-    };
-    struct GroupKey {
-        int issue_year, issue_month, denom;
-        bool operator==(const GroupKey &) const = default;
-    };
-    struct GroupHash {
-        std::size_t operator()(const GroupKey &k) const
-        {
-            const auto mix = [](std::uint64_t h, int v) { return (h ^ std::uint32_t(v)) * 0x100000001B3ULL; };
-            return std::size_t(mix(mix(mix(0xCBF29CE484222325ULL, k.issue_year), k.issue_month), k.denom));
-        }
     };
     const GroupCells &cells_of(const Bond &b);
 
@@ -90,7 +80,8 @@ private:
 
     Cells cells_;
     std::vector<int> months_;
-    std::unordered_map<GroupKey, GroupCells, GroupHash> groups_;
+    Valuer valuer_;
+    std::unordered_map<std::uint64_t, GroupCells> groups_; // by same_value_key
     std::array<Cents, 6> column_total_{};
     std::array<Cents, 6> owner_subtotal_{};
     Cents price_total_ = 0;

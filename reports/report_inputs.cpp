@@ -4,8 +4,7 @@ namespace ee::reports {
 
 ReportInputs report_inputs(const Program &p, const MonthSelection &months)
 {
-    return ReportInputs{p.bonds,  p.reports,     p.rate,  p.period, p.settings,
-                        p.owners, p.fixed_rates, p.today, months};
+    return ReportInputs{p.bonds, p.reports, value_tables(p), p.settings, p.owners, p.today, months};
 }
 
 } // namespace ee::reports

@@ -6,22 +6,21 @@
 #include "core/owners.h"
 #include "core/program.h"
 #include "core/settings.h"
+#include "core/valuation.h"
 #include "reports/report_lists.h"
 
 #include <string>
 
 namespace ee::reports {
 
-// The lists and month selection of the report window, the bonds, the table, the settings,
-// the owners and the fixed rates.
+// The lists and month selection of the report window, the bonds, what values them, the
+// settings and the owners.
 struct ReportInputs {
     const BondList &bonds;
     const ReportLists &lists;
-    const RateTable &rate;
-    const Period &period;
+    ValueTables tables;
     const Settings &settings;
     const OwnerTable &owners;
-    const FixedRates &fixed_rates;
     Date today;
     MonthSelection months{};
 };

@@ -12,6 +12,7 @@
 #include "core/owners.h"
 #include "core/rate_table.h"
 #include "core/text.h"
+#include "core/valuation.h"
 #include "tables/treasury_import.h"
 
 #include <filesystem>
@@ -105,6 +106,8 @@ int main(int argc, char **argv)
     if (!st)
         return fail(st.message());
 
+    // The sold bonds are valued from the tables of their sell months alone.
+    const FixedRates no_rates;
     std::map<std::string, ImportedTable> periods;
     std::string bonds;
     int record_no = 0;
@@ -127,13 +130,18 @@ int main(int argc, char **argv)
                 it = periods.emplace(d.sell_file, std::move(*t)).first;
             }
             const ImportedTable &t = it->second;
-            Valuation v = value_bond(t.table, Period::starting(t.start_year, t.start_month), d.issue_month,
-                                     d.issue_year, d.denom, d.sell_month, d.sell_year);
-            if (v.amount <= 0)
+            const Period period = Period::starting(t.start_year, t.start_month);
+            Bond bond;
+            bond.denom = d.denom;
+            bond.issue_month = d.issue_month;
+            bond.issue_year = d.issue_year;
+            const BondValue v = Valuer({t.table, period, no_rates})
+                                    .value({bond, {d.sell_year, d.sell_month}, ValueBasis::TableEntry});
+            if (v.value <= 0)
                 return fail(std::string("bond ") + d.serial + " has no value in " + d.sell_file);
             r.sell_month = static_cast<std::int16_t>(d.sell_month);
             r.sell_year = static_cast<std::int16_t>(d.sell_year);
-            r.sell_price = to_stored(v.amount);
+            r.sell_price = to_stored(v.value);
             r.sell_interest = to_stored(v.interest);
         }
         if (d.deleted) {

@@ -96,20 +96,22 @@ protected:
         }
     }
 
-    CurrentWorth worth(const Bond &b, YearMonth today) const
+    BondValue worth(const Bond &b, YearMonth today) const
     {
-        return current_worth(table, period, b, today, shipped_fixed_rates());
+        return Valuer(tables).value({b, today, ValueBasis::Now});
     }
 
     RateTable table;
     Period period = Period::starting(2018, 12);
+    const FixedRates rates = shipped_fixed_rates();
+    const ValueTables tables{table, period, rates};
     const Bond march_1990 = make_bond("OLD", 100, 3, 1990);
     const Bond may_2005 = make_bond("FIXED", 100, 5, 2005); // 3.50 %
 };
 
 TEST_F(Worth, TheTableInItsPeriodAndTheFixedRateAfterIt)
 {
-    using K = CurrentWorth::Kind;
+    using K = NoValue;
     struct Case {
         const char *name;
         const Bond &bond;
@@ -121,22 +123,22 @@ TEST_F(Worth, TheTableInItsPeriodAndTheFixedRateAfterIt)
     };
     const auto T = ValueSource::Table, C = ValueSource::Computed;
     const Case cases[] = {
-        {"in the period", march_1990, {2019, 2}, K::Value, {2019, 2}, 20400, T},
-        {"in the period, fixed rate", may_2005, {2019, 2}, K::Value, {2019, 2}, 8000, T},
-        {"after the period", march_1990, {2026, 12}, K::Value, {2019, 5}, 21000, T},
-        {"after the period, fixed rate", may_2005, {2020, 5}, K::Value, {2020, 5}, 8408, C},
+        {"in the period", march_1990, {2019, 2}, K::None, {2019, 2}, 20400, T},
+        {"in the period, fixed rate", may_2005, {2019, 2}, K::None, {2019, 2}, 8000, T},
+        {"after the period", march_1990, {2026, 12}, K::None, {2019, 5}, 21000, T},
+        {"after the period, fixed rate", may_2005, {2020, 5}, K::None, {2020, 5}, 8408, C},
         {"before the period", march_1990, {2018, 11}, K::NoMonth, {}, 0, ValueSource::None},
-        {"before the period, fixed rate", may_2005, {2018, 11}, K::Value, {2018, 11}, 7980, C},
+        {"before the period, fixed rate", may_2005, {2018, 11}, K::None, {2018, 11}, 7980, C},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CurrentWorth w = worth(c.bond, c.today);
-        EXPECT_EQ(w.kind, c.kind);
+        const BondValue w = worth(c.bond, c.today);
+        EXPECT_EQ(w.absent, c.kind);
         EXPECT_EQ(w.source, c.source);
-        if (c.kind == K::Value) {
+        if (c.kind == K::None) {
             EXPECT_EQ(w.month, c.month);
-            EXPECT_EQ(w.valuation.amount, c.amount);
-            EXPECT_EQ(w.valuation.interest, c.amount - 5000);
+            EXPECT_EQ(w.value, c.amount);
+            EXPECT_EQ(w.interest, c.amount - 5000);
         }
     }
     EXPECT_STREQ(no_value_text(worth(march_1990, {2018, 11})), "-");
@@ -145,21 +147,21 @@ TEST_F(Worth, TheTableInItsPeriodAndTheFixedRateAfterIt)
 TEST_F(Worth, NoTableAndNoValueAsTheReportsSayThem)
 {
     // Issued in 2020: past the table's last issue year, and no rate for it is shipped.
-    const CurrentWorth no_table = worth(make_bond("NEW", 100, 6, 2020), {2026, 12});
-    EXPECT_EQ(no_table.kind, CurrentWorth::Kind::NoTable);
+    const BondValue no_table = worth(make_bond("NEW", 100, 6, 2020), {2026, 12});
+    EXPECT_EQ(no_table.absent, NoValue::NoTable);
     EXPECT_EQ(no_table.month, (YearMonth{2019, 5}));
     EXPECT_STREQ(no_value_text(no_table), "No Table");
-    const CurrentWorth no_value = worth(make_bond("ZERO", 100, 4, 1990), {2019, 1});
-    EXPECT_EQ(no_value.kind, CurrentWorth::Kind::NoValue);
+    const BondValue no_value = worth(make_bond("ZERO", 100, 4, 1990), {2019, 1});
+    EXPECT_EQ(no_value.absent, NoValue::NoEntry);
     EXPECT_STREQ(no_value_text(no_value), "No Value");
 
     // Totals count such a bond at its purchase price, as the value report does by default.
     Settings s;
     s.totals_include_price = 0;
-    EXPECT_EQ(counted_in_total(no_value, 100, s), 5000);
+    EXPECT_EQ(counted_in_total(no_value, s), 5000);
     s.totals_include_price = 1;
-    EXPECT_EQ(counted_in_total(no_value, 100, s), 0);
-    EXPECT_EQ(counted_in_total(worth(march_1990, {2019, 1}), 100, s), 20200);
+    EXPECT_EQ(counted_in_total(no_value, s), 0);
+    EXPECT_EQ(counted_in_total(worth(march_1990, {2019, 1}), s), 20200);
 }
 
 // A damaged table entry (no number, infinite or far too large) is a value out of range, and
@@ -173,14 +175,13 @@ TEST_F(Worth, ADamagedEntryIsOutOfRangeAndSoIsTheTotal)
          {1.7e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(damage);
         table.set(1990 - 1980, 5 * 12 + 2, damage); // March 1990 in MAY 2019
-        const CurrentWorth w = worth(march_1990, {2026, 12});
-        EXPECT_EQ(w.kind, CurrentWorth::Kind::Value);
-        EXPECT_EQ(w.valuation.amount, kOutOfRange);
-        EXPECT_EQ(w.valuation.interest, kOutOfRange);
-        const auto rows = maturity_rows(bonds, {0, 1}, kMaturityReportMonths, table, period, {2026, 12},
-                                        shipped_fixed_rates());
+        const BondValue w = worth(march_1990, {2026, 12});
+        EXPECT_EQ(w.absent, NoValue::None);
+        EXPECT_EQ(w.value, kOutOfRange);
+        EXPECT_EQ(w.interest, kOutOfRange);
+        const auto rows = maturity_rows(bonds, {0, 1}, kMaturityReportMonths, tables, {2026, 12});
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(maturity_total(bonds, rows, Settings{}), kOutOfRange);
+        EXPECT_EQ(maturity_total(rows, Settings{}), kOutOfRange);
     }
 }
 
@@ -200,8 +201,7 @@ TEST_F(Worth, MaturityListInMaturityOrderWithItsTotal)
         bonds.append(b);
     const std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 99};
     const YearMonth today{2026, 12};
-    const auto rows =
-        maturity_rows(bonds, order, kMaturityReportMonths, table, period, today, shipped_fixed_rates());
+    const auto rows = maturity_rows(bonds, order, kMaturityReportMonths, tables, today);
     std::vector<std::string> serials;
     for (const MaturityRow &r : rows)
         serials.push_back(trim_right(bonds[r.index].serial));
@@ -209,14 +209,12 @@ TEST_F(Worth, MaturityListInMaturityOrderWithItsTotal)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].months_left, -128);
     EXPECT_EQ(rows[3].months_left, 6);
-    EXPECT_EQ(rows[1].worth.valuation.amount, 10500); // $50 of March 1990 in MAY 2019
+    EXPECT_EQ(rows[1].worth.value, 10500); // $50 of March 1990 in MAY 2019
     // Only the March 1990 bonds have a value; the other two count at their price.
     Settings s;
-    EXPECT_EQ(maturity_total(bonds, rows, s), 10500 + 21000 + 5000 + 5000);
-    EXPECT_EQ(maturity_rows(bonds, order, 0, table, period, today, shipped_fixed_rates()).size(), 3u);
-    EXPECT_EQ(
-        maturity_rows(bonds, order, kMaxMaturityMonths, table, period, today, shipped_fixed_rates()).size(),
-        5u);
+    EXPECT_EQ(maturity_total(rows, s), 10500 + 21000 + 5000 + 5000);
+    EXPECT_EQ(maturity_rows(bonds, order, 0, tables, today).size(), 3u);
+    EXPECT_EQ(maturity_rows(bonds, order, kMaxMaturityMonths, tables, today).size(), 5u);
 
     ValuedMonths months;
     for (const MaturityRow &r : rows)

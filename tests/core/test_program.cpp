@@ -1,4 +1,5 @@
 #include "core/program.h"
+#include "core/valuation.h"
 
 #include "tests/support/builders.h"
 #include "tests/support/bytes.h"
@@ -229,7 +230,7 @@ TEST(ProgramBondFile, DenominationCheckOfTheCurrentBond)
     EXPECT_TRUE(prog.denomination_valid());
     prog.bonds.bond_current = 1;
     EXPECT_FALSE(prog.denomination_valid());
-    EXPECT_EQ(prog.purchase_price(), 1250);
+    EXPECT_EQ(purchase_price(prog.bonds[prog.bonds.bond_current]), 1250);
 }
 
 TEST(FileNames, FindFileNocase)

@@ -1,5 +1,6 @@
 #include "core/program.h"
 #include "core/rate_table.h"
+#include "core/valuation.h"
 
 #include "tests/support/builders.h"
 #include "tests/support/bytes.h"
@@ -307,7 +308,7 @@ TEST(Valuing, ZeroEntryMeansNoValue)
     EXPECT_EQ(v.interest, -5000);
 }
 
-TEST(ProgramValuation, ComputeBondValueSetsTheFloats)
+TEST(ProgramValuation, TheTableEntryGivesTheStoredFloats)
 {
     Program prog;
     prog.rate.resize(20);
@@ -319,23 +320,19 @@ TEST(ProgramValuation, ComputeBondValueSetsTheFloats)
     b.issue_month = 5;
     b.issue_year = 1990;
     prog.bonds.append(b);
-    prog.bonds.bond_current = 0;
-    prog.value_month = 7;
-    prog.value_year = 1995;
-    Valuation v = prog.compute_bond_value();
-    EXPECT_EQ(v.amount, 1043200);
-    EXPECT_EQ(prog.value_amount, 10432.0f);
-    EXPECT_EQ(prog.value_interest, 5432.0f);
-    EXPECT_EQ(prog.purchase_price(), 500000);
+    const Valuer valuer(value_tables(prog));
+    BondValue v = valuer.value({prog.bonds[0], {1995, 7}, ValueBasis::TableEntry});
+    EXPECT_EQ(v.value, 1043200);
+    EXPECT_EQ(to_stored(v.value), 10432.0f);
+    EXPECT_EQ(to_stored(v.interest), 5432.0f);
+    EXPECT_EQ(v.purchase_price, 500000);
 
-    prog.value_month = 11; // past the period's end
-    prog.compute_bond_value();
-    EXPECT_EQ(prog.value_amount, 0.0f);
-    EXPECT_EQ(prog.value_interest, 0.0f);
+    v = valuer.value({prog.bonds[0], {1995, 11}, ValueBasis::TableEntry}); // past the period's end
+    EXPECT_EQ(to_stored(v.value), 0.0f);
+    EXPECT_EQ(to_stored(v.interest), 0.0f);
 
-    prog.bonds.bond_current = -1;
-    EXPECT_EQ(prog.compute_bond_value().amount, 0);
-    EXPECT_EQ(prog.purchase_price(), 0);
+    prog.bonds.mark_deleted(0);
+    EXPECT_EQ(valuer.value({prog.bonds[0], {1995, 7}, ValueBasis::TableEntry}).value, 0);
 }
 
 } // namespace

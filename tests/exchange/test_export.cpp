@@ -54,7 +54,7 @@ struct ExportFixture : ::testing::Test {
     // The file's text, or "refused: " and the message.
     std::string text_of(const ExportForm &f, const BondList &bonds, bool open = true)
     {
-        auto t = export_text(f, ExportSource{bonds, p.rate, p.period, open});
+        auto t = export_text(f, ExportSource{bonds, value_tables(p), open});
         return t ? t.value() : "refused: " + t.message();
     }
     Program p;

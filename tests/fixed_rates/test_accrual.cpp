@@ -1,6 +1,7 @@
 #include "core/accrual.h"
 #include "core/accrual_value.h"
 #include "core/fixed_rates.h"
+#include "core/valuation.h"
 
 #include <gtest/gtest.h>
 
@@ -184,11 +185,12 @@ TEST(FixedRateValue, TableFirstThenTheRate)
         {&may, 5, 2005, ValueSource::None, 0},
     };
     for (const Want &w : wants) {
-        SourcedValuation v = value_from_table_or_rate(table, period, *w.bond, w.month, w.year, rates);
+        const BondValue v =
+            Valuer({table, period, rates}).value({*w.bond, {w.year, w.month}, ValueBasis::TableOrRate});
         EXPECT_EQ(v.source, w.source) << w.month << "/" << w.year;
-        EXPECT_EQ(v.valuation.amount, w.amount) << w.month << "/" << w.year;
+        EXPECT_EQ(v.value, w.amount) << w.month << "/" << w.year;
         if (w.source != ValueSource::None) {
-            EXPECT_EQ(v.valuation.interest, w.amount - 2500);
+            EXPECT_EQ(v.interest, w.amount - 2500);
         }
     }
 }

@@ -59,7 +59,7 @@ TEST(ValueFormats, MasksHaveNoForcedIntegerDigit)
 {
     EXPECT_EQ(d6(100), "  $100");
     EXPECT_EQ(d6(10000), "$10000");
-    EXPECT_EQ(p10(75), "    $37.50");
+    EXPECT_EQ(p10(3750), "    $37.50");
     EXPECT_EQ(v9(50), "     $.50");
     EXPECT_EQ(v9(0), "     $.00");
     EXPECT_EQ(v9(123456789), "$1234567.89"); // longer than the width: left alone
