@@ -58,6 +58,7 @@ Bond decode_bond(const std::uint8_t *p, int record_no)
     b.sell_year = le::get_i16(p + L::sell_year.offset);
     b.sell_price = le::get_f32(p + L::sell_price.offset);
     b.sell_interest = le::get_f32(p + L::sell_interest.offset);
+    b.series = series_of_letter(static_cast<char>(p[L::status_flag.offset])).value_or(Series::EE);
     b.record_no = record_no;
     b.owner = from_1252(text_at(p, L::owner_code));
     return b;
@@ -89,7 +90,7 @@ BondRecord record_of(const Bond &b)
     r.sell_year = static_cast<std::int16_t>(b.sell_year);
     r.sell_price = b.sell_price;
     r.sell_interest = b.sell_interest;
-    r.status_flag = 'N';
+    r.status_flag = series_letter(b.series);
     r.owner_code = b.owner;
     r.reserved.fill(' ');
     return r;
@@ -339,7 +340,7 @@ Status BondFile::mark_deleted(int record_no, Sync sync)
     if (!st)
         return st;
     put_text(b.data(), L::serial_number, lower(from_1252(text_at(b.data(), L::serial_number))));
-    b[L::status_flag.offset] = 'D';
+    b[L::status_flag.offset] = static_cast<std::uint8_t>(kDeletedFlag);
     // The record was read, so its number is one the file can hold.
     return put(record_no, b, sync);
 }
@@ -394,7 +395,7 @@ Status read_bond_records(BondFile &file, BondList &list, std::int64_t &whole, in
     for (int r = 1; r <= static_cast<int>(count); ++r) {
         const std::uint8_t *p = bytes.data() + static_cast<std::size_t>(r - 1) * kBondRecordSize;
         list.bond_next_record = r + 1;
-        if (flag_of(p) != 'N')
+        if (!series_of_letter(flag_of(p)))
             continue; // "D" and any other flag: skipped
         Bond b = decode_bond(p, r);
         // A denomination of kDeletedDenom is what marks a bond deleted while the file is

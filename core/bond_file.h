@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/record_file.h"
+#include "core/series.h"
 #include "core/status.h"
 
 #include <array>
@@ -60,7 +61,7 @@ struct BondRecord {
     std::int16_t sell_year = 0;
     float sell_price = 0;
     float sell_interest = 0;
-    char status_flag = 'N'; // 'N' live, 'D' deleted
+    char status_flag = 'N'; // a live bond's series letter ('N' Series EE, 'I', 'E', 'S'), 'D' deleted
     std::string owner_code = "00";
     std::array<std::uint8_t, bond_layout::reserved.width> reserved{}; // written as blanks, never read
 };
@@ -82,6 +83,7 @@ struct Bond {
     float sell_interest = 0;
     int record_no = 0;
     std::string owner = "00";
+    Series series = Series::EE; // from the record's status letter
 
     bool deleted() const { return denom == kDeletedDenom; }
     bool sold() const { return sell_price > 0; }
@@ -89,7 +91,7 @@ struct Bond {
     bool live_sold() const { return !deleted() && sold(); }
 };
 
-BondRecord record_of(const Bond &b); // flag 'N', reserved blank
+BondRecord record_of(const Bond &b); // flag the series' letter, reserved blank
 
 // The bond list of the open bond file, in record order. Serials are kept in an index of
 // trimmed serials in step with the list, so the duplicate check costs the same at 30,000
@@ -209,7 +211,8 @@ private:
 };
 
 // Reads the whole open file into the list and sets bond_last, bond_current,
-// bond_next_record, bond_capacity and the latest_* values. Records of any flag but 'N', and
+// bond_next_record, bond_capacity and the latest_* values. Records of any flag but a series
+// letter ('N', 'I', 'E', 'S'), and
 // records whose denomination is kDeletedDenom, are skipped. A file of more than
 // kMaxBondRecords records is refused and the list left empty. Bytes after the last whole
 // record are left out of the list and kept in the file (partial_tail()).

@@ -19,7 +19,7 @@ Status write_bond_owner_code(BondFile &file, int record_no, std::string_view cod
     BondBytes bytes;
     if (Status st = file.records().read(record_no, bytes, where); !st)
         return st;
-    if (bytes[flag_at] != 'N')
+    if (!series_of_letter(static_cast<char>(bytes[flag_at])))
         return Status::fail("The bond in " + where + " is no longer in the file; its owner was not changed.");
     if (bytes[code_at] == static_cast<std::uint8_t>(code[0]) &&
         bytes[code_at + 1] == static_cast<std::uint8_t>(code[1]))

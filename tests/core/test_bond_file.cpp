@@ -598,3 +598,64 @@ TEST(BondList, NoteIssueDateTakesOnlyLaterUnsoldBonds)
 }
 
 } // namespace
+
+// The status letter names a live bond's series: N (every Series EE file as it always was),
+// I, E and S; a bond written back keeps its letter, and a Series EE record's bytes are the
+// ones it had.
+TEST(BondSeries, TheStatusLetterIsTheSeries)
+{
+    TempDir dir;
+    const Bytes bytes = file_of({unsold("L107735021EE   ", 50, 3, 1985),
+                                 flagged(unsold("I1             ", 100, 9, 1998), 'I'),
+                                 flagged(unsold("E1             ", 25, 5, 1941), 'E'),
+                                 flagged(unsold("S1             ", 25, 5, 1967), 'S'),
+                                 flagged(unsold("d1             ", 50, 1, 1990), 'D')});
+    test::write_bytes(dir / "T.BND", bytes);
+    auto f = BondFile::open(dir / "T.BND");
+    ASSERT_TRUE(f) << f.message();
+    BondList list;
+    ASSERT_TRUE(load_bond_file(**f, list));
+    ASSERT_EQ(list.size(), 4);
+    const Series expected[] = {Series::EE, Series::I, Series::E, Series::SN};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list[i].series, expected[i]) << i;
+        const BondBytes written = encode_bond_record(record_of(list[i]));
+        EXPECT_TRUE(std::equal(written.begin(), written.end(),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(i) * kBondRecordSize))
+            << "record " << i + 1 << " written back differs";
+    }
+    // Deleting keeps nothing of the series: the letter becomes D.
+    ASSERT_TRUE((*f)->mark_deleted(2));
+    BondRecord r;
+    ASSERT_TRUE((*f)->read(2, r));
+    EXPECT_EQ(r.status_flag, 'D');
+}
+
+TEST(BondSeries, FactsOfEachSeries)
+{
+    struct Case {
+        Series series;
+        int denom;
+        Cents price;
+    };
+    const Case cases[] = {
+        {Series::EE, 50, 2500}, {Series::I, 50, 5000},  {Series::E, 25, 1875},
+        {Series::E, 10, 750},   {Series::SN, 25, 2025}, {Series::SN, 100, 8100},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(purchase_price_cents(c.series, c.denom), c.price)
+            << series_name(c.series) << " " << c.denom;
+    EXPECT_EQ(parse_series_name("sn"), Series::SN);
+    EXPECT_EQ(parse_series_name("S"), std::nullopt);
+    EXPECT_EQ(series_of_letter('N'), Series::EE);
+    EXPECT_EQ(series_of_letter('D'), std::nullopt);
+    EXPECT_TRUE(series_denomination(Series::E, 10));
+    EXPECT_FALSE(series_denomination(Series::EE, 25));
+    EXPECT_FALSE(series_denomination(Series::SN, 200));
+    EXPECT_TRUE(issued_in(Series::E, {1980, 6}));
+    EXPECT_FALSE(issued_in(Series::E, {1980, 7}));
+    EXPECT_FALSE(issued_in(Series::I, {1998, 8}));
+    EXPECT_EQ(interest_months(Series::E, {1965, 11}), 480);
+    EXPECT_EQ(interest_months(Series::E, {1965, 12}), 360);
+    EXPECT_EQ(interest_months(Series::SN, {1967, 5}), 360);
+}
