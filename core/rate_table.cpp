@@ -165,7 +165,7 @@ void RateTable::set(int year_index, int column, float v)
 
 bool RateTable::has_year(int issue_year) const
 {
-    int y = issue_year - kFirstIssueYear;
+    int y = issue_year - first_year;
     return y >= 0 && y < rate_year_count;
 }
 
@@ -245,6 +245,7 @@ Status read_year_records(RateFile &file, RateTable &table)
     // is not read.
     const int last = static_cast<int>(*size / kRateRecordSize);
     RateTable t;
+    t.first_year = table.first_year;
     t.resize(count);
     t.rate_last_issue_year = 0;
 
@@ -260,7 +261,7 @@ Status read_year_records(RateFile &file, RateTable &table)
         for (int j = 0; j < m; ++j) {
             RateYearRecord r = decode_rate_record(buf.data() + static_cast<std::size_t>(j) * kRateRecordSize);
             t.rate_last_issue_year = r.table_issue_year;
-            int y = r.table_issue_year - kFirstIssueYear;
+            int y = r.table_issue_year - t.first_year;
             // A year or period month outside the table has nowhere to go: it gives no value.
             if (y < 0 || y >= count || r.table_period_month < 1 || r.table_period_month > 6)
                 continue;
@@ -291,7 +292,7 @@ Status load_rate_table(RateFile &file, RateTable &table)
     }
 }
 
-Status load_rate_file(RateFile &file, RateTable &table, Period &period)
+Status load_rate_file(RateFile &file, RateTable &table, Period &period, int first_year)
 {
     RateHeader h;
     auto st = file.read_header(h);
@@ -301,6 +302,7 @@ Status load_rate_file(RateFile &file, RateTable &table, Period &period)
     if (!v)
         return Status::fail(file.records().name() + ": " + v.message());
     RateTable t;
+    t.first_year = first_year;
     t.rate_year_count = v->year_count;
     st = load_rate_table(file, t);
     if (!st)
@@ -314,7 +316,7 @@ Cents value_in_period_month(const RateTable &table, int issue_month, int issue_y
 {
     if (k < 0 || k > 5 || issue_month < 1 || issue_month > 12)
         return 0;
-    float v = table.rate_table(issue_year - kFirstIssueYear, k * 12 + issue_month - 1);
+    float v = table.rate_table(issue_year - table.first_year, k * 12 + issue_month - 1);
     if (!std::isfinite(v))
         return kOutOfRange; // damage, shown as such rather than as no value
     if (!(v > 0.0f))

@@ -94,15 +94,17 @@ struct RateYearRecord {
 std::array<std::uint8_t, kRateRecordSize> encode_rate_record(const RateYearRecord &r); // filler blank
 RateYearRecord decode_rate_record(const std::uint8_t *bytes);
 
-// The table in memory.
+// The table in memory. Its rows count issue years from first_year: 1980 for the Series EE
+// table eevault.rat, the series' first issue year for the table of another series.
 struct RateTable {
+    int first_year = kFirstIssueYear;
     int rate_year_count = 0;
     int rate_last_issue_year = 0;
     std::vector<float> values;               // rate_year_count x 72, row-major
     std::vector<int> rate_year_first_record; // per issue year, 0 when absent
 
     void resize(int year_count); // all entries 0
-    // Entry (issue year - 1980, column); 0 outside the table.
+    // Entry (issue year - first_year, column); 0 outside the table.
     float rate_table(int year_index, int column) const;
     void set(int year_index, int column, float v);
     bool has_year(int issue_year) const;
@@ -136,8 +138,9 @@ private:
 // month lie outside the table are skipped. A file longer than kMaxRateFileBytes is refused
 // unread.
 Status load_rate_table(RateFile &file, RateTable &table);
-// Reads the header, checks it, and loads the table and period from it.
-Status load_rate_file(RateFile &file, RateTable &table, Period &period);
+// Reads the header, checks it, and loads the table and period from it, its rows counting
+// issue years from first_year.
+Status load_rate_file(RateFile &file, RateTable &table, Period &period, int first_year = kFirstIssueYear);
 
 struct Valuation {
     Cents amount = 0;   // value_amount; 0 = no value

@@ -35,5 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     EE_FUZZ_CHECK(
         std::memcmp(loaded.values.data(), t->table.values.data(), loaded.values.size() * sizeof(float)) == 0);
     EE_FUZZ_CHECK(loaded.rate_last_issue_year == t->last_issue_year());
+
+    // Every series: the same Series EE table, and each other series' table loads back with
+    // its own first issue year.
+    auto all = parse_treasury_file(std::string_view(reinterpret_cast<const char *>(data), size));
+    if (!all)
+        return 0;
+    EE_FUZZ_CHECK(encode_rate_file(all->ee()) == bytes);
+    for (Series s : {Series::I, Series::E, Series::SN}) {
+        if (!(*all)[s])
+            continue;
+        const ImportedTable &other = *(*all)[s];
+        const std::string b = encode_rate_file(other);
+        RateFile f(std::make_unique<fuzz::MemoryFile>(std::vector<std::uint8_t>(b.begin(), b.end())));
+        RateTable back;
+        EE_FUZZ_CHECK(load_rate_file(f, back, period, series_facts(s).table_first_year).is_ok());
+        EE_FUZZ_CHECK(back.values == other.table.values);
+        EE_FUZZ_CHECK(back.rate_last_issue_year == other.last_issue_year());
+    }
     return 0;
 }

@@ -36,15 +36,17 @@ Status line_error(std::size_t line_no, const std::string &what)
     return Status::fail("line " + std::to_string(line_no) + ": " + what);
 }
 
-// One N line, checked column by column. Returns the failure with the line number.
-Result<ValueLine> parse_n_line(std::string_view line, std::size_t line_no)
+// One line of a series, checked column by column. Returns the failure with the line number.
+Result<ValueLine> parse_value_line(std::string_view line, std::size_t line_no, Series series)
 {
     if (line.size() < kLeadWidth || (line.size() - kLeadWidth) % kFieldWidth != 0 ||
         (line.size() - kLeadWidth) / kFieldWidth > kMaxFields)
-        return line_error(line_no, "a Series EE line is 11 characters followed by up to twelve 6-character "
-                                   "fields (11 + 6n characters, at most 83); this one has " +
+        return line_error(line_no, "a " + std::string(series_facts(series).title) +
+                                       " line is 11 characters followed by up to twelve 6-character "
+                                       "fields (11 + 6n characters, at most 83); this one has " +
                                        std::to_string(line.size()) + ".");
     ValueLine v;
+    v.series = series;
     std::string_view ry = line.substr(1, 4), rm = line.substr(5, 2), iy = line.substr(7, 4);
     if (!all_digits(ry))
         return line_error(line_no,
@@ -165,52 +167,109 @@ long digits_value(std::string_view digits)
     return n;
 }
 
-Result<ImportedTable> parse_treasury_values(std::string_view text)
+namespace {
+
+// Every line of the series wanted (all four when `only` is empty), each checked; the
+// lines of the file's period, the earliest six months that hold most of its N lines.
+struct FileLines {
+    std::vector<ValueLine> lines;
+    YearMonth period;
+};
+
+Result<FileLines> read_value_lines(std::string_view text, std::optional<Series> only)
 {
     if (text.empty())
         return Status::fail("The value file is empty.");
 
-    // Pass 1: check every N line, so a malformed one is refused wherever it stands.
-    std::vector<ValueLine> lines;
+    // Pass 1: check every line, so a malformed one is refused wherever it stands.
+    FileLines out;
+    std::vector<ValueLine> ee;
     TextLines reader(text);
     for (std::string_view line; reader.next(line);) {
-        if (line.empty() || line.front() != 'N')
-            continue; // E, I and S series, and blank lines
-        auto v = parse_n_line(line, reader.number());
+        const std::optional<Series> series = line.empty() ? std::nullopt : series_of_letter(line.front());
+        if (!series || (only && *series != *only && *series != Series::EE))
+            continue; // another series, a blank line
+        auto v = parse_value_line(line, reader.number(), *series);
         if (!v)
             return v.status();
-        lines.push_back(*v);
+        (v->series == Series::EE ? ee : out.lines).push_back(*v);
     }
-    if (lines.empty())
+    if (ee.empty())
         return Status::fail("The value file holds no Series EE (N) lines.");
 
-    // Pass 2: the period is the earliest six months that hold most of the lines.
-    auto chosen = period_of_most_lines(lines);
+    // Pass 2: the period is the earliest six months that hold most of the N lines.
+    auto chosen = period_of_most_lines(ee);
     if (!chosen)
         return chosen.status();
-    return table_from_lines(lines, *chosen, "The value file");
+    out.period = *chosen;
+    if (!only || *only == Series::EE)
+        out.lines.insert(out.lines.begin(), ee.begin(), ee.end());
+    return out;
+}
+
+} // namespace
+
+Result<ImportedTable> parse_treasury_values(std::string_view text)
+{
+    auto read = read_value_lines(text, Series::EE);
+    if (!read)
+        return read.status();
+    return table_from_lines(read->lines, read->period, "The value file");
+}
+
+Result<ImportedTables> parse_treasury_file(std::string_view text)
+{
+    auto read = read_value_lines(text, std::nullopt);
+    if (!read)
+        return read.status();
+    return tables_from_lines(read->lines, read->period, "The value file");
+}
+
+Result<ImportedTables> tables_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
+                                         std::string_view source)
+{
+    ImportedTables out;
+    for (Series s : kAllSeries) {
+        const bool any =
+            std::any_of(lines.begin(), lines.end(), [s](const ValueLine &v) { return v.series == s; });
+        if (!any && s != Series::EE)
+            continue;
+        auto t = table_from_lines(lines, start, source, s);
+        if (t)
+            out.of[static_cast<std::size_t>(s)] = std::move(*t);
+        else if (s == Series::EE)
+            return t.status();
+        // A series none of whose lines fall in the period has no table.
+    }
+    return out;
 }
 
 Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
-                                       std::string_view source)
+                                       std::string_view source, Series s)
 {
+    const SeriesFacts &facts = series_facts(s);
+    const int first_year = facts.table_first_year;
     ImportedTable out;
+    out.series = s;
     out.start_year = start.year;
     out.start_month = start.month;
-    out.lines_read = static_cast<int>(lines.size());
+    out.table.first_year = first_year;
     const Period period = Period::starting(out.start_year, out.start_month);
 
-    std::vector<std::array<float, kTableColumns>> rows; // index issue year - 1980
+    std::vector<std::array<float, kTableColumns>> rows; // index issue year - first_year
     std::array<bool, 6> month_seen{};
     std::map<int, int> outside; // month number -> lines
     for (const ValueLine &v : lines) {
+        if (v.series != s)
+            continue;
+        ++out.lines_read;
         int k = period.offset_of(v.redemption_month, v.redemption_year);
         if (k < 0) {
             ++out.lines_outside_period;
             ++outside[month_number({v.redemption_year, v.redemption_month})];
             continue;
         }
-        if (v.issue_year < kFirstIssueYear) {
+        if (v.issue_year < first_year) {
             ++out.lines_before_1980;
             continue;
         }
@@ -218,7 +277,7 @@ Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, Year
             return Status::fail("Issue year " + std::to_string(v.issue_year) +
                                 " is beyond the last a table holds (" + std::to_string(kLastTableYear) +
                                 ").");
-        auto y = static_cast<std::size_t>(v.issue_year - kFirstIssueYear);
+        auto y = static_cast<std::size_t>(v.issue_year - first_year);
         if (rows.size() <= y)
             rows.resize(y + 1, std::array<float, kTableColumns>{});
         for (std::size_t m = 0; m < 12; ++m)
@@ -227,8 +286,8 @@ Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, Year
         ++out.lines_used;
     }
     if (rows.empty())
-        return Status::fail(std::string(source) + " holds no Series EE values for issue years from " +
-                            std::to_string(kFirstIssueYear) + " on.");
+        return Status::fail(std::string(source) + " holds no " + std::string(facts.title) +
+                            " values for issue years from " + std::to_string(first_year) + " on.");
 
     out.table.resize(static_cast<int>(rows.size()));
     for (std::size_t y = 0; y < rows.size(); ++y) {
@@ -280,7 +339,7 @@ std::string encode_rate_file(const ImportedTable &t)
     for (int y = 0; y < years; ++y) {
         for (int k = 0; k < 6; ++k) {
             RateYearRecord r;
-            r.table_issue_year = static_cast<std::int16_t>(kFirstIssueYear + y);
+            r.table_issue_year = static_cast<std::int16_t>(t.table.first_year + y);
             r.table_period_month = static_cast<std::int16_t>(k + 1);
             for (int m = 0; m < 12; ++m)
                 r.table_values[static_cast<std::size_t>(m)] = t.table.rate_table(y, k * 12 + m);
@@ -291,12 +350,12 @@ std::string encode_rate_file(const ImportedTable &t)
     return bytes;
 }
 
-Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
-                              ImportedTable *summary, const FileWrapper &wrap)
+namespace {
+
+// Reads the value file and parses it with `parse`, refusing as the imports do: a missing
+// file as such, a damaged one with its name.
+template <class T, class Parse> Result<T> read_value_file(const std::filesystem::path &asc, Parse parse)
 {
-    // Refused before the value file is read: the table says why it cannot be replaced.
-    if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
-        return st;
     auto text = read_whole_file(asc, kMaxFileBytes, "a savings bond value file");
     if (!text) {
         // Looked at only when the read failed: a missing file is told as such.
@@ -304,14 +363,29 @@ Status import_treasury_values(const std::filesystem::path &asc, const std::files
             return Status::fail("There is no value file " + printable_path(asc) + ".");
         return text.status();
     }
-    Result<ImportedTable> table = Status::fail("");
+    Result<T> parsed = Status::fail("");
     try {
-        table = parse_treasury_values(*text);
+        parsed = parse(*text);
     } catch (const std::bad_alloc &) {
         return Status::fail("There is not enough memory to read the value file " + printable_path(asc) + ".");
     }
+    if (!parsed)
+        return Status::fail(printable_path(asc) + ": " + parsed.message());
+    return parsed;
+}
+
+} // namespace
+
+Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
+                              ImportedTable *summary, const FileWrapper &wrap)
+{
+    // Refused before the value file is read: the table says why it cannot be replaced.
+    if (auto st = refuse_read_only(rat_file, "The redemption table file"); !st)
+        return st;
+    auto table = read_value_file<ImportedTable>(
+        asc, [](std::string_view text) { return parse_treasury_values(text); });
     if (!table)
-        return Status::fail(printable_path(asc) + ": " + table.message());
+        return table.status();
     auto st = write_imported_table(*table, rat_file, wrap);
     if (!st)
         return st;
@@ -328,6 +402,46 @@ Status write_imported_table(const ImportedTable &t, const std::filesystem::path 
     ReplaceOptions opt;
     opt.wrap = wrap;
     return replace_file(rat_file, encode_rate_file(t), opt);
+}
+
+std::filesystem::path series_table_path(const std::filesystem::path &program_dir, Series s)
+{
+    return find_file_nocase(program_dir, series_facts(s).table_file);
+}
+
+Status write_imported_tables(const ImportedTables &t, const std::filesystem::path &program_dir,
+                             const FileWrapper &wrap)
+{
+    for (Series s : kAllSeries)
+        if (t[s])
+            if (auto st = refuse_read_only(series_table_path(program_dir, s), "The redemption table file");
+                !st)
+                return st;
+    // Series EE last: its table is the one the program cannot start without, so it is the
+    // one a failure on the way leaves as it was longest.
+    for (Series s : {Series::I, Series::E, Series::SN, Series::EE}) {
+        if (!t[s])
+            continue;
+        if (Status st = write_imported_table(*t[s], series_table_path(program_dir, s), wrap); !st)
+            return st;
+    }
+    return Status::ok();
+}
+
+Status import_treasury_file(const std::filesystem::path &asc, const std::filesystem::path &program_dir,
+                            ImportedTables *summary, const FileWrapper &wrap)
+{
+    if (auto st = refuse_read_only(series_table_path(program_dir, Series::EE), "The redemption table file");
+        !st)
+        return st;
+    auto tables = read_value_file<ImportedTables>(asc, parse_treasury_file);
+    if (!tables)
+        return tables.status();
+    if (auto st = write_imported_tables(*tables, program_dir, wrap); !st)
+        return st;
+    if (summary != nullptr)
+        *summary = std::move(*tables);
+    return Status::ok();
 }
 
 } // namespace ee

@@ -1,17 +1,22 @@
 #pragma once
 
 // Import of a Treasury savings bond value file ("sbYYYYMM.asc") into the redemption table
-// file. The Treasury publishes, for every redemption period, the value of a $25 unit of each
-// issue month in cents; the table holds the value of a $50 bond in dollars, so each field is
-// doubled. Only the Series EE ("N") lines are read.
+// files. The Treasury publishes, for every redemption period, the value of a $25 unit of each
+// issue month in cents; a table holds the value of a $50 bond in dollars, so each field is
+// doubled. A value file holds the lines of four series, told by their first letter: Series EE
+// ("N"), which go to eevault.rat, and Series I, Series E and savings notes ("I", "E", "S"),
+// which go to a table file of their own in the same layout (core/series.h names them), its
+// records counting issue years from the series' first.
 
 #include "core/file_io.h"
 #include "core/money.h"
 #include "core/rate_table.h"
+#include "core/series.h"
 #include "core/status.h"
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +30,10 @@ struct MonthLines {
     friend bool operator==(const MonthLines &, const MonthLines &) = default;
 };
 
-// One Series EE line of the Treasury's values, from a value file or from its web service:
-// for one redemption month and issue year, what a $50 bond of each issue month is worth.
+// One line of the Treasury's values, from a value file or from its web service: for one
+// series, redemption month and issue year, what $50 of face value of each issue month is worth.
 struct ValueLine {
+    Series series = Series::EE;
     int redemption_year = 0;
     int redemption_month = 0;
     int issue_year = 0;
@@ -46,24 +52,34 @@ inline float value_of_50(Cents cents_of_25)
 bool all_digits(std::string_view s);
 long digits_value(std::string_view digits);
 
-// The table a value file gives, ready to be written as eevault.rat.
+// The table a value file gives for one series, ready to be written as its table file.
 struct ImportedTable {
+    Series series = Series::EE;
     int start_year = 0; // the period: the six redemption months that hold most of the N lines
     int start_month = 0;
-    RateTable table;              // issue years 1980 .. the last issue year of the file; 0 where none
+    RateTable table;              // issue years from the series' first .. the last of the file; 0 where none
     int months_found = 0;         // period months (of six) the file gives values for
-    int lines_read = 0;           // N lines in the file
-    int lines_used = 0;           // N lines stored in the table
-    int lines_outside_period = 0; // N lines of other redemption months: ignored
-    int lines_before_1980 = 0;    // N lines of issue years before the table's first: ignored
+    int lines_read = 0;           // lines of the series in the file
+    int lines_used = 0;           // lines stored in the table
+    int lines_outside_period = 0; // lines of other redemption months: ignored
+    int lines_before_1980 = 0;    // lines of issue years before the table's first (1980 for EE): ignored
     std::vector<MonthLines> months_outside_period; // those other months, in order
 
-    int last_issue_year() const { return kFirstIssueYear + table.rate_year_count - 1; }
+    int last_issue_year() const { return table.first_year + table.rate_year_count - 1; }
 };
 
-// Reads the text of a value file (CR LF, LF or CR line ends). Lines of other series are ignored;
-// an N line that is not 11 + 6n characters of the layout is refused as "line N: ...".
-// An empty file, or one without N lines, is refused.
+// The tables of every series a value file holds: always Series EE, the others when the file
+// has lines of theirs in the period.
+struct ImportedTables {
+    std::array<std::optional<ImportedTable>, kAllSeries.size()> of;
+
+    const ImportedTable &ee() const { return *of[0]; }
+    const std::optional<ImportedTable> &operator[](Series s) const { return of[static_cast<std::size_t>(s)]; }
+};
+
+// Reads the Series EE table of a value file (CR LF, LF or CR line ends). Lines of other series
+// are ignored; an N line that is not 11 + 6n characters of the layout is refused as "line N:
+// ...". An empty file, or one without N lines, is refused.
 //
 // A value file starts at its period's first redemption month and may go on into the next
 // period's first months, or stop short of six. Its period is the run of six redemption
@@ -72,12 +88,21 @@ struct ImportedTable {
 // runs. Lines of other months are left out and counted. A file whose six months hold no
 // more than half of its lines (two periods joined, say) is refused.
 Result<ImportedTable> parse_treasury_values(std::string_view text);
+// Reads the tables of every series of a value file: each line of the four series is checked
+// as an N line is, and every series has the period of the Series EE lines (a file without
+// them is refused). A series without lines in that period has no table.
+Result<ImportedTables> parse_treasury_file(std::string_view text);
 
-// The table of the period starting at `start` from checked lines: lines of other months
-// and of issue years before 1980 are left out and counted. Refused when no line is left;
-// `source` names what the lines came from in that message ("The value file").
+// The table of series s for the period starting at `start` from checked lines: lines of
+// other series are passed over, lines of other months and of issue years before the
+// series' first are left out and counted. Refused when no line is left; `source` names
+// what the lines came from in that message ("The value file").
 Result<ImportedTable> table_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
-                                       std::string_view source);
+                                       std::string_view source, Series s = Series::EE);
+// The tables of every series of the lines, as parse_treasury_file makes them, for the
+// period starting at `start`: refused when no Series EE line is left.
+Result<ImportedTables> tables_from_lines(const std::vector<ValueLine> &lines, YearMonth start,
+                                         std::string_view source);
 
 // What an import read and left out: "116 lines read, 30 ignored: 15 of MAR 1994, 15 of
 // APR 1994." or "96 lines read."
@@ -95,11 +120,23 @@ std::string encode_rate_file(const ImportedTable &t);
 // refusal nothing is written. The summary, when asked for, tells what was imported.
 Status import_treasury_values(const std::filesystem::path &asc, const std::filesystem::path &rat_file,
                               ImportedTable *summary = nullptr, const FileWrapper &wrap = {});
+// Reads the value file and replaces the table file of every series it holds in the program
+// directory (each found without regard to letter case, created when absent), as
+// write_imported_tables does.
+Status import_treasury_file(const std::filesystem::path &asc, const std::filesystem::path &program_dir,
+                            ImportedTables *summary = nullptr, const FileWrapper &wrap = {});
 
 // Replaces rat_file with the table, as the import does: refused when the permission bits
 // allow no writing, or another window is writing it; otherwise the old table or the new
 // one, whole.
 Status write_imported_table(const ImportedTable &t, const std::filesystem::path &rat_file,
                             const FileWrapper &wrap = {});
+// The path of series s's table file in the program directory.
+std::filesystem::path series_table_path(const std::filesystem::path &program_dir, Series s);
+// Replaces the table file of each series of the tables in the program directory, each whole
+// as write_imported_table does. Every file is checked for writing first, so a refusal of one
+// writes none; the other series are written before eevault.rat.
+Status write_imported_tables(const ImportedTables &t, const std::filesystem::path &program_dir,
+                             const FileWrapper &wrap = {});
 
 } // namespace ee

@@ -7,6 +7,8 @@
 #include "core/fixed_rates.h"
 #include "tables/treasury_import.h"
 
+#include "tests/support/treasury_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,15 +41,7 @@ const TreasuryValues &treasury_values()
 {
     static const TreasuryValues all = [] {
         TreasuryValues out;
-        const fs::path dir(EEVAULT_TREASURY_DIR);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec))
-            return out;
-        std::vector<fs::path> files;
-        for (const auto &e : fs::directory_iterator(dir, ec))
-            if (e.path().extension() == ".asc")
-                files.push_back(e.path());
-        std::sort(files.begin(), files.end());
+        const std::vector<fs::path> files = test::treasury_value_files(EEVAULT_TREASURY_DIR);
         std::map<std::pair<int, int>, Cents> seen; // (issue index, redemption index) -> value
         for (const fs::path &f : files) {
             auto text = read_whole_file(f);
@@ -86,12 +80,7 @@ const TreasuryValues &treasury_values()
     return all;
 }
 
-#define NEED_TREASURY_FILES()                                                                                \
-    do {                                                                                                     \
-        if (treasury_values().files == 0)                                                                    \
-            GTEST_SKIP() << "Treasury value files are not available in " << EEVAULT_TREASURY_DIR;            \
-        ASSERT_EQ(treasury_values().error, "");                                                              \
-    } while (0)
+#define NEED_TREASURY_FILES() EE_NEED_TREASURY_FILES(treasury_values())
 
 Bond bond_of(YearMonth issue)
 {

@@ -410,3 +410,67 @@ TEST(TreasuryRealFiles, EveryFileImports)
 
 } // namespace
 } // namespace ee
+
+namespace ee {
+namespace {
+
+// Every series of a value file goes to its own table; eevault.rat is the one the Series EE
+// import alone writes, byte for byte.
+TEST(TreasuryRealFiles, EverySeriesToItsOwnTable)
+{
+    SKIP_WITHOUT("sb202006.asc");
+    TempDir alone("eevault-tables-"), every("eevault-tables-");
+    ASSERT_TRUE(import_treasury_values(treasury("sb202006.asc"), alone / "eevault.rat"));
+    ImportedTables t;
+    auto st = import_treasury_file(treasury("sb202006.asc"), every.path(), &t);
+    ASSERT_TRUE(st) << st.message();
+    EXPECT_EQ(read_text(every / "eevault.rat"), read_text(alone / "eevault.rat"));
+
+    struct Case {
+        Series series;
+        const char *file;
+        int first_year, last_year, lines;
+        int issue_year, issue_month;
+        float value_of_50_in_june; // the file's $25 value, doubled
+    };
+    const Case cases[] = {
+        {Series::I, "eevaulti.rat", 1998, 2020, 138, 2019, 1, 51.40f},  // I2020062019002570
+        {Series::E, "eevaulte.rat", 1941, 1980, 240, 1980, 1, 221.24f}, // E2020061980011062
+        {Series::SN, "eevaults.rat", 1967, 1970, 24, 1970, 1, 273.42f}, // S2020061970013671
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(t[c.series]) << c.file;
+        EXPECT_EQ(t[c.series]->lines_read, c.lines) << c.file;
+        auto f = RateFile::open(every / c.file);
+        ASSERT_TRUE(f) << c.file << ": " << f.message();
+        RateTable table;
+        Period period;
+        ASSERT_TRUE(load_rate_file(**f, table, period, c.first_year));
+        EXPECT_EQ(period.period_start_year, 2020);
+        EXPECT_EQ(period.period_start_month, 6);
+        EXPECT_EQ(table.rate_year_count, c.last_year - c.first_year + 1) << c.file;
+        EXPECT_EQ(table.rate_last_issue_year, c.last_year) << c.file;
+        EXPECT_EQ(table.rate_table(c.issue_year - c.first_year, c.issue_month - 1), c.value_of_50_in_june)
+            << c.file;
+    }
+}
+
+// A damaged line of any series refuses the whole import; the Series EE import alone does
+// not read the others.
+TEST(TreasuryParse, EverySeriesLineIsChecked)
+{
+    const std::string text = kJan1990 + "\r\nI1995051999001234\r\n";
+    EXPECT_TRUE(parse_treasury_values(text));
+    auto r = parse_treasury_file(text);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.message(), "line 2: the issue year 1999 is after the redemption year 1995.");
+    auto notes = parse_treasury_file(kJan1990 + "\r\nS1995051968001234\r\nE199505194100123\r\n");
+    ASSERT_FALSE(notes);
+    EXPECT_EQ(notes.message().rfind("line 3: a Series E line is 11 characters", 0), 0u) << notes.message();
+    auto only_ee = parse_treasury_file(kJan1990);
+    ASSERT_TRUE(only_ee);
+    EXPECT_FALSE((*only_ee)[Series::I]);
+}
+
+} // namespace
+} // namespace ee
