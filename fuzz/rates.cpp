@@ -20,13 +20,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         EE_FUZZ_CHECK((*again)[i].period == (*rates)[i].period);
         EE_FUZZ_CHECK((*again)[i].rate == (*rates)[i].rate);
         EE_FUZZ_CHECK((*again)[i].extension == (*rates)[i].extension);
+        EE_FUZZ_CHECK((*again)[i].kind == (*rates)[i].kind);
     }
 
     FixedRates in_use = shipped_fixed_rates();
     for (const FixedRate &r : *rates)
         in_use.set(r);
     for (const FixedRate &r : *rates) {
-        EE_FUZZ_CHECK(in_use.find(r.period) != nullptr && in_use.find(r.period)->rate == r.rate);
+        EE_FUZZ_CHECK(in_use.find(r.period, r.kind) != nullptr &&
+                      in_use.find(r.period, r.kind)->rate == r.rate);
+        if (r.kind != RateKind::SeriesEE) {
+            // Every Series I bond of the period has a schedule that never falls.
+            const ISchedule *s = in_use.series_i_schedule({r.period.year, r.period.month});
+            EE_FUZZ_CHECK(r.kind == RateKind::Inflation || s != nullptr);
+            Cents last = 0;
+            for (int m = 0; s != nullptr && m <= 12 * 31; ++m) {
+                const std::optional<Cents> v = s->accrued_25(m);
+                if (!v)
+                    break;
+                EE_FUZZ_CHECK(in_range(*v) && *v >= last);
+                last = *v;
+            }
+            continue;
+        }
         Bond b;
         b.issue_year = r.period.year;
         b.issue_month = r.period.month;
