@@ -768,18 +768,42 @@ Status replace_file(const std::filesystem::path &path, std::string_view bytes, c
         opt);
 }
 
+namespace {
+
+std::string fold_case(std::string_view s)
+{
+    std::string r(s);
+    std::transform(r.begin(), r.end(), r.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return r;
+}
+
+} // namespace
+
+bool same_name_nocase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && fold_case(a) == fold_case(b);
+}
+
+std::filesystem::path link_destination(const std::filesystem::path &path)
+{
+    std::filesystem::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        auto t = link_target(p);
+        if (!t)
+            return hops == 0 ? std::filesystem::path() : p;
+        p = t->is_absolute() ? *t : parent_of(p) / *t;
+    }
+    return {};
+}
+
 std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name)
 {
     std::filesystem::path exact = dir / std::string(name);
     std::error_code ec;
     if (std::filesystem::exists(exact, ec))
         return exact;
-    auto fold = [](std::string_view s) {
-        std::string r(s);
-        std::transform(r.begin(), r.end(), r.begin(),
-                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-        return r;
-    };
+    auto fold = fold_case;
     const std::string want = fold(name);
     std::filesystem::path found;
     std::string found_name;

@@ -188,5 +188,11 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
 // File names are matched without regard to letter case: finds "name" in dir whatever the
 // letter case on disk (an exact match first). Returns dir / name when no such file exists.
 std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name);
+// True when find_file_nocase takes the two names for one: equal but for the case of the
+// letters A to Z.
+bool same_name_nocase(std::string_view a, std::string_view b);
+// The path a symbolic link at `path` names (relative to the link's directory), followed
+// through every link; empty when `path` is no symbolic link or its links form a loop.
+std::filesystem::path link_destination(const std::filesystem::path &path);
 
 } // namespace ee

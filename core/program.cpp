@@ -297,26 +297,42 @@ bool is_bond_file_name(const std::string &name)
 
 Status Program::refuse_own_file(const std::filesystem::path &output, std::string_view what) const
 {
-    const FileStamp out = stamp_of(output);
-    if (!out.exists())
-        return Status::ok();
     auto refused = [&](const std::string &own) {
         return Status::fail(std::string(what) + " " + printable_path(output) + " is the program's own file " +
                             own +
                             ": EEVAULT never writes a report, an export or a copy over it. "
                             "Choose another name.");
     };
-    if (bond_file) {
+    // The same file on disk, by any name or link.
+    const FileStamp out = stamp_of(output);
+    if (out.exists() && bond_file) {
         if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
             return refused(printable(bond_file_name));
     }
-    if (std::string own = own_file_other_than_bonds(out); !own.empty())
+    if (std::string own = out.exists() ? own_file_other_than_bonds(out) : ""; !own.empty())
         return refused(own);
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; out.exists() && !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (is_bond_file_name(name) && stamp_of(it->path()).same_file(out))
             return refused(printable(upper(name)));
+    }
+    // By name: in the program directory, where files are found without regard to letter
+    // case, a new file of a name the lookup can take for one of the program's files would
+    // hide that file from then on, or be taken for a bond file. The name written to is the
+    // output's, or the one its symbolic link names.
+    const FileStamp program_dir = stamp_of(dir);
+    for (const std::filesystem::path &name : {output, link_destination(output)}) {
+        if (name.empty() || !stamp_of(name.parent_path().empty() ? "." : name.parent_path()).same_file(program_dir))
+            continue;
+        const std::string file = name.filename().string();
+        for (const char *own : kOwnFileNames)
+            if (same_name_nocase(file, own))
+                return refused(own);
+        if (is_bond_file_name(file))
+            return Status::fail(std::string(what) + " " + printable_path(output) +
+                                " is named as a bond file of the program directory: EEVAULT never writes a "
+                                "report, an export or a copy there under such a name. Choose another name.");
     }
     return Status::ok();
 }

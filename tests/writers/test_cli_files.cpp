@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+
 namespace ee {
 namespace {
 
@@ -195,6 +197,44 @@ TEST_F(CliFiles, NoOutputGoesOverTheProgramsOwnFiles)
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("is the program's own file FAMILY.BND"), std::string::npos) << r.err;
     EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), bonds);
+}
+
+TEST_F(CliFiles, NoOutputTakesANameTheProgramWouldTakeForItsOwnFile)
+{
+    // Files are found without regard to case: a new eevault.rat beside EEVAULT.RAT would be
+    // the table from then on.
+    fs::rename(dir / kRateFileName, dir / "EEVAULT.RAT");
+    fs::create_symlink(dir / "Eevault.Own", out / "owners-to-be");
+    ASSERT_EQ(cli({"settings"}).rc, 0); // the settings and owner files are made first
+    ASSERT_EQ(cli({"owners"}).rc, 0);
+    const std::set<std::string> before = [&] {
+        std::set<std::string> n;
+        for (const auto &e : fs::directory_iterator(dir.path()))
+            n.insert(e.path().filename().string());
+        return n;
+    }();
+    struct Case {
+        std::vector<std::string> args;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {{"report", "print-value", "FAMILY.BND", "-o", (dir / "eevault.rat").string()},
+         "is the program's own file eevault.rat"},
+        {{"table", "print", "1990", "-o", (dir / "Eevault.Rts").string()}, "is the program's own file eevault.rts"},
+        {{"report", "ascii-bond", "FAMILY.BND", "-o", (out / "owners-to-be").string()},
+         "is the program's own file eevault.own"},
+        {{"export", "FAMILY.BND", "-o", (dir / "NEW.bnd").string()}, "is named as a bond file of the program directory"},
+    };
+    for (const Case &c : cases) {
+        Outcome r = cli(c.args);
+        EXPECT_EQ(r.rc, 1) << c.args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    }
+    std::set<std::string> after;
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        after.insert(e.path().filename().string());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(cli({"table", "1990"}).rc, 0);
 }
 
 TEST_F(CliFiles, TheWritersAreRefusedWhileAWindowHoldsTheirFile)
