@@ -137,6 +137,17 @@ public:
 
     std::string name() const override { return name_; }
 
+    Status truncate(std::int64_t size) override
+    {
+        while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+            const int err = errno;
+            if (err != EINTR)
+                return Status::fail("Cannot set the length of " + name_ + ": " + std::strerror(err),
+                                    std::strerror(err));
+        }
+        return Status::ok();
+    }
+
     Result<FileStamp> stamp() override
     {
         struct stat st {};
@@ -329,6 +340,14 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
         }
     }
     return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown, path));
+}
+
+const char *not_a_file_at(const std::filesystem::path &path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return nullptr;
+    return not_a_file(st.st_mode);
 }
 
 bool file_absent(const std::filesystem::path &path)

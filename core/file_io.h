@@ -64,6 +64,8 @@ public:
     virtual Status try_lock() { return Status::ok(); }
     // True when the lock taken is a lock file, as the file system keeps no locks.
     virtual bool locked_by_lock_file() const { return false; }
+    // Cuts the file to `size` bytes (or extends it with zeros), straight to the system.
+    virtual Status truncate(std::int64_t) { return Status::fail("Cannot set the length of " + name()); }
 };
 
 // What every file a writer opens passes through: nothing by default; a test puts a fault
@@ -85,6 +87,11 @@ enum class OpenMode {
 // permission, a read-only file system) has the cause NotWritable, as has, for writing, a
 // file whose permission bits allow no writing (refuse_read_only's rule, the superuser's too).
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
+
+// What stands at the path when it is not a regular file, looked at without opening it (so
+// never waiting on a pipe): "a named pipe (FIFO)", "a directory", "a device", "a socket";
+// nullptr for a regular file or nothing at all.
+const char *not_a_file_at(const std::filesystem::path &path);
 
 // True only when nothing is at the path: a symbolic link loop or a directory that cannot be
 // searched is not absent, so opening it tells what is wrong.

@@ -61,6 +61,11 @@ public:
         return Status::ok();
     }
     Status sync() override { return Status::ok(); }
+    Status truncate(std::int64_t size) override
+    {
+        bytes_.resize(static_cast<std::size_t>(size), 0);
+        return Status::ok();
+    }
     std::string name() const override { return "fuzz input"; }
 
     const std::vector<std::uint8_t> &bytes() const { return bytes_; }

@@ -1,5 +1,7 @@
 #include "platform/qt_printer.h"
 
+#include "core/file_io.h"
+
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -232,6 +234,10 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
         destination_ == Destination::System ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
     if (info.isNull()) {
         job->pdf = next_pdf_path();
+        // By its type, before the printer opens it: a named pipe nobody reads would stop
+        // the program for good.
+        if (const char *what = not_a_file_at(job->pdf))
+            return printer_error("cannot print to " + job->pdf.string() + ": it is " + what + ", not a file");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(job->pdf.string()));
         printer.setPageSize(QPageSize(QPageSize::Letter));

@@ -1,5 +1,6 @@
 #include "reports/print_line.h"
 
+#include "core/file_io.h"
 #include "core/text.h"
 
 #include <cerrno>
@@ -90,16 +91,10 @@ PrintWriter &PrintWriter::new_page()
 
 namespace {
 
-class StdioOutputFile : public OutputFile {
+// A report file written from its first byte on, each piece straight to the system.
+class PlainOutputFile : public OutputFile {
 public:
-    explicit StdioOutputFile(std::FILE *f) : f_(f) {}
-    ~StdioOutputFile() override
-    {
-        if (f_)
-            std::fclose(f_);
-    }
-    StdioOutputFile(const StdioOutputFile &) = delete;
-    StdioOutputFile &operator=(const StdioOutputFile &) = delete;
+    explicit PlainOutputFile(std::unique_ptr<RandomFile> f) : f_(std::move(f)) {}
 
     Status write(std::string_view bytes) override
     {
@@ -107,29 +102,23 @@ public:
             return Status::fail("File already closed");
         if (bytes.empty())
             return Status::ok();
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size())
-            return Status::fail(errno ? std::strerror(errno) : "Disk full");
+        Status st =
+            f_->write_at(at_, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                                            bytes.size()));
+        if (!st)
+            return Status::fail(st.reason());
+        at_ += static_cast<std::int64_t>(bytes.size());
         return Status::ok();
     }
     Status close() override
     {
-        if (!f_)
-            return Status::ok();
-        errno = 0;
-        bool ok = std::fflush(f_) == 0;
-        int err = errno;
-        ok = std::fclose(f_) == 0 && ok;
-        if (!err)
-            err = errno;
-        f_ = nullptr;
-        if (!ok)
-            return Status::fail(err ? std::strerror(err) : "Disk full");
+        f_.reset();
         return Status::ok();
     }
 
 private:
-    std::FILE *f_;
+    std::unique_ptr<RandomFile> f_;
+    std::int64_t at_ = 0;
 };
 
 platform::PrintError file_error(const Status &st)
@@ -141,11 +130,16 @@ platform::PrintError file_error(const Status &st)
 
 Result<std::unique_ptr<OutputFile>> create_output_file(const std::filesystem::path &path)
 {
-    errno = 0;
-    std::FILE *f = std::fopen(path.c_str(), "wb");
+    // By its type first, without opening it: a named pipe nobody reads would block the
+    // writer for good.
+    if (const char *what = not_a_file_at(path))
+        return Status::fail(std::string("it is ") + what + ", not a file");
+    auto f = open_random_file(path, OpenMode::ReadWriteCreate);
     if (!f)
-        return Status::fail(errno ? std::strerror(errno) : "Cannot open the file");
-    return std::unique_ptr<OutputFile>(std::make_unique<StdioOutputFile>(f));
+        return Status::fail(f.status().reason());
+    if (Status st = (*f)->truncate(0); !st)
+        return Status::fail(st.reason());
+    return std::unique_ptr<OutputFile>(std::make_unique<PlainOutputFile>(std::move(*f)));
 }
 
 namespace {

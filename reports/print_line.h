@@ -66,8 +66,10 @@ public:
     virtual Status close() = 0;
 };
 
-// Creates the file, or empties it when it exists. The message of a failure is the
-// system's text ("Permission denied").
+// Creates the file, or empties it when it exists. What is not a regular file (a named pipe,
+// a directory, a device) is refused by its type without waiting on it ("it is a named pipe
+// (FIFO), not a file"), as is a file whose permission bits allow no writing. The message of
+// a failure is the cause alone ("Permission denied").
 Result<std::unique_ptr<OutputFile>> create_output_file(const std::filesystem::path &path);
 using OutputOpener = std::function<Result<std::unique_ptr<OutputFile>>(const std::filesystem::path &)>;
 

@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -27,7 +30,8 @@ struct Outcome {
     std::string err;
 };
 
-inline Outcome run_program(const std::string &program, const std::vector<std::string> &args)
+inline Outcome run_program(const std::string &program, const std::vector<std::string> &args,
+                           std::chrono::seconds limit = std::chrono::seconds(60))
 {
     TempDir io("eevault-io-");
     const std::string out = (io / "out").string(), err = (io / "err").string();
@@ -44,8 +48,20 @@ inline Outcome run_program(const std::string &program, const std::vector<std::st
         ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(e);
         return r;
     }
+    // A program that waits on something (a pipe nobody reads) is ended after a while, so
+    // the test fails rather than hangs, and nothing it started stays running.
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    pid_t done = 0;
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << program << " was still running after " << limit.count() << " s and was ended";
+        return r;
+    }
+    if (done != pid || !WIFEXITED(status)) {
         ADD_FAILURE() << program << " did not exit normally (status " << status << ")";
         return r;
     }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace ee::platform;
 
 namespace {
@@ -41,6 +43,7 @@ private slots:
     void init() { QVERIFY(dir.isValid()); }
     void courier_is_accepted();
     void prints_pages_to_the_pdf_file();
+    void a_pdf_file_that_is_a_pipe_is_refused_without_waiting();
     void rejects_fonts_and_sizes_with_380_data();
     void rejects_fonts_and_sizes_with_380();
     void lines_per_page_follows_the_font_size();
@@ -90,6 +93,16 @@ void TestQtPrinter::prints_pages_to_the_pdf_file()
     QVERIFY(pdf.size() > 100);
     QVERIFY(pdf.starts_with("%PDF"));
     QCOMPARE(pdf_pages(pdf), 2);
+}
+
+// A named pipe nobody reads would stop the program for good when opened plainly.
+void TestQtPrinter::a_pdf_file_that_is_a_pipe_is_refused_without_waiting()
+{
+    QCOMPARE(::mkfifo(file("pipe.pdf").c_str(), 0644), 0);
+    QtPrinter p(QtPrinter::Destination::Pdf, file("pipe.pdf"));
+    const PrintError begun = p.begin_document("Courier", 8);
+    QVERIFY(!begun.ok());
+    QVERIFY2(begun.text.find("it is a named pipe (FIFO), not a file") != std::string::npos, begun.text.c_str());
 }
 
 void TestQtPrinter::rejects_fonts_and_sizes_with_380_data()

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace ee::reports {
@@ -91,6 +93,32 @@ TEST(TextFilePrinter, CrLfAfterEndedLinesAndWindows1252Bytes)
     auto bytes = read_whole_file(file);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, "M\xFCller   x\r\n\r\n?" + std::string(160, ' ') + "|\r\n  last");
+}
+
+// What the report window and the command line write a report file through: an existing
+// file is emptied first, and what is no file is refused by its type, never waited on.
+TEST(OutputFile, EmptiesAFileAndRefusesWhatIsNoFileWithoutWaiting)
+{
+    ee::test::TempDir dir("eevault-print-line-");
+    ee::test::write_text(dir / "old.txt", "a longer text than the new one");
+    {
+        auto f = create_output_file(dir / "old.txt");
+        ASSERT_TRUE(f) << f.message();
+        ASSERT_TRUE((*f)->write("new"));
+        ASSERT_TRUE((*f)->close());
+    }
+    EXPECT_EQ(ee::test::read_text(dir / "old.txt"), "new");
+
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("/dev/null", dir / "device");
+    for (const auto &[name, told] : {std::pair{"pipe", "it is a named pipe (FIFO), not a file"},
+                                     std::pair{"folder", "it is a directory, not a file"},
+                                     std::pair{"device", "it is a device, not a file"}}) {
+        auto f = create_output_file(dir / name);
+        ASSERT_FALSE(f) << name;
+        EXPECT_EQ(f.message(), told);
+    }
 }
 
 TEST(TextFilePrinter, FirstErrorStopsTheWriter)

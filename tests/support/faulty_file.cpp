@@ -58,6 +58,13 @@ Status FaultyFile::write_at(std::int64_t offset, std::span<const std::uint8_t> d
     return inner_->write_at(offset, data);
 }
 
+Status FaultyFile::truncate(std::int64_t size)
+{
+    if (int err = plan_->next(FileOp::Truncate))
+        return Status::fail("Cannot set the length of " + name() + ": " + std::strerror(err), std::strerror(err));
+    return inner_->truncate(size);
+}
+
 Status FaultyFile::sync()
 {
     if (int err = plan_->next(FileOp::Sync))

@@ -20,7 +20,7 @@
 
 namespace ee::test {
 
-enum class FileOp { Read, Write, Sync, Close };
+enum class FileOp { Read, Write, Sync, Close, Truncate };
 
 class Faults {
 public:
@@ -34,6 +34,7 @@ public:
     Faults &fail_sync_from(int n, int err = EIO) { return fail_from(FileOp::Sync, n, err); }
     // Every close fails (after the file underneath was closed).
     Faults &fail_close(int err = ENOSPC) { return fail_from(FileOp::Close, 1, err); }
+    Faults &fail_truncate_from(int n, int err = EIO) { return fail_from(FileOp::Truncate, n, err); }
 
     // Calls made so far, failed ones included.
     int calls(FileOp op) const { return calls_[index(op)]; }
@@ -54,8 +55,8 @@ private:
         bool once = false;
         int err = 0;
     };
-    std::array<Rule, 4> rules_{};
-    std::array<int, 4> calls_{};
+    std::array<Rule, 5> rules_{};
+    std::array<int, 5> calls_{};
 };
 
 // A random-access file (the bond file, the table file) behind a fault plan. Its failures
@@ -79,6 +80,7 @@ public:
     std::string name() const override { return inner_->name(); }
     Result<FileStamp> stamp() override { return inner_->stamp(); }
     Status try_lock() override { return inner_->try_lock(); }
+    Status truncate(std::int64_t size) override;
     bool locked_by_lock_file() const override { return inner_->locked_by_lock_file(); }
 
 private:

@@ -49,6 +49,9 @@ TEST_P(FaultPlan, FailsTheChosenCallsWithTheSystemsText)
         case FileOp::Sync:
             st = file.sync();
             break;
+        case FileOp::Truncate:
+            st = file.truncate(64);
+            break;
         case FileOp::Close:
             break;
         }
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
             "OnlyTheSecondWrite", FileOp::Write, true, 2, EIO, {false, true, false}, "Input/output error"},
         FaultCase{"FirstRead", FileOp::Read, false, 1, EIO, {true, true}, "Cannot read"},
         FaultCase{
-            "ThirdSync", FileOp::Sync, false, 3, ENOSPC, {false, false, true}, "No space left on device"}),
+            "ThirdSync", FileOp::Sync, false, 3, ENOSPC, {false, false, true}, "No space left on device"},
+        FaultCase{"FirstTruncate", FileOp::Truncate, true, 1, EIO, {true, false}, "Cannot set the length"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FaultPlan, ByteOffsetIsNamedAsTheRealFileNamesIt)

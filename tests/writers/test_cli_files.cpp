@@ -237,6 +237,26 @@ TEST_F(CliFiles, NoOutputTakesANameTheProgramWouldTakeForItsOwnFile)
     EXPECT_EQ(cli({"table", "1990"}).rc, 0);
 }
 
+// A pipe nobody reads would stop a writer that opened it plainly for good (run_program
+// ends it after a while, and the test fails).
+TEST_F(CliFiles, EveryOutputToAPipeIsRefusedByItsTypeWithoutWaiting)
+{
+    const fs::path fifo = out / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string to = fifo.string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"report", "ascii-bond", "FAMILY.BND", "-o", to},   {"report", "print-value", "FAMILY.BND", "-o", to},
+        {"report", "grid-value", "FAMILY.BND", "-o", to},   {"report", "ascii-maturity", "FAMILY.BND", "-o", to},
+        {"table", "print", "1990", "-o", to},               {"export", "FAMILY.BND", "-o", to},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c[0] + " " + c[1]);
+        Outcome r = test::run_program(EEVAULT_CLI, args(c), std::chrono::seconds(20));
+        EXPECT_EQ(r.rc, 1) << r.err;
+        EXPECT_NE(r.err.find("it is a named pipe (FIFO), not a file"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliFiles, TheWritersAreRefusedWhileAWindowHoldsTheirFile)
 {
     Program window(dir.path());
