@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "tables/treasury_answer.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -43,6 +45,7 @@ ParsedOptions error(std::string message)
 std::string usage_text()
 {
     return "Usage: eevault [--dir DIR] [--today YYYY-MM-DD] [--printer none|system|pdf:FILE]\n"
+           "               [--treasury-url ENDPOINT]\n"
            "Keeps United States Series EE savings bonds and values them.\n"
            "\n"
            "Options:\n"
@@ -56,6 +59,10 @@ std::string usage_text()
            "                     system (default): the default printer, or, when there is\n"
            "                     none, a PDF file eevault-report-DATE-TIME.pdf in the program\n"
            "                     directory.\n"
+           "  --treasury-url ENDPOINT\n"
+           "                     The address of the Treasury's savings bond values service\n"
+           "                     that Update from the Treasury asks (default: the\n"
+           "                     Treasury's own); for a mirror, or a test.\n"
            "  -h, --help         Show this help and exit.\n"
            "  -v, --version      Show the version and exit.\n";
 }
@@ -83,7 +90,7 @@ ParsedOptions parse_options(const std::vector<std::string> &args)
         std::optional<std::string> value;
         if (body.find('=') != std::string_view::npos)
             value = std::string(body.substr(body.find('=') + 1));
-        const bool ours = name == "dir" || name == "today" || name == "printer";
+        const bool ours = name == "dir" || name == "today" || name == "printer" || name == "treasury-url";
         if (ours && arg[1] != '-')
             return error("unknown option \"" + arg + "\" (did you mean --" + name + "?)");
         if (!ours && listed(kToolkitFlags, name) && !value)
@@ -105,6 +112,10 @@ ParsedOptions parse_options(const std::vector<std::string> &args)
             out.options.today = parse_iso_date(*value);
             if (!out.options.today)
                 return error("--today wants a date as YYYY-MM-DD, not \"" + *value + "\"");
+        } else if (name == "treasury-url") {
+            if (auto problem = endpoint_problem(*value))
+                return error("--treasury-url \"" + *value + "\" " + *problem);
+            out.options.treasury_url = *value;
         } else {
             if (!printer_option_valid(*value))
                 return error("--printer wants none, system or pdf:FILE, not \"" + *value + "\"");

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::filesystem::path> dir; // --dir
     std::optional<Date> today;                // --today
     std::string printer;                      // --printer: "", "system", "none" or "pdf:FILE"
+    std::string treasury_url;                 // --treasury-url: empty for the Treasury's own service
 };
 
 enum class Action {

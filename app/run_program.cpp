@@ -110,6 +110,7 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
 
     platform::QtServices platform(std::move(*printer), std::move(clock));
     Program program(choice.dir);
+    program.treasury_endpoint = opt.treasury_url;
     MainWindow window(program, platform.services());
     platform.set_main_window(&window);
     if (!window.start())

@@ -59,6 +59,10 @@ public:
     // Open only to be read: another window holds it, or the system lets nobody write it.
     bool bond_file_read_only() const { return bond_file && bond_file->read_only(); }
 
+    // The address of the Treasury's savings bond values service that an update asks; empty
+    // for the Treasury's own.
+    std::string treasury_endpoint;
+
     // Every file the program writes passes through this: nothing by default; a test puts a
     // fault plan behind it.
     FileWrapper wrap_files;

@@ -18,6 +18,7 @@
 #include "reports/report_window.h"
 #include "tables/rates_window.h"
 #include "tables/table_window.h"
+#include "tables/update_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,6 +36,7 @@ void MainWindow::connect_menus()
     connect(ui_.import, &QAction::triggered, this, &MainWindow::on_import);
     connect(ui_.export_, &QAction::triggered, this, &MainWindow::on_export);
     connect(ui_.redemption_tables, &QAction::triggered, this, &MainWindow::on_redemption_tables);
+    connect(ui_.update_tables, &QAction::triggered, this, &MainWindow::on_update_tables);
     connect(ui_.maturity_tables, &QAction::triggered, this, &MainWindow::on_maturity_tables);
     connect(ui_.fixed_rates, &QAction::triggered, this, &MainWindow::on_fixed_rates);
     connect(ui_.user_options, &QAction::triggered, this, &MainWindow::on_user_options);
@@ -88,6 +90,17 @@ void MainWindow::on_redemption_tables()
     connect(&w, &TableWindow::table_changed, this, &MainWindow::show_period_banner);
     s_.windows.open_modal(w);
     show_period_banner();
+}
+
+void MainWindow::on_update_tables()
+{
+    const tables::UpdateMessage m = tables::update_from_treasury(p_, s_, this);
+    if (m.text.empty())
+        set_msg1("The update from the Treasury was cancelled; the redemption table is unchanged.");
+    else
+        s_.dialogs.message(platform::kProgramTitle, m.text, m.icon);
+    if (m.table_changed)
+        show_period_banner();
 }
 
 void MainWindow::on_maturity_tables()

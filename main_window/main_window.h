@@ -116,6 +116,7 @@ private:
     void on_import();
     void on_export();
     void on_redemption_tables();
+    void on_update_tables();
     void on_maturity_tables();
     void on_fixed_rates();
     void on_user_options();

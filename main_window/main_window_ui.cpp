@@ -454,6 +454,7 @@ void MainWindowUi::build_menus(QMainWindow *window)
     QMenu *tables = options_menu->addMenu("&Tables");
     tables->setObjectName("ee1_tables");
     redemption_tables = item(tables, "&Redemption Tables", "ee1_redemption_tables");
+    update_tables = item(tables, "&Update from the Treasury\u2026", "ee1_update_tables");
     maturity_tables = item(tables, "Rates/&Maturity Tables", "ee1_maturity_tables");
     fixed_rates = item(tables, "&Fixed Rates", "ee1_fixed_rates");
     user_options = item(options_menu, "&User Options", "ee1_user_options");

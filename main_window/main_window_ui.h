@@ -148,6 +148,7 @@ struct MainWindowUi {
     QAction *import = nullptr;
     QAction *export_ = nullptr;
     QAction *redemption_tables = nullptr;
+    QAction *update_tables = nullptr; // under "&Tables": the table from the Treasury's web service
     QAction *maturity_tables = nullptr;
     QAction *fixed_rates = nullptr; // under "&Tables", after "Rates/&Maturity Tables"
     QAction *user_options = nullptr;

@@ -11,7 +11,8 @@ std::string table_ended_line(const Period &period, const Date &today)
     if (!after)
         return {};
     return "Table ended " + std::string(month_abbrev(period.period_end_month)) + " " +
-           std::to_string(period.period_end_year) + ": import the newest Treasury file (Options, Tables).";
+           std::to_string(period.period_end_year) +
+           ": get the newest values with Options, Tables, Update from the Treasury.";
 }
 
 } // namespace ee::view

@@ -10,8 +10,9 @@
 
 namespace ee::view {
 
-// "Table ended MAY 2019: import the newest Treasury file (Options, Tables)." when today is
-// after the period's last month; empty while the period lasts (and before it starts).
+// "Table ended MAY 2019: get the newest values with Options, Tables, Update from the
+// Treasury." when today is after the period's last month; empty while the period lasts (and
+// before it starts).
 std::string table_ended_line(const Period &period, const Date &today);
 
 } // namespace ee::view

@@ -4,6 +4,7 @@
 // program: what the program passes to its windows where a test passes TestServices.
 
 #include "platform/clock.h"
+#include "platform/curl_network.h"
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_document_viewer.h"
@@ -44,9 +45,11 @@ private:
     LinuxRemovableMedia media_;
     QtDocumentViewer viewer_;
     QtWindowPlaces places_;
+    CurlNetwork network_;
     std::unique_ptr<Printer> printer_;
     std::unique_ptr<Clock> clock_;
-    Services services_{dialogs_, *printer_, help_, *clock_, windows_, files_, media_, viewer_, places_};
+    Services services_{dialogs_, *printer_, help_,   *clock_, windows_,
+                       files_,   media_,    viewer_, places_, network_};
 };
 
 } // namespace ee::platform

@@ -5,6 +5,7 @@
 #include "platform/document_viewer.h"
 #include "platform/file_chooser.h"
 #include "platform/help.h"
+#include "platform/network.h"
 #include "platform/printer.h"
 #include "platform/removable_media.h"
 #include "platform/window_opener.h"
@@ -23,6 +24,7 @@ struct Services {
     RemovableMedia &media;  // the USB sticks and cards mounted now
     DocumentViewer &viewer; // shows a written PDF in the desktop's viewer
     WindowPlaces &places;   // where the windows were left in the last run
+    Network &network;       // the Treasury's values, fetched only when the user asks
 };
 
 } // namespace ee::platform

@@ -1,5 +1,7 @@
 #include "tables/table_editor.h"
 
+#include "tables/treasury_flow.h"
+
 #include "core/maturity.h"
 #include "core/text.h"
 
@@ -248,9 +250,8 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
     {
         platform::BusyCursor busy(dialogs_);
         imported = import_treasury_values(value_file, rat, &summary, program_.wrap_files);
-        // The new file took the old one's name; the old one, still open, is no longer the table.
         if (imported)
-            reopened = program_.open_rate_table();
+            reopened = adopt_replaced_table(program_, summary);
     }
     if (!imported) {
         dialogs_.message(kTitle,
@@ -260,9 +261,6 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
         return false;
     }
     if (const Status &st = reopened; !st) {
-        program_.rate_file.reset();
-        program_.rate = summary.table;
-        program_.period = Period::starting(summary.start_year, summary.start_month);
         dialogs_.message(kTitle,
                          "The Treasury file was imported, but the new redemption table file could not be "
                          "opened again, so no change can be saved until EEVAULT is restarted.\n\nError was " +

@@ -3,6 +3,7 @@
 #include "core/shared.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
+#include "tables/update_dialog.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -133,6 +134,11 @@ void TableWindow::build()
     import_treasury_ = button("import_treasury", "&Import Treasury File\u2026", rect(5640, 5085, 2715, 375));
     import_treasury_->setToolTip("Load the Treasury's savings bond value file (sbYYYYMM.asc) as the table");
     connect(import_treasury_, &QPushButton::clicked, this, &TableWindow::on_import);
+    // Under the titles: the way to the newest values, where a user looks first.
+    update_treasury_ =
+        button("update_treasury", "Update from the &Treasury\u2026", rect(120, 975, 2940, 375));
+    update_treasury_->setToolTip("Fetch the newest values from the Treasury's web service as the table");
+    connect(update_treasury_, &QPushButton::clicked, this, &TableWindow::on_update_from_treasury);
 
     auto *text3 = label("Text3", "Redemption month/year", rect(1080, 1395, 5775, 270));
     text3->setAlignment(Qt::AlignCenter);
@@ -207,7 +213,7 @@ void TableWindow::build()
     caption_boxes_ = {text2, text3, text4, text6};
 
     // Tab order: the year list and its buttons, the cells by index, then the other buttons.
-    QList<QWidget *> order{list1_, add_new_year_, import_treasury_, update_rates_};
+    QList<QWidget *> order{update_treasury_, list1_, add_new_year_, import_treasury_, update_rates_};
     for (QLineEdit *cell : cells_)
         order.push_back(cell);
     order << update_file_ << cancel_update_ << auditbutton_ << change << exit_button;
@@ -247,6 +253,7 @@ void TableWindow::apply_controls()
     list1_->setEnabled(c.list_enabled);
     add_new_year_->setEnabled(c.add_enabled);
     import_treasury_->setEnabled(c.import_enabled);
+    update_treasury_->setEnabled(c.import_enabled);
     update_rates_->setEnabled(c.update_enabled);
     update_file_->setVisible(c.save_visible);
     cancel_update_->setVisible(c.cancel_visible);
@@ -365,6 +372,25 @@ void TableWindow::on_import()
     const Period before = program_.period;
     if (!editor_.import_treasury(*file))
         return;
+    show_new_table(before);
+}
+
+void TableWindow::on_update_from_treasury()
+{
+    if (editor_.mode() != tables::Mode::View)
+        return;
+    const Period before = program_.period;
+    const tables::UpdateMessage m = tables::update_from_treasury(program_, services_, this);
+    if (!m.text.empty())
+        services_.dialogs.message(tables::kTitle, m.text, m.icon);
+    if (!m.table_changed)
+        return;
+    editor_.show_year(editor_.shown_year());
+    show_new_table(before);
+}
+
+void TableWindow::show_new_table(const Period &before)
+{
     fill_year_list();
     show_headings();
     show_cells(editor_.shown_cells());

@@ -3,7 +3,8 @@
 // The rate table window (form ee2, "EeVault Tables"): one issue year of the redemption
 // table at a time, in 72 cells month_val_0 .. month_val_71 (cell = period column x 12 +
 // issue month - 1), with the keying in, adding, audit, printing and period change of
-// tables::TableEditor, and the import of a Treasury value file.
+// tables::TableEditor, the import of a Treasury value file and the update from the
+// Treasury's web service.
 
 #include "core/program.h"
 #include "platform/qt_form_window.h"
@@ -67,6 +68,10 @@ private:
     void on_update_rates();
     void on_add();
     void on_import();
+    void on_update_from_treasury();
+    // After a Treasury file or the Treasury's service replaced the table: everything shown
+    // anew, and the main window told.
+    void show_new_table(const Period &before);
     void on_save();
     void on_cancel();
     void on_audit();
@@ -93,6 +98,7 @@ private:
     QListWidget *list1_ = nullptr;
     QPushButton *add_new_year_ = nullptr;
     QPushButton *import_treasury_ = nullptr;
+    QPushButton *update_treasury_ = nullptr;
     QPushButton *update_rates_ = nullptr;
     QPushButton *update_file_ = nullptr;
     QPushButton *cancel_update_ = nullptr;

@@ -183,6 +183,8 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
                               " of the Treasury's answer came back empty, so the values are incomplete.");
             u.records += got->records;
             u.pages = page;
+            if (progress.pages)
+                progress.pages(page, pages);
             if (u.records > announced)
                 break; // told below
             lines.insert(lines.end(), got->lines.begin(), got->lines.end());

@@ -48,6 +48,15 @@ public:
         });
     }
 
+    // Forgets every script and request.
+    void reset()
+    {
+        std::lock_guard lock(mutex_);
+        handlers_.clear();
+        requested_.clear();
+        unexpected_.clear();
+    }
+
     std::vector<std::string> requested() const
     {
         std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include "platform/testing/recording_viewer.h"
 #include "platform/testing/scripted_dialogs.h"
 #include "platform/testing/scripted_file_chooser.h"
+#include "platform/testing/scripted_network.h"
 #include "platform/testing/scripted_windows.h"
 
 namespace ee::platform {
@@ -23,10 +24,11 @@ struct TestServices {
     FixedRemovableMedia media; // none mounted unless the test sets some
     RecordingViewer viewer;    // starts no viewer
     MemoryWindowPlaces places; // nothing remembered unless the test sets it
+    ScriptedNetwork network;   // answers only what the test scripts
 
     Services services()
     {
-        return Services{dialogs, printer, help, clock, windows, files, media, viewer, places};
+        return Services{dialogs, printer, help, clock, windows, files, media, viewer, places, network};
     }
 };
 

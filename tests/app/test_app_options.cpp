@@ -42,6 +42,11 @@ TEST(AppOptions, ReadsTheProgramsOptionsInBothForms)
     p = parse({"-platform", "offscreen", "--style=Fusion", "-reverse", "--printer=none"});
     EXPECT_EQ(p.action, Action::Run) << p.message;
     EXPECT_EQ(p.options.printer, "none");
+
+    p = parse({"--treasury-url", "https://mirror.example.org/sb_value"});
+    EXPECT_EQ(p.action, Action::Run) << p.message;
+    EXPECT_EQ(p.options.treasury_url, "https://mirror.example.org/sb_value");
+    EXPECT_EQ(parse({}).options.treasury_url, "");
 }
 
 TEST(AppOptions, HelpAndVersionWinWhereverTheyStand)
@@ -70,6 +75,9 @@ TEST(AppOptions, BadOptionsSayWhatIsWrong)
         {{"--today", "2019-02-30"}, "--today wants a date"},
         {{"--printer", "lpt1"}, "--printer wants none, system or pdf:FILE, not \"lpt1\""},
         {{"--printer=pdf:"}, "--printer wants none, system or pdf:FILE"},
+        {{"--treasury-url", "ftp://example.org/x"},
+         "--treasury-url \"ftp://example.org/x\" is not a web address"},
+        {{"--treasury-url=https://example.org/x?page=1"}, "holds a query or a fragment"},
     };
     for (const Case &c : cases) {
         ParsedOptions p = parse(c.args);

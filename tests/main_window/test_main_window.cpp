@@ -219,8 +219,8 @@ private slots:
         start_with_table();
         auto *line = h->find<QLabel>("table_ended");
         QVERIFY(line->isVisible());
-        QCOMPARE(line->text(),
-                 QString("Table ended OCT 1995: import the newest Treasury file (Options, Tables)."));
+        QCOMPARE(line->text(), QString("Table ended OCT 1995: get the newest values with Options, Tables, "
+                                       "Update from the Treasury."));
         QCOMPARE(line->palette().color(QPalette::Active, QPalette::WindowText),
                  platform::qt_colour(h->program.settings.label_color));
         QCOMPARE(h->find<QLabel>("Picture1")->accessibleDescription(),

@@ -27,9 +27,9 @@ const QString kFileShown =
     "to remove bond from file, or SELL to sell bond.  Choose CLOSE FILE select another "
     "bond file.";
 
-const QStringList kOptionItems = {"ee1_import",          "ee1_export",       "ee1_redemption_tables",
-                                  "ee1_maturity_tables", "ee1_fixed_rates",  "ee1_user_options",
-                                  "ee1_owner_file",      "ee1_assign_owners"};
+const QStringList kOptionItems = {"ee1_import",        "ee1_export",          "ee1_redemption_tables",
+                                  "ee1_update_tables", "ee1_maturity_tables", "ee1_fixed_rates",
+                                  "ee1_user_options",  "ee1_owner_file",      "ee1_assign_owners"};
 // The items every state offers: the file menu's Backup (which checks for itself) and Exit,
 // and the help menu.
 const QStringList kAlways = {"ee1_backup", "ee1_exit", "ee1_help", "ee1_about"};
@@ -133,7 +133,8 @@ private slots:
         QStringList captions;
         for (QAction *a : tables->actions())
             captions << a->text();
-        QCOMPARE(captions, (QStringList{"&Redemption Tables", "Rates/&Maturity Tables", "&Fixed Rates"}));
+        QCOMPARE(captions, (QStringList{"&Redemption Tables", "&Update from the Treasury\u2026",
+                                        "Rates/&Maturity Tables", "&Fixed Rates"}));
         QCOMPARE(tables->menuAction()->text(), QString("&Tables"));
     }
 

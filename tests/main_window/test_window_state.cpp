@@ -261,7 +261,8 @@ TEST(WindowStates, NameTheModeAndTheFileChoice)
 TEST(TableEnded, LineOnlyAfterTheLastMonth)
 {
     const ee::Period p = ee::Period::starting(2018, 12);
-    const std::string ended = "Table ended MAY 2019: import the newest Treasury file (Options, Tables).";
+    const std::string ended =
+        "Table ended MAY 2019: get the newest values with Options, Tables, Update from the Treasury.";
     struct Case {
         ee::Date today;
         bool shown;
@@ -274,7 +275,7 @@ TEST(TableEnded, LineOnlyAfterTheLastMonth)
         EXPECT_EQ(table_ended_line(p, c.today), c.shown ? ended : "") << c.today.year << "-" << c.today.month;
     // A period ending in December ends with that year.
     EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1996, 1, 1}),
-              "Table ended DEC 1995: import the newest Treasury file (Options, Tables).");
+              "Table ended DEC 1995: get the newest values with Options, Tables, Update from the Treasury.");
     EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1995, 12, 31}), "");
 }
 
