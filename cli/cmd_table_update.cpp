@@ -42,7 +42,7 @@ int cmd_table_update(Context &ctx, const Args &args)
 
     platform::CurlNetwork network;
     const TreasuryUpdate u = fetch_treasury_values(
-        network, request, {[&](const std::string &line) { ctx.err << line << std::endl; }, {}});
+        network, request, {.step = [&](const std::string &line) { ctx.err << line << std::endl; }});
     switch (u.end) {
     case TreasuryUpdate::End::Current:
         ctx.out << u.message << '\n';

@@ -31,9 +31,9 @@ struct TreasuryRequest {
 
 // What the update tells its front end while it runs. Each may be empty.
 struct UpdateProgress {
-    std::function<void(const std::string &line)> step; // one line per step: "Fetching page 2 of 3..."
-    std::function<bool()> keep_going;                  // false: cancel as soon as possible
-    std::function<void(int done, int of)> pages;       // after each page of the values
+    std::function<void(const std::string &line)> step{}; // one line per step: "Fetching page 2 of 3..."
+    std::function<bool()> keep_going{};                  // false: cancel as soon as possible
+    std::function<void(int done, int of)> pages{};       // after each page of the values
 };
 
 struct TreasuryUpdate {

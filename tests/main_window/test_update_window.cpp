@@ -200,10 +200,10 @@ private slots:
         h->windows().on_open("update", [&](QDialog &w) {
             w.show();
             auto &d = static_cast<UpdateDialog &>(w);
-            QTest::qWaitFor([&] { return waiting.load(); }, 5000);
+            (void)QTest::qWaitFor([&] { return waiting.load(); }, 5000);
             QTest::mouseClick(child<QPushButton>(w, "update_cancel"), Qt::LeftButton);
             cancel_locked = !child<QPushButton>(w, "update_cancel")->isEnabled();
-            QTest::qWaitFor([&] { return d.finished(); }, 5000);
+            (void)QTest::qWaitFor([&] { return d.finished(); }, 5000);
             end = d.outcome().end;
             return w.result();
         });

@@ -102,7 +102,7 @@ TEST(TreasuryUpdate, AsksForTheNewestPeriodThenEveryPageOfIt)
     request.limits = test_limits();
     platform::CurlNetwork network(test::fixed_environment());
     const TreasuryUpdate u =
-        fetch_treasury_values(network, request, {[&](const std::string &s) { steps.push_back(s); }, {}});
+        fetch_treasury_values(network, request, {.step = [&](const std::string &s) { steps.push_back(s); }});
     ASSERT_EQ(u.end, End::Fetched) << u.message;
     EXPECT_EQ(updated_line(u.table), "Updated to DEC 2026 - MAY 2027 from the Treasury");
     EXPECT_EQ(u.table.last_issue_year(), 2026);
@@ -325,12 +325,13 @@ TEST(TreasuryUpdate, CancelStopsBetweenAndDuringPages)
     request.limits.total_timeout_ms = 20'000;
     platform::CurlNetwork network(test::fixed_environment());
     const auto started = std::chrono::steady_clock::now();
-    const TreasuryUpdate u = fetch_treasury_values(network, request,
-                                                   {[&](const std::string &s) {
-                                                        if (s == "Fetching page 2 of 3...")
-                                                            stop = true;
-                                                    },
-                                                    [&] { return !stop; }});
+    UpdateProgress progress;
+    progress.step = [&](const std::string &s) {
+        if (s == "Fetching page 2 of 3...")
+            stop = true;
+    };
+    progress.keep_going = [&] { return !stop; };
+    const TreasuryUpdate u = fetch_treasury_values(network, request, progress);
     EXPECT_EQ(u.end, End::Cancelled);
     EXPECT_EQ(u.message, "Cancelled; nothing was changed.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
