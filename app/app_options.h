@@ -6,7 +6,7 @@
 //     ParsedOptions o = parse_options(args);   // argv without the program name
 //     switch (o.action) { case Action::Help: ... }
 
-#include "core/date.h"
+#include "core/calendar.h"
 
 #include <filesystem>
 #include <optional>

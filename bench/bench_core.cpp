@@ -3,7 +3,6 @@
 
 #include "core/bond_file.h"
 #include "core/rate_table.h"
-#include "core/shared.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>

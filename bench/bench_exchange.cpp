@@ -4,8 +4,9 @@
 // can address (goal: under 100 ms).
 
 #include "bench/bond_dir.h"
+#include "core/bond_file.h"
+#include "core/calendar.h"
 #include "core/program.h"
-#include "core/shared.h"
 #include "exchange/export_form.h"
 #include "exchange/export_writer.h"
 #include "exchange/import_run.h"

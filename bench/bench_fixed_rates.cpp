@@ -5,7 +5,6 @@
 #include "core/accrual_value.h"
 #include "core/bond_file.h"
 #include "core/fixed_rates.h"
-#include "core/shared.h"
 
 #include <benchmark/benchmark.h>
 

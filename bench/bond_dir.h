@@ -5,7 +5,7 @@
 // when the file does not open with every record.
 
 #include "core/bond_file.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/program.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"

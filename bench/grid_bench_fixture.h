@@ -5,9 +5,9 @@
 // table with some months of no value, and the report lists sorted by owner, so the value
 // grid has its owner subtotal rows.
 
+#include "core/bond_file.h"
 #include "core/program.h"
 #include "core/report_kind.h"
-#include "core/shared.h"
 #include "reports/report_lists.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // takes in their places and the options it takes anywhere among them; one parser reads a
 // command line by them, before anything is loaded, and the usage text is written from them.
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/status.h"
 
 #include <cstddef>
@@ -120,7 +120,7 @@ Checked any_file_name(std::string_view word);     // not empty
 Checked month_number(std::string_view word);      // 1 to 12
 Checked year_number(std::string_view word);       // 1 to 9999
 Checked issue_year_number(std::string_view word); // digits
-Checked iso_day(std::string_view word);           // YYYY-MM-DD, as its day number (core/date.h)
+Checked iso_day(std::string_view word);           // YYYY-MM-DD, as its day number (core/calendar.h)
 
 // "-o OUT": the file a command writes instead of standard output.
 inline constexpr Option kOutOption{

@@ -2,7 +2,6 @@
 
 #include "core/file_io.h"
 #include "core/maturity.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "reports/print_line.h"
 

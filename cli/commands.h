@@ -7,7 +7,7 @@
 // table in command_table.cpp, which dispatches to it and writes its line of the usage text.
 
 #include "cli/arguments.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/status.h"

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/text.h"
 
 #include <filesystem>

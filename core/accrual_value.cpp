@@ -12,23 +12,7 @@ Cents scaled_to(Cents value_25, int denom)
     return (2 * num + 25) / 50;
 }
 
-int month_index(YearMonth ym)
-{
-    return ym.year * 12 + ym.month - 1;
-}
-
 } // namespace
-
-YearMonth months_after(YearMonth from, int months)
-{
-    const int i = month_index(from) + months;
-    return YearMonth{i / 12, i % 12 + 1};
-}
-
-int months_between(YearMonth from, YearMonth to)
-{
-    return month_index(to) - month_index(from);
-}
 
 const AccrualSchedule *fixed_rate_schedule(const Bond &b, const FixedRates &rates)
 {

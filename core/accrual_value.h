@@ -4,6 +4,7 @@
 // between the redemption table and the fixed rate is the valuation's (core/valuation.h).
 
 #include "core/bond_file.h"
+#include "core/calendar.h"
 #include "core/fixed_rates.h"
 #include "core/money.h"
 #include "core/rate_table.h"
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace ee {
-
-// The month `months` months after (month, year).
-YearMonth months_after(YearMonth from, int months);
-// Months from `from` to `to` (negative when `to` is earlier).
-int months_between(YearMonth from, YearMonth to);
 
 // The bond's accrual schedule, when its value follows from a fixed rate: a live bond issued
 // from May 2005 whose issue period has a rate. Nothing otherwise (the table alone values it).

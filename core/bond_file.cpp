@@ -431,4 +431,17 @@ Status load_bond_file(BondFile &file, BondList &list)
     return st;
 }
 
+bool denomination_valid(int issue_year, int denom)
+{
+    return !(issue_year > 1979 && denom < 50);
+}
+
+int denomination_option(int denom)
+{
+    for (int i = 0; i < static_cast<int>(kDenominations.size()); ++i)
+        if (kDenominations[static_cast<std::size_t>(i)] == denom)
+            return i;
+    return -1;
+}
+
 } // namespace ee

@@ -218,4 +218,10 @@ private:
 // record are left out of the list and kept in the file (partial_tail()).
 Status load_bond_file(BondFile &file, BondList &list);
 
+// False when the issue year is later than 1979 and the denomination below 50.
+bool denomination_valid(int issue_year, int denom);
+// The denominations offered, in option order 0..7.
+inline constexpr std::array<int, 8> kDenominations{50, 75, 100, 200, 500, 1000, 5000, 10000};
+int denomination_option(int denom); // 0..7, or -1
+
 } // namespace ee

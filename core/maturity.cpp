@@ -1,16 +1,10 @@
 #include "core/maturity.h"
 
 #include "core/money.h"
-#include "core/shared.h"
 
 #include <algorithm>
 
 namespace ee {
-
-std::string month_year_text(YearMonth m)
-{
-    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
-}
 
 Cents counted_in_total(const BondValue &v, const Settings &settings)
 {

@@ -20,9 +20,6 @@
 
 namespace ee {
 
-// "JAN 2010".
-std::string month_year_text(YearMonth m);
-
 // What a valuation adds to a total: its value; a bond without one counts at its purchase
 // price when the settings' totals include the price (as the value report counts it), else
 // nothing.

@@ -1,7 +1,7 @@
 #include "core/program.h"
 
 #include "core/file_io.h"
-#include "core/shared.h"
+#include "core/bond_file.h"
 #include "core/text.h"
 
 #include <utility>

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/bond_file.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/fixed_rates.h"
 #include "core/owners.h"
 #include "core/rate_table.h"
 #include "core/settings.h"
-#include "core/shared.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/file_io.h"
 #include "core/money.h"
 #include "core/record_file.h"
@@ -45,12 +46,6 @@ inline constexpr int kFirstPeriodYear = 1941;
 // The largest table a header allows: the header and six year records for each of
 // kMaxRateYears issue years. A longer file is not a table.
 inline constexpr std::int64_t kMaxRateFileBytes = std::int64_t{1 + 6 * kMaxRateYears} * kRateRecordSize;
-
-struct YearMonth {
-    int year = 0;
-    int month = 0;
-    friend bool operator==(const YearMonth &, const YearMonth &) = default;
-};
 
 // The six-month redemption period the table covers.
 struct Period {

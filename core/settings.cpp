@@ -1,8 +1,8 @@
 #include "core/settings.h"
 
+#include "core/colours.h"
 #include "core/field_io.h"
 #include "core/file_io.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 //     if (const startup::Step *f = o.first_failure())
 //         return refuse(f->detail.message());
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/program.h"
 #include "core/status.h"
 #include "core/title.h"

@@ -287,12 +287,6 @@ std::string pad_right(std::string_view s, std::size_t width)
     return out;
 }
 
-std::string two_digits(int n)
-{
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 std::string pad_left(std::string_view s, std::size_t width)
 {
     std::size_t n = char_count(s);

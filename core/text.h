@@ -30,8 +30,6 @@ std::string upper(std::string_view utf8);   // ASCII and Latin-1 letters
 std::string lower(std::string_view utf8);
 std::string pad_right(std::string_view s, std::size_t width); // blank-pad to width (characters)
 std::string pad_left(std::string_view s, std::size_t width);  // right-align in width
-// A number with at least two digits: 7 is "07", 12 is "12", 1995 is "1995".
-std::string two_digits(int n);
 
 // The lines of a text, one at a time, each without its line end: CR LF, LF or CR, in any mix
 // (DOS, Unix and old Macintosh files). A last line without a line end counts; a text ending

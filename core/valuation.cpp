@@ -22,19 +22,9 @@ std::uint64_t same_value_key(const Bond &b)
            static_cast<std::uint32_t>(b.denom);
 }
 
-namespace {
-
-// As months_between counts: months_between(a, b) is month_index(b) - month_index(a).
-int month_index(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
-
-} // namespace
-
 int minimum_holding_months(int issue_month, int issue_year)
 {
-    const bool twelve = month_index({issue_year, issue_month}) >= month_index(kTwelveMonthHoldingFrom);
+    const bool twelve = !(YearMonth{issue_year, issue_month} < kTwelveMonthHoldingFrom);
     return twelve ? 12 : 6;
 }
 
@@ -99,7 +89,7 @@ BondValue Valuer::value(const ValueRequest &r) const
         break;
     }
     v.purchase_price = purchase_price(b);
-    const int held = month_index(r.month) - month_index({b.issue_year, b.issue_month});
+    const int held = months_between({b.issue_year, b.issue_month}, r.month);
     const bool payable = held >= minimum_holding_months(b.issue_month, b.issue_year);
     v.not_yet_payable = !payable;
     v.under_five_years = payable && held < kPenaltyBeforeMonths;

@@ -1,6 +1,6 @@
 #include "exchange/backup.h"
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/file_io.h"
 #include "core/text.h"
 #include "platform/help_locator.h"

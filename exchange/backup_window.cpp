@@ -1,6 +1,6 @@
 #include "exchange/backup_window.h"
 
-#include "exchange/help_topics.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help.h"
 

@@ -1,6 +1,6 @@
 #include "exchange/export_form.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
 #include "core/text.h"
 
 #include <algorithm>

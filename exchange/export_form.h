@@ -4,7 +4,7 @@
 // interfaces and their presets, the numbering of the selected fields, the month boxes and
 // the date, the checks before an export, and the settings file's record of them.
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/rate_table.h"
 #include "exchange/export_settings.h"
 #include "platform/dialogs.h"

@@ -3,7 +3,7 @@
 #include "core/file_io.h"
 #include "exchange/export_settings.h"
 #include "exchange/export_writer.h"
-#include "exchange/help_topics.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #include "exchange/export_writer.h"
 
+#include "core/calendar.h"
 #include "core/exchange_sort.h"
 #include "core/file_io.h"
 #include "core/maturity.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <cmath>

@@ -1,7 +1,8 @@
 #include "exchange/import_rules.h"
+#include "core/rate_table.h"
 
 #include "core/bond_file.h"
-#include "core/shared.h"
+#include "core/calendar.h"
 #include "core/text.h"
 
 #include <array>

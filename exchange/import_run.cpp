@@ -2,7 +2,7 @@
 
 #include "core/bond_append.h"
 #include "core/file_io.h"
-#include "core/shared.h"
+#include "core/bond_file.h"
 #include "core/text.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "exchange/import_window.h"
 
-#include "exchange/help_topics.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 
 #include <QComboBox>

@@ -2,7 +2,6 @@
 
 #include "core/maturity.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <cmath>

@@ -5,7 +5,6 @@
 
 #include "core/bond_file.h"
 #include "core/program.h"
-#include "core/shared.h"
 #include "exchange/import_rules.h"
 #include "exchange/import_run.h"
 

@@ -6,7 +6,6 @@
 
 #include "core/money.h"
 #include "core/rate_table.h"
-#include "core/shared.h"
 #include "reports/ascii_reports.h"
 #include "reports/report_lists.h"
 

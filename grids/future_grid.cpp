@@ -1,7 +1,6 @@
 #include "core/accrual_value.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "core/valuation.h"
 #include "grids/grid_builders.h"

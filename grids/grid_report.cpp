@@ -1,9 +1,10 @@
 #include "grids/grid_report.h"
 
+#include "core/calendar.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/valuation.h"
 #include "grids/grid_builders.h"
+#include "platform/help.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,15 +73,15 @@ int help_topic_of(ReportKind kind)
 {
     switch (kind) {
     case ReportKind::ViewInterest:
-        return 44;
+        return help_topic::interest_grid;
     case ReportKind::ViewSold:
-        return 46;
+        return help_topic::sold_grid;
     case ReportKind::ViewFuture:
-        return 48;
+        return help_topic::future_grid;
     case ReportKind::ViewMaturity:
-        return 49;
+        return help_topic::maturity_grid;
     default:
-        return 42;
+        return help_topic::value_grid;
     }
 }
 

@@ -4,7 +4,7 @@
 // and the caption and visibility of every control around it. The window only shows what
 // these builders produce, so the reports are built and checked without Qt.
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/program.h"
 #include "core/report_kind.h"
 #include "core/status.h"
@@ -142,7 +142,7 @@ struct GridReport {
 GridReport build_grid_report(const Program &p);
 GridReport build_grid_report(const Program &p, ReportKind kind);
 
-// The help topic of each kind: 42, 44, 46, 48, 49.
+// The help topic of each kind (platform/help.h).
 int help_topic_of(ReportKind kind);
 
 // The number of owner groups along the list: the owner changes between consecutive bonds,

@@ -1,5 +1,5 @@
+#include "core/calendar.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "grids/grid_builders.h"
 
 #include <algorithm>

@@ -1,11 +1,13 @@
 #include "main_window/main_window.h"
 
-#include "core/shared.h"
+#include "core/bond_file.h"
+#include "core/period_banner.h"
 #include "core/text.h"
 #include "main_window/bond_files.h"
 #include "main_window/bond_list_ui.h"
 #include "main_window/table_age.h"
 #include "main_window/window_fit.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
 
@@ -272,7 +274,8 @@ void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 {
     for (const startup::Message &m : messages)
         s_.dialogs.message(m.title, m.text,
-                           m.severity == startup::Severity::Stop ? platform::Icon::Stop : platform::Icon::Information);
+                           m.severity == startup::Severity::Stop ? platform::Icon::Stop
+                                                                 : platform::Icon::Information);
 }
 
 void MainWindow::show_period_banner()

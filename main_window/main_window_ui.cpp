@@ -1,6 +1,8 @@
 #include "main_window/main_window_ui.h"
 
-#include "core/shared.h"
+#include "core/bond_file.h"
+#include "core/calendar.h"
+#include "core/period_banner.h"
 #include "main_window/bond_list_ui.h"
 
 #include <QAbstractButton>

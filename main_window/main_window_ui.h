@@ -5,7 +5,7 @@
 // ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN). Nothing here reacts to anything;
 // MainWindow connects the controls and decides their state.
 
-#include "core/shared.h"
+#include "core/period_banner.h"
 #include "main_window/maintenance.h"
 #include "main_window/sell_frame.h"
 #include "main_window/window_fit.h"

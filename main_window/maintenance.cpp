@@ -1,9 +1,9 @@
 #include "main_window/maintenance.h"
 
 #include "core/bond_append.h"
+#include "core/bond_file.h"
 #include "core/maturity.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "core/valuation.h"
 

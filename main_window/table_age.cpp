@@ -1,6 +1,6 @@
 #include "main_window/table_age.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
 
 namespace ee::view {
 

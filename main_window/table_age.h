@@ -3,7 +3,7 @@
 // Whether the redemption table has run out: the line the period banner adds once today is
 // past the table's last month, so the user knows the values shown are no longer current.
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/rate_table.h"
 
 #include <string>

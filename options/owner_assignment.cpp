@@ -1,4 +1,5 @@
 #include "options/owner_assignment.h"
+#include "core/calendar.h"
 
 #include "core/bond_owner_code.h"
 #include "core/text.h"

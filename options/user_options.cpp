@@ -1,6 +1,6 @@
 #include "options/user_options.h"
 
-#include "core/shared.h"
+#include "core/colours.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // what the check boxes and the colour lists do, the checks of SAVE and the settings record
 // SAVE makes from the controls.
 
+#include "core/colours.h"
 #include "core/program.h"
 #include "core/settings.h"
 #include "platform/printer.h"

@@ -209,7 +209,7 @@ void UserOptionsWindow::build()
     f1->setAutoRaise(true);
     f1->setToolTip("Help (F1)");
     f1->setAccessibleName("Help");
-    connect(f1, &QToolButton::clicked, this, [this] { s_.help.show(kHelpTopic); });
+    connect(f1, &QToolButton::clicked, this, [this] { s_.help.show(help_topic::options); });
     bottom->addWidget(f1);
     auto *savebutton = new QPushButton("&SAVE", this);
     savebutton->setObjectName("savebutton");

@@ -6,7 +6,7 @@
 namespace ee::options {
 
 FormDialog::FormDialog(const char *form_name, const char *caption, platform::Help &help, QWidget *parent)
-    : FormWindow(form_name, caption, help, kHelpTopic, parent)
+    : FormWindow(form_name, caption, help, help_topic::options, parent)
 {
 }
 

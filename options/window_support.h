@@ -18,7 +18,6 @@ using platform::to_qt;
 
 inline constexpr const char *kTitle = platform::kProgramTitle;
 // Every window of this folder opens the help page of the options, owners and maturity tables.
-inline constexpr int kHelpTopic = 90;
 
 using platform::confirm_exit_without_saving;
 

@@ -3,15 +3,14 @@
 // Where the help pages are and which page shows a topic. Qt-free: the Qt help window
 // asks these, and so can a test without a display.
 
+#include "platform/help.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ee::platform {
-
-// The topics the windows ask for; 0 is the contents.
-inline constexpr int kHelpTopics[] = {0, 30, 40, 42, 44, 46, 48, 49, 60, 65, 67, 70, 80, 90};
 
 // "index.html" for the contents (topic 0), "topic-N.html" for topic N.
 std::string help_page_name(int topic);

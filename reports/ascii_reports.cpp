@@ -1,7 +1,7 @@
 #include "reports/ascii_reports.h"
 
+#include "core/calendar.h"
 #include "core/maturity.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "reports/formats.h"
 #include "reports/report_body.h"

@@ -1,6 +1,7 @@
 #include "reports/report_body.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
+#include "core/rate_table.h"
 #include "core/text.h"
 #include "reports/formats.h"
 

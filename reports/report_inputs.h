@@ -2,7 +2,7 @@
 
 // What every report reads, and how a run of one ends.
 
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/owners.h"
 #include "core/program.h"
 #include "core/settings.h"

@@ -1,6 +1,6 @@
 #include "reports/report_lists.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
 #include "core/text.h"
 
 namespace ee::reports {

@@ -4,7 +4,7 @@
 // file in report order, with their sort keys, and the month list of the period.
 
 #include "core/bond_file.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "core/exchange_sort.h"
 #include "core/program.h"
 #include "core/rate_table.h"

@@ -1,6 +1,6 @@
 #include "reports/report_window.h"
 
-#include "core/shared.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
 #include "reports/report_go.h"

@@ -15,8 +15,6 @@
 
 namespace ee {
 
-inline constexpr int kFixedRatesHelpTopic = 67;
-
 // "MAY 2005 - OCT 2005": the issue months of a period.
 std::string issue_months_text(IssuePeriod p);
 // What the window tells after a period's rate was set or removed, and after a save.

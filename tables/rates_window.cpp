@@ -32,7 +32,7 @@ std::string text_of(const QLineEdit *e)
 } // namespace
 
 RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget *parent)
-    : FormWindow("fixedrates", "EEVAULT FIXED RATES", services.help, kFixedRatesHelpTopic, parent),
+    : FormWindow("fixedrates", "EEVAULT FIXED RATES", services.help, help_topic::fixed_rates, parent),
       program_(program), services_(services), edit_(program.dir, program.last_offered_year)
 {
     edit_.wrap = program.wrap_files;

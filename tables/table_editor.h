@@ -44,7 +44,6 @@ inline constexpr const char *kMonthPrompt = "Enter starting month";
 inline constexpr const char *kInvalidTitle = "Invalid Entry - No Update";
 inline constexpr const char *kConfirmTitle = "Rate table update";
 inline constexpr const char *kPrintError = "An error was encountered trying to print the redemption table:";
-inline constexpr int kHelpTopic = 65;
 
 class TableEditor {
 public:

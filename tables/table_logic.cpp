@@ -1,6 +1,6 @@
 #include "tables/table_logic.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "tables/table_window.h"
 
-#include "core/shared.h"
+#include "core/calendar.h"
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
 #include "tables/update_dialog.h"
@@ -61,7 +62,7 @@ bool is_shift_alt(const QKeyEvent *k)
 } // namespace
 
 TableWindow::TableWindow(Program &program, platform::Services &services, QWidget *parent)
-    : FormWindow("ee2", "EeVault Tables", services.help, tables::kHelpTopic, parent), program_(program),
+    : FormWindow("ee2", "EeVault Tables", services.help, help_topic::tables, parent), program_(program),
       services_(services), editor_(program, services.dialogs)
 {
     build();

@@ -1,7 +1,6 @@
 #include "tables/treasury_answer.h"
 
 #include "core/maturity.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "tables/json.h"
 
@@ -130,7 +129,7 @@ Result<std::optional<ValueLine>> parse_record(const json::Value &record, YearMon
     v.redemption_month = static_cast<int>(digits_value(*rm));
     v.issue_year = static_cast<int>(digits_value(*iy));
     const YearMonth month{v.redemption_year, v.redemption_month};
-    if (v.redemption_year * 12 + v.redemption_month < period.year * 12 + period.month)
+    if (month < period)
         return Status::fail(where + " is for " + month_year_text(month) + ", before the period " +
                             period_name(period) + " starts.");
     if (v.issue_year > v.redemption_year)
@@ -262,7 +261,7 @@ Status check_no_repeats(const std::vector<ValueLine> &lines)
 {
     std::set<std::pair<int, int>> seen; // (redemption month number, issue year)
     for (const ValueLine &v : lines) {
-        const int month = v.redemption_year * 12 + v.redemption_month;
+        const int month = month_number({v.redemption_year, v.redemption_month});
         if (!seen.insert({month, v.issue_year}).second)
             return Status::fail("The Treasury's answer gives issue year " + std::to_string(v.issue_year) +
                                 " of " + month_year_text({v.redemption_year, v.redemption_month}) +

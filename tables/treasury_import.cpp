@@ -1,9 +1,9 @@
 #include "tables/treasury_import.h"
 
+#include "core/calendar.h"
 #include "core/file_io.h"
 #include "core/maturity.h"
 #include "core/money.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -90,16 +90,6 @@ Result<ValueLine> parse_value_line(std::string_view line, std::size_t line_no, S
     return v;
 }
 
-// Months counted from year 0, so a run of months is a run of numbers.
-int month_number(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
-
-YearMonth month_of_number(int n)
-{
-    return YearMonth{n / 12, n % 12 + 1};
-}
 
 // The first month of the file's period. Each redemption month of a value file lists about
 // as many lines as the others (one per issue year, so a month of a later year lists one

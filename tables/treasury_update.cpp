@@ -9,11 +9,6 @@ namespace ee {
 
 namespace {
 
-int month_number(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
-
 // Why a reply is not the values: the network's failure, or an HTTP status other than 2xx.
 std::optional<std::string> reply_failure(const platform::NetworkReply &r, const std::string &endpoint)
 {
@@ -112,7 +107,7 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
     YearMonth period{};
     if (request.period) {
         period = *request.period;
-        if (request.held && month_number(period) < month_number(*request.held))
+        if (request.held && period < *request.held)
             return failed("The period asked for, " + period_months_text(period) +
                           ", is older than the table's, " + period_months_text(*request.held) +
                           "; the table is kept as it is.");
@@ -128,11 +123,11 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
             return failed(newest.message());
         period = *newest;
         fetch.step("The newest values are for " + period_months_text(period) + ".");
-        if (request.held && month_number(period) < month_number(*request.held))
+        if (request.held && period < *request.held)
             return failed("The Treasury's newest values, " + period_months_text(period) +
                           ", are older than the table's, " + period_months_text(*request.held) +
                           "; the table is kept as it is.");
-        if (request.held && month_number(period) == month_number(*request.held)) {
+        if (request.held && period == *request.held) {
             TreasuryUpdate u =
                 ended(TreasuryUpdate::End::Current, "The table already holds the Treasury's newest "
                                                     "values, " +

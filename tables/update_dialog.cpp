@@ -1,5 +1,6 @@
 #include "tables/update_dialog.h"
 
+#include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
 #include "tables/table_editor.h"
@@ -15,7 +16,7 @@ namespace ee {
 
 UpdateDialog::UpdateDialog(platform::Network &network, TreasuryRequest request, platform::Help &help,
                            QWidget *parent)
-    : FormWindow("update", "Update from the Treasury", help, tables::kHelpTopic, parent), network_(network),
+    : FormWindow("update", "Update from the Treasury", help, help_topic::tables, parent), network_(network),
       request_(std::move(request))
 {
     const platform::FormUnits t(font());

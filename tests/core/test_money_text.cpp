@@ -1,6 +1,8 @@
-#include "core/date.h"
+#include "core/bond_file.h"
+#include "core/calendar.h"
+#include "core/colours.h"
 #include "core/money.h"
-#include "core/shared.h"
+#include "core/period_banner.h"
 #include "core/text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "core/colours.h"
 #include "core/owners.h"
 #include "core/program.h"
 #include "core/settings.h"

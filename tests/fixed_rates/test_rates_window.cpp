@@ -206,7 +206,7 @@ void TestRatesWindow::f1_opens_its_help()
 {
     open();
     QTest::keyClick(w.get(), Qt::Key_F1);
-    QCOMPARE(t->help.last(), kFixedRatesHelpTopic);
+    QCOMPARE(t->help.last(), help_topic::fixed_rates);
 }
 
 QTEST_MAIN(TestRatesWindow)

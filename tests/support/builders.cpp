@@ -1,7 +1,7 @@
 #include "tests/support/builders.h"
 
+#include "core/bond_file.h"
 #include "core/program.h"
-#include "core/shared.h"
 #include "core/text.h"
 #include "tests/support/temp_dir.h"
 

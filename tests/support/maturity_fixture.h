@@ -6,7 +6,7 @@
 // 24 December 2026 for the cases, past the table's period.
 
 #include "core/bond_file.h"
-#include "core/date.h"
+#include "core/calendar.h"
 #include "tests/support/builders.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "core/date.h"
+#include "core/calendar.h"
 
 #include <charconv>
 #include <cstdio>
@@ -96,6 +96,47 @@ std::string format_mm_dd_yyyy(const Date &d)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
     return buf;
+}
+
+int month_number(YearMonth m)
+{
+    return m.year * 12 + m.month - 1;
+}
+
+YearMonth month_of_number(int n)
+{
+    return YearMonth{n / 12, n % 12 + 1};
+}
+
+YearMonth months_after(YearMonth from, int months)
+{
+    return month_of_number(month_number(from) + months);
+}
+
+int months_between(YearMonth from, YearMonth to)
+{
+    return month_number(to) - month_number(from);
+}
+
+const std::array<std::string_view, 13> kMonthAbbrev{"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+std::string_view month_abbrev(int month)
+{
+    if (month < 1 || month > 12)
+        return "";
+    return kMonthAbbrev[static_cast<std::size_t>(month)];
+}
+
+std::string month_year_text(YearMonth m)
+{
+    return std::string(month_abbrev(m.month)) + " " + std::to_string(m.year);
+}
+
+std::string two_digits(int n)
+{
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
 }
 
 } // namespace ee
