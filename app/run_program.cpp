@@ -5,6 +5,7 @@
 #include "main_window/main_window.h"
 #include "main_window/program_dir.h"
 #include "platform/clock.h"
+#include "platform/qt_print_preview.h"
 #include "platform/qt_printer.h"
 #include "platform/qt_services.h"
 
@@ -108,7 +109,11 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
     else
         clock = std::make_unique<platform::SystemClock>();
 
+    platform::QtPrinter &qt_printer = **printer;
     platform::QtServices platform(std::move(*printer), std::move(clock));
+    // Every printed report opens in the print preview first (--printer pdf:FILE writes at once).
+    qt_printer.set_preview(
+        platform::qt_print_preview(platform.services().files, platform.services().dialogs));
     Program program(choice.dir);
     program.treasury_endpoint = opt.treasury_url;
     MainWindow window(program, platform.services());

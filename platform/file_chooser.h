@@ -22,6 +22,10 @@ public:
     // empty: the chooser then starts in the user's home folder.
     virtual std::optional<std::filesystem::path>
     open_file(const std::string &title, const std::filesystem::path &start_dir, const FileFilter &filter) = 0;
+    // A file to write, proposed as `proposed` (its folder and name); the chooser asks before
+    // the user picks a file that exists. Nothing when the choice was cancelled.
+    virtual std::optional<std::filesystem::path>
+    save_file(const std::string &title, const std::filesystem::path &proposed, const FileFilter &filter) = 0;
     // An existing directory, starting at start_dir (the home folder when it is empty or no
     // directory); nothing when the choice was cancelled.
     virtual std::optional<std::filesystem::path> choose_directory(const std::string &title,

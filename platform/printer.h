@@ -42,6 +42,8 @@ public:
     // The file the last finished document was written to when the printer writes files (a
     // PDF writer, with no printer installed); empty when it went to a real printer.
     virtual std::filesystem::path last_document_file() const { return {}; }
+    // True when the user closed the print preview of the last document without printing it.
+    virtual bool last_document_closed() const { return false; }
 };
 
 } // namespace ee::platform

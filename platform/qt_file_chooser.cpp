@@ -47,6 +47,19 @@ std::optional<std::filesystem::path> QtFileChooser::open_file(const std::string 
     return std::filesystem::path(dlg->selectedFiles().front().toStdString());
 }
 
+std::optional<std::filesystem::path> QtFileChooser::save_file(const std::string &title,
+                                                              const std::filesystem::path &proposed,
+                                                              const FileFilter &filter)
+{
+    auto dlg = make_file_dialog(title, proposed.parent_path(), filter, dialog_owner(parent_));
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setAcceptMode(QFileDialog::AcceptSave); // asks before an existing file is replaced
+    dlg->selectFile(QString::fromStdString(proposed.filename().string()));
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(dlg->selectedFiles().front().toStdString());
+}
+
 std::optional<std::filesystem::path> QtFileChooser::choose_directory(const std::string &title,
                                                                      const std::filesystem::path &start_dir)
 {

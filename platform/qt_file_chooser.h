@@ -25,6 +25,9 @@ public:
     std::optional<std::filesystem::path> open_file(const std::string &title,
                                                    const std::filesystem::path &start_dir,
                                                    const FileFilter &filter) override;
+    std::optional<std::filesystem::path> save_file(const std::string &title,
+                                                   const std::filesystem::path &proposed,
+                                                   const FileFilter &filter) override;
     std::optional<std::filesystem::path> choose_directory(const std::string &title,
                                                           const std::filesystem::path &start_dir) override;
 

@@ -84,10 +84,10 @@ std::string lower_ascii(std::string s)
 } // namespace
 
 struct QtPrinter::Job {
-    std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<QPainter> painter;
-    std::filesystem::path pdf; // empty when printing to a printer
-    int line = 0;              // line of the current page, from 0
+    std::unique_ptr<QPrinter> printer; // the pages are laid out for it
+    std::vector<PrintedPage> pages;    // painted once the document ends
+    std::filesystem::path pdf;         // empty when printing to a printer or previewing
+    int line = 0;                      // line of the current page, from 0
 };
 
 std::optional<QString> resolve_font_family(const std::string &name)
@@ -116,11 +116,7 @@ QtPrinter::QtPrinter(Destination destination, std::filesystem::path path)
 {
 }
 
-QtPrinter::~QtPrinter()
-{
-    if (job_ && job_->painter->isActive())
-        job_->painter->end();
-}
+QtPrinter::~QtPrinter() = default;
 
 std::vector<std::string> QtPrinter::font_list()
 {
@@ -232,12 +228,16 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
     QPrinter &printer = *job->printer;
     const QPrinterInfo info =
         destination_ == Destination::System ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
+    // With a preview, the user chooses where the pages go once they are laid out: on the
+    // default printer's pages, or on Letter pages when there is none.
     if (info.isNull()) {
-        job->pdf = next_pdf_path();
-        // By its type, before the printer opens it: a named pipe nobody reads would stop
-        // the program for good.
-        if (const char *what = not_a_file_at(job->pdf))
-            return printer_error("cannot print to " + job->pdf.string() + ": it is " + what + ", not a file");
+        if (!previewing()) {
+            job->pdf = next_pdf_path();
+            // By its type, before the printer opens it: a named pipe nobody reads would stop
+            // the program for good.
+            if (const char *what = not_a_file_at(job->pdf))
+                return printer_error("cannot print to " + job->pdf.string() + ": it is " + what + ", not a file");
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(job->pdf.string()));
         printer.setPageSize(QPageSize(QPageSize::Letter));
@@ -246,14 +246,9 @@ PrintError QtPrinter::begin_document(const std::string &font_name, int font_size
     }
     printer.setDocName("EEVAULT");
     printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    job->pages.emplace_back();
 
     font_ = font;
-    job->painter = std::make_unique<QPainter>();
-    if (!job->painter->begin(&printer))
-        return printer_error("cannot print to " +
-                             (job->pdf.empty() ? info.printerName().toStdString() : job->pdf.string()));
-    job->painter->setFont(font_);
-    job->painter->setPen(Qt::black);
     measure(printer);
     job_ = std::move(job);
     return {};
@@ -282,9 +277,7 @@ PrintError QtPrinter::text_at(int column, std::string_view text)
         if (auto e = new_page(); !e.ok())
             return e;
     }
-    const double x = (std::max(column, 1) - 1) * column_width_;
-    const double y = job_->line * line_height_ + ascent_;
-    job_->painter->drawText(QPointF(x, y), QString::fromUtf8(text.data(), qsizetype(text.size())));
+    job_->pages.back().push_back({job_->line, std::max(column, 1), std::string(text)});
     return {};
 }
 
@@ -300,10 +293,31 @@ PrintError QtPrinter::new_page()
 {
     if (!job_)
         return printer_error("no document was started");
-    if (!job_->printer->newPage())
-        return printer_error("cannot start a new page");
+    job_->pages.emplace_back();
     job_->line = 0;
     return {};
+}
+
+bool QtPrinter::paint(const std::vector<PrintedPage> &pages, QPrinter &printer) const
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(font_);
+    painter.setPen(Qt::black);
+    // Measured on the device painted, so that the preview, the printer and a PDF file all
+    // place each column where the layout counted it.
+    const QFontMetricsF fm(font_, &printer);
+    const double column = fm.averageCharWidth();
+    const double line = std::max(fm.lineSpacing(), 1.0);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        for (const PrintedText &t : pages[i])
+            painter.drawText(QPointF((t.column - 1) * column, t.line * line + fm.ascent()),
+                             QString::fromUtf8(t.text.data(), qsizetype(t.text.size())));
+    }
+    return painter.end();
 }
 
 PrintError QtPrinter::end_document()
@@ -311,9 +325,21 @@ PrintError QtPrinter::end_document()
     if (!job_)
         return printer_error("no document was started");
     auto job = std::move(job_);
-    const bool ended = job->painter->end();
-    if (!ended)
-        return printer_error("the document could not be finished");
+    last_pdf_.clear();
+    last_closed_ = false;
+    if (previewing()) {
+        const PreviewOutcome o =
+            preview_(*job->printer, [this, &job](QPrinter &on) { return paint(job->pages, on); });
+        if (!o.error.empty())
+            return printer_error(o.error);
+        last_closed_ = o.kind == PreviewOutcome::Kind::Closed;
+        last_pdf_ = o.file;
+        return {};
+    }
+    if (!paint(job->pages, *job->printer))
+        return printer_error("cannot print to " + (job->pdf.empty()
+                                                       ? job->printer->printerName().toStdString()
+                                                       : job->pdf.string()));
     if (!job->pdf.empty()) {
         std::error_code ec;
         if (std::filesystem::file_size(job->pdf, ec) == 0 || ec)

@@ -11,18 +11,41 @@
 #include <QFont>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class QPrinter;
 
 namespace ee::platform {
 
+// A text of a printed page at its line (from 0) and column (from 1).
+struct PrintedText {
+    int line = 0;
+    int column = 1;
+    std::string text;
+};
+using PrintedPage = std::vector<PrintedText>;
+
+// What the user did in the print preview: closed it, printed, or saved a PDF file (file).
+struct PreviewOutcome {
+    enum class Kind { Closed, Printed, Saved };
+    Kind kind = Kind::Closed;
+    std::filesystem::path file;
+    std::string error; // the printer's failure, when it could not print
+};
+
 class QtPrinter : public Printer {
 public:
+    // Shows the pages laid out for printer before anything is printed; paint draws them on
+    // any printer (the preview's, the one chosen, a PDF file's) and says whether it could.
+    using Paint = std::function<bool(QPrinter &)>;
+    using Preview = std::function<PreviewOutcome(QPrinter &printer, const Paint &paint)>;
+
     enum class Destination {
         System, // the default printer, or a PDF file in the program directory when there is none
         Pdf,    // always the PDF file given
@@ -44,9 +67,14 @@ public:
     PrintError new_page() override;
     PrintError end_document() override;
 
+    // With a preview the System destination shows every document first (the preview
+    // prints it, or saves it as a PDF file where the user chooses); Pdf never does.
+    void set_preview(Preview preview) { preview_ = std::move(preview); }
+
     // The PDF file the last finished document was written to; empty when it went to a
     // printer or nothing was printed yet.
     std::filesystem::path last_document_file() const override { return last_pdf_; }
+    bool last_document_closed() const override { return last_closed_; }
     // Where the next document goes, in words for a message: the printer's name or the PDF file.
     std::string destination_text() const;
     Destination destination() const { return destination_; }
@@ -59,6 +87,8 @@ private:
         QFont font;
     };
     FontChoice font_of(const std::string &font_name, int font_size) const;
+    bool paint(const std::vector<PrintedPage> &pages, QPrinter &printer) const;
+    bool previewing() const { return preview_ && destination_ == Destination::System; }
     std::filesystem::path next_pdf_path() const;
     void measure(QPrinter &printer);
 
@@ -66,6 +96,8 @@ private:
     std::filesystem::path path_; // the PDF file (Pdf) or the program directory (System)
     std::unique_ptr<Job> job_;
     std::filesystem::path last_pdf_;
+    bool last_closed_ = false;
+    Preview preview_;
     QFont font_;
     double column_width_ = 0;
     double line_height_ = 0;

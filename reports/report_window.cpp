@@ -223,8 +223,8 @@ void ReportWindow::run_to_printer(const ReportKindInfo &k)
         if (!outcome.ok())
             services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
     }
-    if (!outcome.ok())
-        return;
+    if (!outcome.ok() || services_.printer.last_document_closed())
+        return; // a preview closed without printing: nothing to confirm
     // Printed by a printer: the kind's confirmation. Written to a PDF file: where it is, and
     // the desktop's viewer to look at it.
     const std::filesystem::path pdf = services_.printer.last_document_file();

@@ -56,6 +56,9 @@ public:
     PrintError new_page() override;
     PrintError end_document() override;
     std::filesystem::path last_document_file() const override { return last_file_; }
+    // Set: every document is shown in a print preview that the user closes without printing.
+    bool preview_closed = false;
+    bool last_document_closed() const override { return preview_closed; }
 
     // Every document started, in order; the last one may still be open.
     const std::vector<Document> &documents() const { return documents_; }

@@ -14,10 +14,10 @@ namespace ee::platform {
 class ScriptedFileChooser : public FileChooser {
 public:
     struct Request {
-        enum class Kind { File, Directory };
+        enum class Kind { File, Directory, Save };
         Kind kind = Kind::File;
         std::string title;
-        std::filesystem::path start_dir;
+        std::filesystem::path start_dir; // the proposed file of a Save
         FileFilter filter;
     };
 
@@ -29,6 +29,12 @@ public:
                                                    const FileFilter &filter) override
     {
         return answer({Request::Kind::File, title, start_dir, filter});
+    }
+    std::optional<std::filesystem::path> save_file(const std::string &title,
+                                                   const std::filesystem::path &proposed,
+                                                   const FileFilter &filter) override
+    {
+        return answer({Request::Kind::Save, title, proposed, filter});
     }
     std::optional<std::filesystem::path> choose_directory(const std::string &title,
                                                           const std::filesystem::path &start_dir) override
@@ -46,8 +52,10 @@ private:
         requests.push_back(r);
         if (answers_.empty()) {
             unexpected_.push_back(std::string("unscripted ") +
-                                  (r.kind == Request::Kind::File ? "file" : "directory") + " chooser \"" +
-                                  r.title + "\"");
+                                  (r.kind == Request::Kind::File   ? "file"
+                                   : r.kind == Request::Kind::Save ? "save"
+                                                                   : "directory") +
+                                  " chooser \"" + r.title + "\"");
             return std::nullopt;
         }
         auto a = answers_.front();

@@ -328,6 +328,17 @@ private slots:
         EXPECT_NO_SURPRISES(*t);
     }
 
+    void a_preview_closed_without_printing_shows_no_confirmation()
+    {
+        t->printer.preview_closed = true;
+        auto w = open_window();
+        choose(*w, "print_bond_report");
+        click_go(*w);
+        QCOMPARE(t->printer.documents().size(), std::size_t(1));
+        QVERIFY(t->dialogs.asked.empty());
+        EXPECT_NO_SURPRISES(*t);
+    }
+
     void print_error_shows_no_confirmation()
     {
         t->printer.reject_fonts("Invalid property value");
