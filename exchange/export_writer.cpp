@@ -306,8 +306,8 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
             out +=
                 "\"" + p.symbol + "\"," + format_plain(p.price) + ",\"" + date + "\"" + kCrLf + "^" + kCrLf;
     } else {
-        // GnuCash finds a security by its namespace and symbol; FUND is one every GnuCash book
-        // has. The heading is the file's first line: the import skips it when told to.
+        // GnuCash finds a security by its namespace and symbol: the help tells to give each
+        // bond's security the namespace FUND. GnuCash skips the heading when told to.
         const std::string date = std::to_string(ym.year) + "-" + last_two_digits(ym.month) + "-01";
         out = std::string(kCsvPricesHeading) + kCrLf;
         for (const Price &p : prices)

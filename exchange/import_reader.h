@@ -48,6 +48,8 @@ public:
     virtual std::string skipped_reason() const { return "(not bond purchases)"; }
     // Anything more the finishing message says: how the dates were read.
     virtual std::string finishing_note() const { return {}; }
+    // What the window says of the input before it is read: how its dates will be read.
+    virtual std::string preview_note() const { return {}; }
 };
 
 // The reader of an input of that kind over its whole text.

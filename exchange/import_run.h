@@ -73,6 +73,8 @@ public:
     // year; kept for the next input too.
     void set_date_order(DateOrder order);
     DateOrder date_order() const { return date_order_; }
+    // How the input's dates will be read, before it is: empty when nothing needs saying.
+    std::string preview_note() const { return reader_ ? reader_->preview_note() : std::string(); }
 
     enum class Stop {
         Budget,   // max_lines were read; call again to go on

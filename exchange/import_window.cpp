@@ -214,6 +214,8 @@ void ImportWindow::build()
         run_->set_date_order(i == 1   ? exchange::DateOrder::MonthFirst
                              : i == 2 ? exchange::DateOrder::DayFirst
                                       : exchange::DateOrder::Auto);
+        if (run_->is_open() && !running_ && run_->lines_read() == 0 && !no_target_file_)
+            show_selected_message();
     });
 }
 
@@ -298,7 +300,7 @@ void ImportWindow::on_file(int row)
     }
     // Names on this system tell letter case apart, so the name is shown as it is.
     import_from_->setText(to_qt(name));
-    set_message(run_->qif_mode() ? msg::qif_selected : msg::file_selected);
+    show_selected_message();
     lock_choice(true);
     close1_->show();
     import_->setEnabled(true);
@@ -311,6 +313,15 @@ void ImportWindow::on_file(int row)
         import_->setEnabled(false);
         services_.dialogs.beep();
     }
+}
+
+// The message once a file is chosen: what it is, and how its dates will be read.
+void ImportWindow::show_selected_message()
+{
+    std::string m = run_->qif_mode() ? msg::qif_selected : msg::file_selected;
+    if (const std::string note = run_->preview_note(); !note.empty())
+        m += "  " + note;
+    set_message(to_qt(m));
 }
 
 void ImportWindow::on_reselect()

@@ -61,6 +61,7 @@ private:
     void on_dir(int row);
     void on_file(int row);
     void on_reselect();
+    void show_selected_message();
     void on_import();
     void on_continue(bool nonstop);
     void on_cancel();

@@ -120,9 +120,13 @@ void QifReader::scan()
                 break;
             }
         } else if ((section == Header::Investment || section == Header::Register) && line[0] == 'D') {
-            if (auto d = split_qif_date(trim(decode_line(line.substr(1))), last_offered_year_))
-                if (!d->year_first && d->separator == '.' && d->second > 12)
+            const std::string text = trim(decode_line(line.substr(1)));
+            if (auto d = split_qif_date(text, last_offered_year_); d && !d->year_first && d->separator == '.') {
+                if (d->second > 12)
                     dot_second_over_12_ = true;
+                if (first_dot_date_.empty())
+                    first_dot_date_ = text;
+            }
         }
     }
 }
@@ -320,6 +324,18 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
     b.denom = std::isfinite(denom) && std::fabs(denom) < 1e9 ? static_cast<int>(denom) : -1;
     item = ImportItem{ImportItem::Kind::Record, b, qif_record_text(b), {}};
     return true;
+}
+
+std::string QifReader::preview_note() const
+{
+    if (first_dot_date_.empty())
+        return {};
+    auto parts = split_qif_date(first_dot_date_, last_offered_year_);
+    auto d = parts ? parse_qif_date(first_dot_date_, last_offered_year_, day_first(*parts)) : std::nullopt;
+    return std::string("Dates with dots will be read ") + (parts && day_first(*parts) ? "day" : "month") +
+           " first (" + first_dot_date_ + ": " +
+           (d ? month_year_text({d->year, d->month}) : std::string(import_msg::invalid_date)) +
+           "); choose Dates if the file means otherwise.";
 }
 
 std::string QifReader::finishing_note() const

@@ -39,6 +39,7 @@ public:
     std::size_t size() const override { return lines_.size(); }
     void set_date_order(DateOrder order) override { order_ = order; }
     std::string finishing_note() const override;
+    std::string preview_note() const override;
 
     // Whether the dot dates of the file are read day first under DateOrder::Auto.
     bool dots_day_first_by_the_file() const { return !dot_second_over_12_; }
@@ -65,6 +66,7 @@ private:
     int last_offered_year_;
     DateOrder order_ = DateOrder::Auto;
     bool dot_second_over_12_ = false;
+    std::string first_dot_date_; // the first dot date of the file, as written
     std::map<std::string, std::string> security_types_; // name or symbol, lower case -> type
 
     Section section_ = Section::Investment;

@@ -169,7 +169,10 @@ private slots:
         QCOMPARE(order->currentIndex(), 0);
         QCOMPARE(order->count(), 3);
         choose(*w, "kmm.qif");
+        const QString selected = QString(msg::qif_selected) + "  Dates with dots will be read ";
+        QCOMPARE(message(*w), selected + "day first (01.07.1993: JUL 1993); choose Dates if the file means otherwise.");
         order->setCurrentIndex(1); // month first, after the file was chosen
+        QCOMPARE(message(*w), selected + "month first (01.07.1993: JAN 1993); choose Dates if the file means otherwise.");
         click(*w, "import");
         QVERIFY(!order->isEnabled());
         QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
