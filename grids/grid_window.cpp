@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -61,7 +63,14 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
             w = b;
         } else if (c == Control::printbutton) {
             auto *b = new QPushButton(this);
+            b->setToolTip("Print the projection (Ctrl+P)");
             connect(b, &QPushButton::clicked, this, &GridWindow::print);
+            // Ctrl+P besides the caption's Alt key, while the button is there to press.
+            auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+            connect(key, &QShortcut::activated, b, [b] {
+                if (b->isVisible() && b->isEnabled())
+                    b->click();
+            });
             w = b;
         } else {
             auto *l = new QLabel(this);

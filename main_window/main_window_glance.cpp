@@ -23,9 +23,9 @@ void MainWindow::show_bond_glance()
     if (!ui_.body_built())
         return;
     const view::BondGlance g = view::bond_glance(p_, p_.bonds.bond_current);
-    ui_.bond_value->setText(to_qt(g.value));
-    ui_.bond_maturity->setText(to_qt(g.maturity));
-    ui_.bond_note->setText(to_qt(g.note));
+    platform::show_value(ui_.bond_value, to_qt(g.value));
+    platform::show_value(ui_.bond_maturity, to_qt(g.maturity));
+    platform::show_value(ui_.bond_note, to_qt(g.note));
     ui_.bond_value->parentWidget()->setVisible(p_.bond_file_open());
 }
 
@@ -34,10 +34,10 @@ void MainWindow::show_file_total()
     using platform::to_qt;
     if (p_.bond_file_open()) {
         const QString total = to_qt(view::file_total_text(p_));
-        ui_.file_total->setText(total);
+        platform::show_value(ui_.file_total, total);
         ui_.file_total->setToolTip(total);
     } else {
-        ui_.file_total->clear();
+        platform::show_value(ui_.file_total, QString());
         ui_.file_total->setToolTip(QString());
     }
 }

@@ -4,6 +4,7 @@
 #include "core/calendar.h"
 #include "core/period_banner.h"
 #include "main_window/bond_list_ui.h"
+#include "platform/qt_controls.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -107,6 +109,7 @@ void MainWindowUi::setup(QMainWindow *window)
     picture1->setTextFormat(Qt::RichText);
     picture1->setContentsMargins(8, 4, 8, 4);
     picture1->setAccessibleName("Redemption period");
+    picture1->setToolTip("The six months the redemption table gives values for");
     picture1->setVisible(false);
     // Under the banner, once the table's period is over: where to get the next one.
     table_ended = new QLabel(central);
@@ -124,6 +127,7 @@ void MainWindowUi::setup(QMainWindow *window)
     file_box->setReadOnly(true);
     look_read_only(file_box, true);
     file_box->setAccessibleName("File");
+    file_box->setToolTip("The bond file open in this window");
     file_box->setVisible(false);
     QLabel *total = make_file_total(central);
     file_box->setFixedWidth(total->width());
@@ -201,6 +205,7 @@ void MainWindowUi::build_body()
     ee1_serial = keep_place(new BondListBox(left_part));
     ee1_serial->setObjectName("ee1_serial");
     ee1_serial->setAccessibleName("Bonds");
+    ee1_serial->setToolTip("The bonds of the file: select one to see it, double-click a file to open it");
     ee1_serial->setMinimumWidth(180);
     ee1_serial->setMinimumHeight(3 * ee1_serial->fontMetrics().lineSpacing());
 
@@ -209,8 +214,10 @@ void MainWindowUi::build_body()
     auto *show_layout = new QHBoxLayout(show_box);
     show_mode1 = new QRadioButton("Normal", show_box);
     show_mode1->setObjectName("show_mode1");
+    show_mode1->setToolTip("List the unsold bonds only");
     show_mode2 = new QRadioButton("Show All", show_box);
     show_mode2->setObjectName("show_mode2");
+    show_mode2->setToolTip("List every bond, the sold ones with their sale");
     show_layout->addWidget(show_mode1);
     show_layout->addWidget(show_mode2);
     show_layout->addStretch(1);
@@ -294,6 +301,13 @@ void MainWindowUi::build_body()
     sell_bond = make_button("&SELL", "sell_bond");
     update_file = make_button("UPDATE", "update_file");
     cancel_update = make_button("CANCE&L", "cancel_update");
+    add_bond->setToolTip("Add a new bond to this file (Alt+A)");
+    change_bond->setToolTip(
+        "Change the serial, issue date, denomination or sale of the bond selected (Alt+C)");
+    delete_bond->setToolTip("Remove the bond selected from this file (Alt+D); Edit, Undo brings it back");
+    sell_bond->setToolTip("Record the sale of the bond selected (Alt+S)");
+    update_file->setToolTip("Carry out the operation (Enter)");
+    cancel_update->setToolTip("Cancel the operation (Escape), or close the bond file");
     ops->addWidget(add_bond, 0, 0);
     ops->addWidget(change_bond, 0, 1);
     ops->addWidget(delete_bond, 1, 0);
@@ -310,6 +324,7 @@ void MainWindowUi::build_body()
     owner_box = keep_place(new QComboBox(owner_part));
     owner_box->setObjectName("owner_box");
     owner_box->setAccessibleName("Owner");
+    owner_box->setToolTip("The owner of the new bond (Options, Owner File lists them)");
     owner_title->setBuddy(owner_box);
     owner_msg = keep_place(new QLabel("Owner information activated on user options panel.", owner_part));
     owner_msg->setObjectName("owner_msg");
@@ -441,12 +456,16 @@ void MainWindowUi::build_menus(QMainWindow *window)
     file_menu = bar->addMenu("&File");
     file_menu->setObjectName("ee1_file");
     open_bonds = item(file_menu, "&Open Bonds", "ee1_open_bonds");
+    open_bonds->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     backup = item(file_menu, "&Backup", "ee1_backup");
     exit = item(file_menu, "E&xit", "ee1_exit");
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     reports = bar->addAction("&Reports");
     reports->setObjectName("ee1_reports");
     reports->setEnabled(false);
+    reports->setShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_P)); // the printed reports start in the report window
 
     options_menu = bar->addMenu("&Options");
     options_menu->setObjectName("ee1_options");
@@ -540,7 +559,7 @@ void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::stri
     picture1->setAccessibleDescription(q(lines[0]) + "\n" + q(lines[1]) + "\n" + q(lines[2]));
     picture1->setVisible(true);
     picture1->repaint();
-    table_ended->setText(q(ended));
+    platform::show_value(table_ended, q(ended));
     table_ended->setVisible(!ended.empty());
 }
 

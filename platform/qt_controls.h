@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QColor>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
@@ -30,6 +31,14 @@ inline QString to_qt(std::string_view s)
 inline std::string from_qt(const QString &s)
 {
     return s.toStdString();
+}
+
+// A label that shows a value: its text, and the same as its accessible description, so a
+// screen reader says the value and not only the label's name ("Value", "File total").
+inline void show_value(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
 }
 
 // A colour of the settings, 0x00BBGGRR.

@@ -556,7 +556,7 @@ bool TableWindow::eventFilter(QObject *watched, QEvent *event)
             auditbutton_->show();
         const auto mods =
             k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (k->key() == Qt::Key_P && mods == Qt::AltModifier) {
+        if (k->key() == Qt::Key_P && (mods == Qt::AltModifier || mods == Qt::ControlModifier)) {
             print_year();
             return true;
         }

@@ -65,8 +65,11 @@ private slots:
         QCOMPARE(text("bond_maturity"), QString("Final maturity: MAR 2015"));
         QCOMPARE(text("bond_note"), QString("No longer earns interest since MAR 2015: cash it or reinvest."));
         QCOMPARE(text("file_total"), QString("Total MAY 2019, fixed rates DEC 2026: $7,336.03  8 bonds"));
-        for (const char *name : {"bond_value", "bond_maturity", "bond_note", "file_total"})
+        for (const char *name : {"bond_value", "bond_maturity", "bond_note", "file_total"}) {
             QVERIFY2(label(name)->isVisible(), name);
+            // A screen reader says the value, not only the label's name.
+            QCOMPARE(label(name)->accessibleDescription(), label(name)->text());
+        }
         QCOMPARE(label("bond_note")->palette().color(QPalette::Active, QPalette::WindowText),
                  QColor(0, 255, 0));
         QCOMPARE(h->msg1(), QString(view::msg::file_shown));

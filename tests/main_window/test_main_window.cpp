@@ -307,6 +307,26 @@ private slots:
         QVERIFY(!h->window->findChild<QTimer *>("Timer2")->isActive());
     }
 
+    // The keys a Linux desktop program answers, and a tip on every button and option whose
+    // caption does not say what it does.
+    void ctrl_keys_and_tips()
+    {
+        write_rate_table(h->dir_path);
+        write_bond_file(h->path("FAMILY.BND"), {bond("E1", 100, 3, 1990)});
+        QVERIFY(h->start());
+        QCOMPARE(h->action("ee1_open_bonds")->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(h->action("ee1_exit")->shortcut(), QKeySequence("Ctrl+Q"));
+        QCOMPARE(h->action("ee1_reports")->shortcut(), QKeySequence("Ctrl+P"));
+        QTest::keyClick(h->window.get(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(h->window->choosing_file());
+        h->double_click_entry("FAMILY.BND");
+        for (const char *name : {"add_bond", "change_bond", "delete_bond", "sell_bond", "update_file",
+                                 "cancel_update", "show_mode1", "show_mode2", "F1", "owner_box", "file_box"})
+            QVERIFY2(!h->find<QWidget>(name)->toolTip().isEmpty(), name);
+        QTest::keyClick(h->window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!h->window->isVisible());
+    }
+
     void file_list_matches_bnd_without_regard_to_case()
     {
         for (const char *n : {"b.bnd", "A.BND", "C.Bnd"})
