@@ -53,13 +53,18 @@ int cmd_table_update(Context &ctx, const Args &args)
     case TreasuryUpdate::End::Fetched:
         break;
     }
-    ctx.err << "Writing " << printable_path(rat) << "..." << std::endl;
-    if (Status st = write_imported_table(u.table, rat, p.wrap_files); !st)
+    ctx.err << "Writing the tables into " << printable_path(p.dir) << "..." << std::endl;
+    if (Status st = write_imported_tables(u.tables, p.dir, p.wrap_files); !st)
         return refuse(ctx, st.message() + " The redemption table is unchanged.");
-    ctx.out << updated_line(u.table) << ", issue years " << kFirstIssueYear << " to "
-            << u.table.last_issue_year() << ", into " << rat.string() << '\n';
-    if (u.table.months_found < 6)
-        ctx.out << "The Treasury gives values for " << u.table.months_found
+    const ImportedTable &ee = *u.ee();
+    ctx.out << updated_line(ee) << ", issue years " << ee.table.first_year << " to " << ee.last_issue_year()
+            << ", into " << rat.string() << '\n';
+    for (Series s : {Series::I, Series::E, Series::SN})
+        if (const auto &t = u.tables[s])
+            ctx.out << series_facts(s).title << ", issue years " << t->table.first_year << " to "
+                    << t->last_issue_year() << ", into " << series_table_path(p.dir, s).string() << '\n';
+    if (ee.months_found < 6)
+        ctx.out << "The Treasury gives values for " << ee.months_found
                 << " of the six months; the other months have no value.\n";
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace ee {
@@ -15,8 +16,6 @@ namespace {
 constexpr std::array<const char *, 12> kAmountFields = {
     "issue_jan_amt", "issue_feb_amt", "issue_mar_amt", "issue_apr_amt", "issue_may_amt", "issue_jun_amt",
     "issue_jul_amt", "issue_aug_amt", "issue_sep_amt", "issue_oct_amt", "issue_nov_amt", "issue_dec_amt"};
-// The series of the dataset: N is Series EE, the others (E, I, S) are left out.
-constexpr std::string_view kKnownSeries = "NEIS";
 // A value file's fields are six digits of cents: $9999.99 at most.
 constexpr Cents kMaxAmountCents = 999'999;
 
@@ -98,8 +97,7 @@ std::optional<Cents> amount_cents(std::string_view s)
     return c;
 }
 
-Result<std::optional<ValueLine>> parse_record(const json::Value &record, YearMonth period,
-                                              const std::string &where)
+Result<ValueLine> parse_record(const json::Value &record, YearMonth period, const std::string &where)
 {
     if (!record.is_object())
         return Status::fail(where + " is " + json::kind_name(record) + ", not an object.");
@@ -115,9 +113,10 @@ Result<std::optional<ValueLine>> parse_record(const json::Value &record, YearMon
     if (*period_field != period_name(period))
         return Status::fail(where + " is of the period " + ee::quoted(*period_field) + ", not of " +
                             period_name(period) + " that was asked for.");
-    if (series->size() != 1 || kKnownSeries.find((*series)[0]) == std::string_view::npos)
+    const std::optional<Series> s = series->size() == 1 ? series_of_letter((*series)[0]) : std::nullopt;
+    if (!s)
         return Status::fail(where + " is of the series " + ee::quoted(*series) +
-                            ", none of N (EE), E, I and S.");
+                            ", none of N (EE), I, E and S.");
     if (ry->size() != 4 || !all_digits(*ry))
         return Status::fail(where + ": its redemption year " + ee::quoted(*ry) + " is not four digits.");
     if (rm->empty() || rm->size() > 2 || !all_digits(*rm) || digits_value(*rm) < 1 || digits_value(*rm) > 12)
@@ -125,6 +124,7 @@ Result<std::optional<ValueLine>> parse_record(const json::Value &record, YearMon
     if (iy->size() != 4 || !all_digits(*iy))
         return Status::fail(where + ": its issue year " + ee::quoted(*iy) + " is not four digits.");
     ValueLine v;
+    v.series = *s;
     v.redemption_year = static_cast<int>(digits_value(*ry));
     v.redemption_month = static_cast<int>(digits_value(*rm));
     v.issue_year = static_cast<int>(digits_value(*iy));
@@ -147,9 +147,7 @@ Result<std::optional<ValueLine>> parse_record(const json::Value &record, YearMon
                                 ", neither an amount such as \"12.52\" (at most 9999.99) nor null.");
         v.values[m] = value_of_50(*c);
     }
-    if ((*series)[0] != 'N')
-        return std::optional<ValueLine>{};
-    return std::optional<ValueLine>{v};
+    return v;
 }
 
 } // namespace
@@ -201,7 +199,7 @@ std::string newest_period_url(std::string_view endpoint)
 std::string values_page_url(std::string_view endpoint, YearMonth period, int page)
 {
     return std::string(endpoint) + "?filter=redemp_period:eq:" + period_name(period) +
-           ",series_cd:eq:N&sort=src_line_nbr&page%5Bnumber%5D=" + std::to_string(page) +
+           "&sort=src_line_nbr&page%5Bnumber%5D=" + std::to_string(page) +
            "&page%5Bsize%5D=" + std::to_string(kTreasuryPageSize);
 }
 
@@ -251,20 +249,20 @@ Result<ValuesPage> parse_values_page(std::string_view answer, YearMonth period, 
         auto line = parse_record(data.items[i], period, at);
         if (!line)
             return malformed(where, line.message());
-        if (*line)
-            out.lines.push_back(**line);
+        out.lines.push_back(*line);
     }
     return out;
 }
 
 Status check_no_repeats(const std::vector<ValueLine> &lines)
 {
-    std::set<std::pair<int, int>> seen; // (redemption month number, issue year)
+    std::set<std::tuple<Series, int, int>> seen; // (series, redemption month number, issue year)
     for (const ValueLine &v : lines) {
         const int month = month_number({v.redemption_year, v.redemption_month});
-        if (!seen.insert({month, v.issue_year}).second)
-            return Status::fail("The Treasury's answer gives issue year " + std::to_string(v.issue_year) +
-                                " of " + month_year_text({v.redemption_year, v.redemption_month}) +
+        if (!seen.insert({v.series, month, v.issue_year}).second)
+            return Status::fail("The Treasury's answer gives " + std::string(series_facts(v.series).title) +
+                                " issue year " + std::to_string(v.issue_year) + " of " +
+                                month_year_text({v.redemption_year, v.redemption_month}) +
                                 " twice: its pages overlap, perhaps because the values changed while they "
                                 "were fetched. Try again.");
     }

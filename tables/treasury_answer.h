@@ -43,27 +43,26 @@ Status check_endpoint(std::string_view endpoint);
 
 // The address of the newest period holding Series EE values (one record, its period only).
 std::string newest_period_url(std::string_view endpoint);
-// The address of page `page` (from 1) of the period's Series EE records.
+// The address of page `page` (from 1) of the period's records, of every series.
 std::string values_page_url(std::string_view endpoint, YearMonth period, int page);
 
 // The period of the newest-period answer.
 Result<YearMonth> parse_newest_period(std::string_view answer);
 
 struct ValuesPage {
-    std::vector<ValueLine> lines; // the Series EE records, checked
-    int records = 0;              // records in the page, of every series
+    std::vector<ValueLine> lines; // the records, checked, of every series
+    int records = 0;              // records in the page
     long total_count = 0;         // meta: records of the whole answer
     int total_pages = 0;          // meta: pages of the whole answer
 };
 
 // Reads and checks one page of a period's records: every record of the period asked for,
 // of a known series, with its years, month and twelve amounts in the service's form.
-// Records of other series than EE are checked and left out. `page` numbers the page in
-// messages.
+// `page` numbers the page in messages.
 Result<ValuesPage> parse_values_page(std::string_view answer, YearMonth period, int page);
 
-// Refuses lines that give one issue year of one redemption month twice (pages that
-// overlap).
+// Refuses lines that give one issue year of one redemption month of a series twice (pages
+// that overlap).
 Status check_no_repeats(const std::vector<ValueLine> &lines);
 
 } // namespace ee

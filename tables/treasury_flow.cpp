@@ -45,18 +45,18 @@ UpdateMessage finish_update(Program &p, const TreasuryUpdate &u)
     case TreasuryUpdate::End::Fetched:
         break;
     }
-    if (Status st = write_imported_table(u.table, p.path_of(kRateFileName), p.wrap_files); !st)
+    const ImportedTable &ee = *u.ee();
+    if (Status st = write_imported_tables(u.tables, p.dir, p.wrap_files); !st)
         return {kNotUpdated + st.message(), Icon::Stop, false};
-    if (Status st = adopt_replaced_table(p, u.table); !st)
+    if (Status st = adopt_replaced_table(p, ee); !st)
         return {
             "The table was updated from the Treasury, but the new redemption table file could not be opened "
             "again, so no change can be saved until EEVAULT is restarted.\n\nError was " +
                 st.message(),
             Icon::Stop, true};
-    std::string text = updated_line(u.table) + ".\n\nIssue years " + std::to_string(kFirstIssueYear) +
-                       " to " + std::to_string(u.table.last_issue_year());
-    if (u.table.months_found < 6)
-        text += "\n\nThe Treasury gives values for " + std::to_string(u.table.months_found) +
+    std::string text = updated_line(ee) + ".\n\n" + tables_text(u.tables);
+    if (ee.months_found < 6)
+        text += "\n\nThe Treasury gives values for " + std::to_string(ee.months_found) +
                 " of the six months; the other months have no value.";
     return {text, Icon::Information, true};
 }

@@ -77,6 +77,19 @@ std::string period_months_text(YearMonth first_month)
     return month_year_text(p.month_at(0)) + " - " + month_year_text(p.month_at(5));
 }
 
+std::string tables_text(const ImportedTables &t)
+{
+    std::string s = "Series EE issue years " + std::to_string(t.ee().table.first_year) + " to " +
+                    std::to_string(t.ee().last_issue_year());
+    std::vector<std::string> others;
+    for (Series series : {Series::I, Series::E, Series::SN})
+        if (t[series])
+            others.emplace_back(series == Series::SN ? "savings notes" : series_facts(series).title);
+    for (std::size_t i = 0; i < others.size(); ++i)
+        s += (i == 0 ? "; also " : i + 1 == others.size() ? " and " : ", ") + others[i];
+    return s;
+}
+
 std::string updated_line(const ImportedTable &t)
 {
     return "Updated to " + period_months_text({t.start_year, t.start_month}) + " from the Treasury";
@@ -146,7 +159,7 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
         for (int page = 1; page <= pages; ++page) {
             if (!fetch.going())
                 return cancelled();
-            fetch.step(page == 1 ? "Fetching the Series EE values of " + period_months_text(period) + "..."
+            fetch.step(page == 1 ? "Fetching the values of " + period_months_text(period) + "..."
                                  : "Fetching page " + std::to_string(page) + " of " + std::to_string(pages) +
                                        "...");
             const platform::NetworkReply r = fetch.get(values_page_url(request.endpoint, period, page));
@@ -191,15 +204,14 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
                 std::to_string(u.records) + " records, and it announced " + std::to_string(announced) + ".");
         if (Status st = check_no_repeats(lines); !st)
             return failed(st.message());
-        auto table = table_from_lines(lines, period, "The Treasury's answer");
-        if (!table)
-            return failed(table.message());
-        u.table = std::move(*table);
+        auto tables = tables_from_lines(lines, period, "The Treasury's answer");
+        if (!tables)
+            return failed(tables.message());
+        u.tables = std::move(*tables);
     } catch (const std::bad_alloc &) {
         return failed("There is not enough memory to read the Treasury's answer.");
     }
-    fetch.step("Checked " + std::to_string(u.records) + " records: issue years " +
-               std::to_string(kFirstIssueYear) + " to " + std::to_string(u.table.last_issue_year()) + ".");
+    fetch.step("Checked " + std::to_string(u.records) + " records: " + tables_text(u.tables) + ".");
     u.end = TreasuryUpdate::End::Fetched;
     return u;
 }

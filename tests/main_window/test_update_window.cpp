@@ -112,17 +112,19 @@ private slots:
         h->action("ee1_update_tables")->trigger();
 
         QCOMPARE(h->windows().opened, std::vector<std::string>{"update"});
-        QCOMPARE(steps_seen,
-                 (QStringList{"Asking the Treasury for its newest values...",
-                              "The newest values are for DEC 2026 - MAY 2027.",
-                              "Fetching the Series EE values of DEC 2026 - MAY 2027...",
-                              "Fetching page 2 of 2...", "Checked 282 records: issue years 1980 to 2026."}));
+        QCOMPARE(steps_seen, (QStringList{"Asking the Treasury for its newest values...",
+                                          "The newest values are for DEC 2026 - MAY 2027.",
+                                          "Fetching the values of DEC 2026 - MAY 2027...",
+                                          "Fetching page 2 of 2...",
+                                          "Checked 282 records: Series EE issue years 1980 to 2026."}));
         QCOMPARE(pages_shown, 2);
         QCOMPARE(h->dialogs().asked.size(), std::size_t{1});
         const platform::Question &told = h->dialogs().asked[0];
         QCOMPARE(told.icon, Icon::Information);
-        QCOMPARE(QString::fromStdString(told.text),
-                 QString("Updated to DEC 2026 - MAY 2027 from the Treasury.\n\nIssue years 1980 to 2026"));
+        QCOMPARE(
+            QString::fromStdString(told.text),
+            QString(
+                "Updated to DEC 2026 - MAY 2027 from the Treasury.\n\nSeries EE issue years 1980 to 2026"));
         QCOMPARE(h->program.period.period_start_year, 2026);
         QCOMPARE(h->program.period.period_start_month, 12);
         // The file on disk is the new table, read again; the banner shows its period.

@@ -90,11 +90,18 @@ TEST_F(TableCli, PeriodChecksAndWritesTheHeader)
     EXPECT_EQ(cli({"table", "period", "2000"}).rc, 2);
 }
 
-// A period of the service: $25 worth 20.00 plus a cent per issue month and period month.
+// A period of the service: Series EE bonds whose $25 is worth 20.00 plus a cent per issue
+// month and period month, and Series I bonds worth 30.00.
 std::vector<test::ApiRecord> service_records()
 {
-    return test::made_records("2026-12", 1980, 2026,
-                              [](int k, int iy, int m) -> long { return iy == 2026 ? 0 : 2000 + m + k; });
+    std::vector<test::ApiRecord> all = test::made_records(
+        "2026-12", 1980, 2026, [](int k, int iy, int m) -> long { return iy == 2026 ? 0 : 2000 + m + k; });
+    for (test::ApiRecord r :
+         test::made_records("2026-12", 1998, 2026, [](int, int, int) -> long { return 3000; })) {
+        r.series_cd = "I";
+        all.push_back(r);
+    }
+    return all;
 }
 
 TEST_F(TableCli, UpdateReplacesTheTableAndTellsEachStep)
@@ -103,15 +110,18 @@ TEST_F(TableCli, UpdateReplacesTheTableAndTellsEachStep)
     Outcome r = cli({"table", "update", "--url", service.endpoint()});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "Updated to DEC 2026 - MAY 2027 from the Treasury, issue years 1980 to 2026, into " +
-                         (dir / kRateFileName).string() + "\n");
+                         (dir / kRateFileName).string() + "\nSeries I, issue years 1998 to 2026, into " +
+                         (dir / "eevaulti.rat").string() + "\n");
     EXPECT_EQ(r.err, "Asking the Treasury for its newest values...\n"
                      "The newest values are for DEC 2026 - MAY 2027.\n"
-                     "Fetching the Series EE values of DEC 2026 - MAY 2027...\n"
-                     "Fetching page 2 of 3...\n"
-                     "Fetching page 3 of 3...\n"
-                     "Checked 282 records: issue years 1980 to 2026.\n"
-                     "Writing " +
-                         (dir / kRateFileName).string() + "...\n");
+                     "Fetching the values of DEC 2026 - MAY 2027...\n"
+                     "Fetching page 2 of 5...\n"
+                     "Fetching page 3 of 5...\n"
+                     "Fetching page 4 of 5...\n"
+                     "Fetching page 5 of 5...\n"
+                     "Checked 456 records: Series EE issue years 1980 to 2026; also Series I.\n"
+                     "Writing the tables into " +
+                         dir.path().string() + "...\n");
     r = cli({"table", "1990"});
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "DEC 2026 - MAY 2027");
     // JAN 1990 in DEC 2026: twice 20.01.
@@ -157,7 +167,7 @@ TEST_F(TableCli, UpdateFailuresLeaveTheTableAsItWas)
         {"JSON cut off",
          [](test::FakeTreasury &s) {
              test::HttpReply cut;
-             cut.body = test::page_json(service_records(), 282, 3, 3, 100).substr(0, 5000);
+             cut.body = test::page_json(service_records(), 456, 5, 3, 100).substr(0, 5000);
              s.replace_page(3, cut);
          },
          "", "The Treasury's answer (page 3) is not complete JSON"},

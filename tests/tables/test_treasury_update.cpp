@@ -62,9 +62,9 @@ fs::path treasury(const std::string &name)
 }
 
 // A shared value file served as the service's records, every series, in pages of 50: the
-// update writes the very bytes `table import` of the file writes. sb199309 runs two
-// months into the next period; both ways leave them out.
-TEST(TreasuryUpdate, GivesTheTableTheImportOfTheSameValuesGives)
+// update writes the very bytes the import of the file writes, table file for table file.
+// sb199309 runs two months into the next period; both ways leave them out.
+TEST(TreasuryUpdate, GivesTheTablesTheImportOfTheSameValuesGives)
 {
     for (const auto &[file, period] :
          {std::pair{"sb202006.asc", "2020-06"}, std::pair{"sb199309.asc", "1993-09"}}) {
@@ -79,13 +79,23 @@ TEST(TreasuryUpdate, GivesTheTableTheImportOfTheSameValuesGives)
         EXPECT_EQ(period_name(u.period), period);
         EXPECT_GT(u.pages, 2) << "the values came in several pages";
 
-        test::TempDir dir;
-        ASSERT_TRUE(write_imported_table(u.table, dir / "updated.rat"));
-        ImportedTable imported;
-        ASSERT_TRUE(import_treasury_values(treasury(file), dir / "imported.rat", &imported));
-        EXPECT_EQ(test::read_text(dir / "updated.rat"), test::read_text(dir / "imported.rat"));
-        EXPECT_EQ(u.table.lines_outside_period, imported.lines_outside_period);
-        EXPECT_EQ(u.table.months_found, imported.months_found);
+        test::TempDir updated, imported;
+        ASSERT_TRUE(write_imported_tables(u.tables, updated.path()));
+        ImportedTables from_file;
+        ASSERT_TRUE(import_treasury_file(treasury(file), imported.path(), &from_file));
+        int files = 0;
+        for (Series s : kAllSeries) {
+            ASSERT_EQ(u.tables[s].has_value(), from_file[s].has_value()) << series_name(s);
+            if (!u.tables[s])
+                continue;
+            ++files;
+            EXPECT_EQ(test::read_text(series_table_path(updated.path(), s)),
+                      test::read_text(series_table_path(imported.path(), s)))
+                << series_name(s);
+            EXPECT_EQ(u.tables[s]->lines_outside_period, from_file[s]->lines_outside_period);
+            EXPECT_EQ(u.tables[s]->months_found, from_file[s]->months_found);
+        }
+        EXPECT_GE(files, 3);
     }
 }
 
@@ -104,20 +114,21 @@ TEST(TreasuryUpdate, AsksForTheNewestPeriodThenEveryPageOfIt)
     const TreasuryUpdate u =
         fetch_treasury_values(network, request, {.step = [&](const std::string &s) { steps.push_back(s); }});
     ASSERT_EQ(u.end, End::Fetched) << u.message;
-    EXPECT_EQ(updated_line(u.table), "Updated to DEC 2026 - MAY 2027 from the Treasury");
-    EXPECT_EQ(u.table.last_issue_year(), 2026);
+    ASSERT_NE(u.ee(), nullptr);
+    EXPECT_EQ(updated_line(*u.ee()), "Updated to DEC 2026 - MAY 2027 from the Treasury");
+    EXPECT_EQ(u.ee()->last_issue_year(), 2026);
     EXPECT_EQ(u.records, 6 * 47);
     EXPECT_EQ(u.pages, 3);
     // JAN 1990 in FEB 2027 (period month 2): 2000 + 3600 + 1 + 2 cents of $25, doubled.
-    EXPECT_EQ(u.table.table.rate_table(1990 - kFirstIssueYear, 2 * 12 + 0), 112.06f);
+    EXPECT_EQ(u.ee()->table.rate_table(1990 - kFirstIssueYear, 2 * 12 + 0), 112.06f);
     EXPECT_EQ(steps, (std::vector<std::string>{"Asking the Treasury for its newest values...",
                                                "The newest values are for DEC 2026 - MAY 2027.",
-                                               "Fetching the Series EE values of DEC 2026 - MAY 2027...",
+                                               "Fetching the values of DEC 2026 - MAY 2027...",
                                                "Fetching page 2 of 3...", "Fetching page 3 of 3...",
-                                               "Checked 282 records: issue years 1980 to 2026."}));
+                                               "Checked 282 records: Series EE issue years 1980 to 2026."}));
     const auto asked = service.requests();
     ASSERT_EQ(asked.size(), 4u);
-    EXPECT_NE(asked[1].target.find("filter=redemp_period:eq:2026-12,series_cd:eq:N"), std::string::npos)
+    EXPECT_NE(asked[1].target.find("?filter=redemp_period:eq:2026-12&sort=src_line_nbr"), std::string::npos)
         << asked[1].target;
     EXPECT_NE(asked[3].target.find("page%5Bnumber%5D=3"), std::string::npos) << asked[3].target;
 }
@@ -133,7 +144,8 @@ TEST(TreasuryUpdate, FetchesThePeriodAskedForAndSaysWhenTheTableIsCurrent)
     asked.period = YearMonth{2026, 6};
     const TreasuryUpdate older = update(service, asked);
     ASSERT_EQ(older.end, End::Fetched) << older.message;
-    EXPECT_EQ(older.table.start_month, 6);
+    ASSERT_NE(older.ee(), nullptr);
+    EXPECT_EQ(older.ee()->start_month, 6);
     EXPECT_EQ(service.requests().size(), 1u) << "no question for the newest period";
 
     TreasuryRequest current;
@@ -263,7 +275,7 @@ TEST(TreasuryUpdate, TellsEveryFailureInWords)
              again.body = test::page_json(first, 282, 3, 2, 100);
              s.replace_page(2, again);
          },
-         "gives issue year 2026 of DEC 2026 twice"},
+         "gives Series EE issue year 2026 of DEC 2026 twice"},
         {"a record out of shape",
          [](FakeTreasury &s, TreasuryRequest &, auto &) {
              std::vector<ApiRecord> records = period_records("2026-12");
@@ -306,7 +318,7 @@ TEST(TreasuryUpdate, TellsEveryFailureInWords)
         const TreasuryUpdate u = update(service, request, test::fixed_environment(env));
         EXPECT_EQ(u.end, End::Failed);
         EXPECT_NE(u.message.find(c.told), std::string::npos) << u.message;
-        EXPECT_EQ(u.table.table.rate_year_count, 0);
+        EXPECT_EQ(u.ee(), nullptr);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
 }
@@ -353,13 +365,13 @@ TEST(TreasuryAnswer, ChecksEveryRecord)
         const char *told; // nullptr: accepted
     } cases[] = {
         {"as the service writes it", [](ApiRecord &) {}, nullptr},
-        {"another series, left out", [](ApiRecord &r) { r.series_cd = "I"; }, nullptr},
+        {"another series", [](ApiRecord &r) { r.series_cd = "I"; }, nullptr},
         {"an amount of 0.00 and null", [](ApiRecord &r) { r.amounts[0] = "0.00", r.amounts[1] = "null"; },
          nullptr},
         {"another period", [](ApiRecord &r) { r.redemp_period = "2026-06"; },
          "record 2 of page 1 is of the period \"2026-06\", not of 2026-12 that was asked for."},
         {"an unknown series", [](ApiRecord &r) { r.series_cd = "X"; },
-         "is of the series \"X\", none of N (EE)"},
+         "is of the series \"X\", none of N (EE), I, E and S"},
         {"a month 13", [](ApiRecord &r) { r.redemption_month = "13"; },
          "its redemption month \"13\" is not 1 to 12"},
         {"a year of two digits", [](ApiRecord &r) { r.redemption_year = "26"; },
@@ -382,6 +394,9 @@ TEST(TreasuryAnswer, ChecksEveryRecord)
         if (c.told == nullptr) {
             ASSERT_TRUE(page) << page.message();
             EXPECT_EQ(page->records, 3);
+            ASSERT_EQ(page->lines.size(), 3u);
+            EXPECT_EQ(page->lines[1].series,
+                      std::string(c.name) == "another series" ? Series::I : Series::EE);
             continue;
         }
         ASSERT_FALSE(page);
@@ -418,7 +433,7 @@ TEST(TreasuryAnswer, NamesPeriodsAndChecksAddresses)
                             "https://host/a b", "https://host/\n"})
         EXPECT_FALSE(check_endpoint(bad)) << bad;
     EXPECT_EQ(values_page_url("https://h/sb", {2026, 12}, 2),
-              "https://h/sb?filter=redemp_period:eq:2026-12,series_cd:eq:N&sort=src_line_nbr"
+              "https://h/sb?filter=redemp_period:eq:2026-12&sort=src_line_nbr"
               "&page%5Bnumber%5D=2&page%5Bsize%5D=1000");
 
     auto newest = parse_newest_period(R"({"data":[{"redemp_period":"2027-06"}],"meta":{},"links":{}})");
