@@ -44,7 +44,7 @@ inline void fill_grid_program(Program &p, ReportKind kind)
         p.bonds.note_issue_date(b);
     }
     p.settings.sort_sequence = 3;
-    p.printer_available = 1;
+    p.printer_available = true;
     reports::build_report_lists(p.bonds, p.settings, p.reports);
     p.reports.report_kind = stored_kind(kind);
 }

@@ -21,7 +21,7 @@ int cmd_export(Context &ctx, const Args &args)
     if (!stored)
         return refuse(ctx, stored.message());
 
-    const exchange::ExportContext ectx{p.bond_file_open() == 1, p.today, p.period, p.dir};
+    const exchange::ExportContext ectx{p.bond_file_open(), p.today, p.period, p.dir};
     exchange::ExportForm form = exchange::fresh_export_form(ectx);
     if (stored->has_value())
         exchange::apply_export_settings(form, **stored, ectx);

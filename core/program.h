@@ -48,13 +48,13 @@ public:
     Date today;
     int last_offered_year = 1981;
     std::int32_t today_day_number = 0;
-    int printer_available = 0;
+    bool printer_available = false;
 
     // The open bond file.
     BondList bonds;
     std::unique_ptr<BondFile> bond_file;
     std::string bond_file_name; // "FAMILY.BND": upper case whatever the case on disk
-    int bond_file_open() const { return bond_file ? 1 : 0; }
+    bool bond_file_open() const { return bond_file != nullptr; }
     // Open only to be read: another window holds it, or the system lets nobody write it.
     bool bond_file_read_only() const { return bond_file && bond_file->read_only(); }
 

@@ -52,7 +52,7 @@ Outcome run(Program &p, const Input &in)
 {
     Outcome out;
     p.close_bond_file();
-    p.printer_available = in.printer_available ? 1 : 0;
+    p.printer_available = in.printer_available;
     p.set_today(in.today);
 
     // A failed step: its message is shown; Stop (or a table) ends the sequence there.

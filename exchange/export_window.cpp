@@ -45,7 +45,7 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     : FormWindow("export", "EEVAULT EXPORT", services.help, help_topic::export_bonds, parent),
       program_(program), services_(services)
 {
-    ctx_ = ExportContext{program_.bond_file_open() == 1, program_.today, program_.period, program_.dir};
+    ctx_ = ExportContext{program_.bond_file_open(), program_.today, program_.period, program_.dir};
     build();
 
     form_ = fresh_export_form(ctx_);

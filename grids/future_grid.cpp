@@ -229,7 +229,7 @@ void build_future(const Program &p, GridReport &r)
     Bond like_latest;
     like_latest.denom = p.bonds.latest_denom;
     r.control(Control::amountenter).text = format_mask(purchase_price(like_latest), "#####");
-    r.control(Control::printbutton) = {"&Print", p.printer_available == 1};
+    r.control(Control::printbutton) = {"&Print", p.printer_available};
 }
 
 } // namespace detail

@@ -44,7 +44,7 @@ UserOptionsWindow::UserOptionsWindow(Program &program, platform::Services &servi
 {
     build();
 
-    const bool printer = p_.printer_available == 1;
+    const bool printer = p_.printer_available;
     const OptionsForm f = load_form(
         p_, printer, printer ? s_.printer.font_list() : std::vector<std::string>{}, bond_files_in(p_.dir));
     bond_files_ = f.bond_files;

@@ -457,11 +457,6 @@ void Grid::set_row_height(int row, int twips)
         left_->resizeSection(row - fixed_rows(), twips_to_y(row_twips_[std::size_t(row)]));
 }
 
-void Grid::set_geometry_twips(int left, int top, int width, int height)
-{
-    setGeometry(twips_to_x(left), twips_to_y(top), twips_to_x(width), twips_to_y(height));
-}
-
 void Grid::apply_sizes()
 {
     apply_fixed_sizes();

@@ -114,8 +114,6 @@ public:
     void set_row_height(int row, int twips);
     int twips_to_x(int twips) const;
     int twips_to_y(int twips) const;
-    // Places the grid in its parent, in twips.
-    void set_geometry_twips(int left, int top, int width, int height);
 
     // Codes 0 left, 1 right, 2 centred; any other code reads as left.
     int col_alignment(int col) const { return model_->alignment(col); }

@@ -35,7 +35,6 @@ public:
     void set_owner(QWidget *owner) { owner_ = owner; }
     // The window shown by the last show(), or null.
     HelpWindow *window() const { return window_; }
-    const std::vector<std::filesystem::path> &search_path() const { return search_; }
 
 private:
     Dialogs &dialogs_;

@@ -155,22 +155,6 @@ std::filesystem::path QtPrinter::next_pdf_path() const
     return p;
 }
 
-std::string QtPrinter::destination_text() const
-{
-    switch (destination_) {
-    case Destination::None:
-        return "no printer";
-    case Destination::Pdf:
-        return "the PDF file " + path_.string();
-    case Destination::System:
-        break;
-    }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull())
-        return "the printer " + info.printerName().toStdString();
-    return "a PDF file in " + path_.string();
-}
-
 void QtPrinter::measure(QPrinter &printer)
 {
     const QFontMetricsF fm(font_, &printer);

@@ -75,8 +75,6 @@ public:
     // printer or nothing was printed yet.
     std::filesystem::path last_document_file() const override { return last_pdf_; }
     bool last_document_closed() const override { return last_closed_; }
-    // Where the next document goes, in words for a message: the printer's name or the PDF file.
-    std::string destination_text() const;
     Destination destination() const { return destination_; }
 
 private:

@@ -52,7 +52,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
         auto *b = new QRadioButton(k.caption, reportbox);
         b->setObjectName(k.control);
         b->setGeometry(t.rect(120, k.button_top, 2415, 300));
-        if (program_.printer_available == 0 && k.hidden_without_printer)
+        if (!program_.printer_available && k.hidden_without_printer)
             b->hide();
         // The window opens on the bond value report.
         b->setChecked(k.kind == ReportKind::ViewValue);

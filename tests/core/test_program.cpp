@@ -97,9 +97,9 @@ TEST(ProgramBondFile, OpeningANewNameCreatesAnEmptyFile)
 {
     TempDir dir;
     Program prog(dir.path());
-    EXPECT_EQ(prog.bond_file_open(), 0);
+    EXPECT_FALSE(prog.bond_file_open());
     ASSERT_TRUE(prog.open_bond_file("FAMILY.BND"));
-    EXPECT_EQ(prog.bond_file_open(), 1);
+    EXPECT_TRUE(prog.bond_file_open());
     EXPECT_EQ(prog.bond_file_name, "FAMILY.BND");
     EXPECT_TRUE(std::filesystem::exists(dir / "FAMILY.BND"));
     EXPECT_EQ(std::filesystem::file_size(dir / "FAMILY.BND"), 0u);
@@ -116,7 +116,7 @@ TEST(ProgramBondFile, OpeningANewNameCreatesAnEmptyFile)
     EXPECT_EQ(prog.bonds[0].serial, "Q1             ");
 
     prog.close_bond_file();
-    EXPECT_EQ(prog.bond_file_open(), 0);
+    EXPECT_FALSE(prog.bond_file_open());
     EXPECT_EQ(prog.bonds.bond_next_record, 0);
     EXPECT_FALSE(prog.reload_bond_file());
 }

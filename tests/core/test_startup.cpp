@@ -46,7 +46,7 @@ TEST_F(Startup, LoadsEverythingAndCreatesTheMissingFiles)
     EXPECT_FALSE(o.open_default_file);
     EXPECT_EQ(o.first_failure(), nullptr);
     EXPECT_TRUE(program.rate_file);
-    EXPECT_EQ(program.printer_available, 1);
+    EXPECT_TRUE(program.printer_available);
     EXPECT_EQ(program.last_offered_year, 2027);
     EXPECT_EQ(program.today_day_number, day_number(Date{2026, 3, 1}));
     EXPECT_EQ(test::read_bytes(dir / kOwnerFileName), (test::Bytes{0, 0}));

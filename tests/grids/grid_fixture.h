@@ -40,7 +40,7 @@ inline void fill_table(Program &p)
                           {test::make_owner("John Q Public", "123-45-6789", "", "", "", "", "1", "", ""),
                            test::make_owner("Ann Other", "111-22-3333", "", "", "", "", "2", "", "")});
     p.settings = Settings();
-    p.printer_available = 1;
+    p.printer_available = true;
 }
 
 inline void set_bonds(Program &p, const std::vector<Bond> &bonds)

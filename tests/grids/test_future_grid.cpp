@@ -87,7 +87,7 @@ TEST_F(FutureGrid, LayoutHeadingsAndInputs)
     EXPECT_EQ(r.control(Control::amountenter).text, "500");
     EXPECT_EQ(help_topic_of(r.kind), 48);
 
-    p.printer_available = 0;
+    p.printer_available = false;
     EXPECT_FALSE(build_grid_report(p).control(Control::printbutton).visible);
 }
 

@@ -309,7 +309,7 @@ private slots:
 
     void no_printer_no_print_button()
     {
-        program->printer_available = 0;
+        program->printer_available = false;
         auto w = open_window(ReportKind::ViewFuture);
         QVERIFY(child(*w, "printbutton")->isHidden());
     }

@@ -148,7 +148,7 @@ private slots:
         QVERIFY(std::filesystem::file_size(h->path("eevault.usr")) > 0);
         QCOMPARE(h->program.settings.printer_font_name, std::string("Courier"));
         QCOMPARE(h->program.last_offered_year, 1996);
-        QCOMPARE(h->program.printer_available, 1);
+        QVERIFY(h->program.printer_available);
         QVERIFY(h->dialogs().asked.empty());
         QCOMPARE(h->dialogs().busy_depth, 0);
         QVERIFY(h->dialogs().busy_calls >= 1);
@@ -232,7 +232,7 @@ private slots:
     {
         h->services.printer.is_available = false;
         start_with_table();
-        QCOMPARE(h->program.printer_available, 0);
+        QVERIFY(!h->program.printer_available);
     }
 
     void menus_have_their_captions()

@@ -45,7 +45,7 @@ private slots:
     void init()
     {
         h = std::make_unique<ee::test::WindowHarness<UserOptionsWindow>>();
-        h->d.program.printer_available = 1;
+        h->d.program.printer_available = true;
         h->d.write_settings(default_settings());
         h->t.printer.fonts = {"Courier", "Courier New", "Arial"};
     }
@@ -307,7 +307,7 @@ private slots:
 
     void withoutPrinterTheFontIsLockedAndKept()
     {
-        h->d.program.printer_available = 0;
+        h->d.program.printer_available = false;
         h->open();
         QCOMPARE(combo("Combo1")->currentText(), QString("No printer available"));
         QCOMPARE(combo("Combo1")->count(), 1);

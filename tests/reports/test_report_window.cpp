@@ -75,7 +75,7 @@ private slots:
         program = std::make_unique<Program>(dir);
         reports::testing::fill_fixture(*program);
         program->bond_file_name = "FAMILY.BND";
-        program->printer_available = 1;
+        program->printer_available = true;
         t = std::make_unique<platform::TestServices>();
     }
     void cleanup()
@@ -158,7 +158,7 @@ private slots:
 
     void no_printer_hides_two_choices()
     {
-        program->printer_available = 0;
+        program->printer_available = false;
         auto w = open_window();
         QVERIFY(w->findChild<QRadioButton *>("print_bond_report")->isHidden());
         QVERIFY(w->findChild<QRadioButton *>("print_sold_bond_report")->isHidden());
