@@ -1,6 +1,6 @@
 #pragma once
 
-// The import window ee3: the input file chosen from this system's directories, the import
+// ImportWindow, the import of bonds: the input file chosen from this system's directories, the import
 // into the open bond file with its pauses, and the counts at the end.
 
 #include "core/program.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The grid report window GRIDFRM: shows the value, interest, sold bond or future value
+// GridWindow, the on-screen reports: shows the value, interest, sold bond or future value
 // report that the grid logic builds for the report kind of the report lists, and for the
 // future values takes the extra monthly purchases (CALC), prints and draws the projection.
 
@@ -70,10 +70,10 @@ private:
     bool chart_pending_ = false;
 };
 
-// Shows GRIDFRM modally over parent, through services.windows, for the report kind of the
+// Shows a GridWindow modally over parent, through services.windows, for the report kind of the
 // report lists.
 void open_grid_window(Program &program, platform::Services &services, QWidget *parent);
-// Lets GO of the report window open GRIDFRM for the kinds 0 to 3 and the maturity report.
+// Lets GO of the report window open a GridWindow for the kinds 0 to 3 and the maturity report.
 void install_grid_window(ReportWindow &window, Program &program, platform::Services &services);
 
 } // namespace ee

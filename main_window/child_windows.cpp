@@ -49,7 +49,7 @@ void MainWindow::connect_menus()
 void MainWindow::on_reports()
 {
     ReportWindow w(p_, s_, this);
-    install_grid_window(w, p_, s_); // GO opens GRIDFRM for the on-screen reports
+    install_grid_window(w, p_, s_); // GO opens a GridWindow for the on-screen reports
     s_.windows.open_modal(w);
 }
 

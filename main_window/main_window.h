@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window EE1 (form ee1): the menus, the period banner, the bond list and the
+// MainWindow: the menus, the period banner, the bond list and the
 // four bond operations. MainWindowUi builds its controls; view::window_state says which of
 // them are shown and usable in each mode; maint::, files:: and startup:: do the checks and
 // the file work. This class connects them and shows what they return.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The controls of the main window EE1 and how they are laid out: built once by setup(),
+// The controls of MainWindow and how they are laid out: built once by setup(),
 // each named with its control name (option arrays by index: ee1_denom_0 .. ee1_denom_7,
 // ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN). Nothing here reacts to anything;
 // MainWindow connects the controls and decides their state.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The welcome window EE0A (form ee0a, caption "Opening Message"), opened by
-// "&About". Its OK button becomes usable when Timer1 fires.
+// WelcomeWindow, the opening message ("Opening Message"), opened by Help, About. Its OK
+// button becomes usable when Timer1 fires.
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The owner assignment window (form aowner): the live bonds of the open bond file in a grid
+// AssignOwnersWindow, the owner assignment: the live bonds of the open bond file in a grid
 // with their owners' names; a drop-down list over the grid changes a bond's owner and SAVE
 // writes the owner codes into the bond file.
 

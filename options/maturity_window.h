@@ -1,6 +1,6 @@
 #pragma once
 
-// The maturity panel (form maturity): the guaranteed minimum rates and maturity periods of
+// MaturityWindow, the maturity panel: the guaranteed minimum rates and maturity periods of
 // Series EE bonds by issue date, an explanation, and a worked example on request.
 
 #include "core/program.h"

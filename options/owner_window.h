@@ -1,8 +1,8 @@
 #pragma once
 
-// The owner window (form owner): one owner record at a time, stepped through with NEXT and
+// OwnerWindow, the owner file: one owner record at a time, stepped through with NEXT and
 // BACK, edited in place, new records added, saved to the owner file. Its controls carry
-// their form names as objectNames; the buttons are nextbutton, backbutton, addbutton,
+// their control names as objectNames; the buttons are nextbutton, backbutton, addbutton,
 // savebutton, cancelbutton and exitbutton.
 
 #include "core/program.h"

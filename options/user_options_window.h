@@ -1,7 +1,8 @@
 #pragma once
 
-// The options window (form useroptions): edits the settings record and saves it to the
-// settings file. Its controls carry their form names as objectNames.
+// UserOptionsWindow, the user options: edits the settings record and saves it to the settings
+// file. Its controls carry their control names as objectNames; its switches are those of the
+// settings table.
 
 #include "core/program.h"
 #include "options/user_options.h"

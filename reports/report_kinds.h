@@ -52,7 +52,7 @@ inline constexpr const char *kNoPrinterGiven = "No printer was given for the rep
 
 struct ReportKindInfo {
     ReportKind kind;
-    // The option button of the report window EE4 (objectName, caption, top in twips
+    // The option button of the ReportWindow (objectName, caption, top in twips
     // within reportbox); a row without a control is not offered there.
     const char *control = nullptr;
     const char *caption = "";

@@ -1,6 +1,6 @@
 #pragma once
 
-// The rate table window (form ee2, "EeVault Tables"): one issue year of the redemption
+// TableWindow, the redemption table ("EeVault Tables"): one issue year of the redemption
 // table at a time, in 72 cells month_val_0 .. month_val_71 (cell = period column x 12 +
 // issue month - 1), with the keying in, adding, audit, printing and period change of
 // tables::TableEditor, the import of a Treasury value file and the update from the

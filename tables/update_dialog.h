@@ -1,6 +1,6 @@
 #pragma once
 
-// The progress of an update from the Treasury (form "update", "Update from the Treasury"):
+// UpdateDialog, the progress of an update from the Treasury ("Update from the Treasury"):
 // each step as it happens, the pages fetched, and Cancel. The fetch runs on a thread of its
 // own once the window shows, so the window stays live; Cancel, Escape and the close button
 // ask it to stop, and the window closes when it has. Nothing is written here: the caller
