@@ -137,6 +137,33 @@ public:
 
     std::string name() const override { return name_; }
 
+    Status set_mode(unsigned mode) override
+    {
+        while (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+            const int err = errno;
+            if (err != EINTR)
+                return permissions_failure(name_, err);
+        }
+        return Status::ok();
+    }
+
+    Result<DataRun> data_run(std::int64_t offset) override
+    {
+        auto end = size();
+        if (!end)
+            return end.status();
+        if (offset >= *end)
+            return DataRun{*end, *end};
+        const off_t data = ::lseek(fd_, static_cast<off_t>(offset), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                return DataRun{*end, *end}; // only a hole is left
+            return DataRun{offset, *end};   // the file system cannot tell: all of it is data
+        }
+        const off_t hole = ::lseek(fd_, data, SEEK_HOLE);
+        return DataRun{static_cast<std::int64_t>(data), hole < 0 ? *end : std::min<std::int64_t>(hole, *end)};
+    }
+
     Status truncate(std::int64_t size) override
     {
         while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
@@ -340,6 +367,14 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
         }
     }
     return std::unique_ptr<RandomFile>(std::make_unique<PosixFile>(fd, shown, path));
+}
+
+Status permissions_failure(std::string_view shown, int err)
+{
+    const std::string text = "Cannot set the permissions of " + std::string(shown) + ": " + std::strerror(err);
+    if (err == EPERM || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP)
+        return Status::fail(Cause::Unsupported, text, std::strerror(err));
+    return Status::fail(text, std::strerror(err));
 }
 
 const char *not_a_file_at(const std::filesystem::path &path)
@@ -690,29 +725,36 @@ Result<std::unique_ptr<PosixFile>> create_temp(const std::filesystem::path &dir,
 Status replace_file_with(const std::filesystem::path &path, const std::function<Status(RandomFile &)> &fill,
                          const ReplaceOptions &opt)
 {
-    auto resolved = final_target(path);
+    auto resolved = opt.follow_links ? final_target(path) : Result<std::filesystem::path>(path);
     if (!resolved)
         return resolved.status();
     const std::filesystem::path target = *resolved;
     const std::string shown = printable_path(path);
+    // Without following links, the name itself is looked at: a link there is replaced.
+    auto look = [&](struct stat &st) {
+        return opt.follow_links ? ::stat(target.c_str(), &st) : ::lstat(target.c_str(), &st);
+    };
     struct stat old {};
     bool had_old = false;
-    if (::stat(target.c_str(), &old) == 0) {
-        if (const char *what = not_a_file(old.st_mode))
+    bool at_link = false;
+    if (look(old) == 0) {
+        at_link = S_ISLNK(old.st_mode);
+        if (const char *what = at_link ? nullptr : not_a_file(old.st_mode))
             return refused_type(shown, what);
-        had_old = true;
+        had_old = !at_link;
     } else if (errno != ENOENT) {
         return open_error(shown, errno);
     }
 
-    auto lock = lock_for_writing(target);
+    // A link to be replaced is never opened (it may name anything): its directory is locked.
+    auto lock = lock_for_writing(at_link ? parent_of(target) : target);
     if (!lock)
         return lock.status();
     if (opt.lock_file_used)
         *opt.lock_file_used = lock->by_lock_file();
     // Looked at again under the lock: another writer may have replaced it meanwhile. What
     // this look finds is what the checks below go by.
-    had_old = ::stat(target.c_str(), &old) == 0;
+    had_old = look(old) == 0 && S_ISREG(old.st_mode);
     if (opt.expect && !((had_old ? stamp_from(old) : FileStamp{}) == *opt.expect))
         return Status::fail(Cause::Changed,
                             shown + " was changed by another EeVault window since it was read.");
@@ -739,15 +781,18 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
         ::unlink(tmp.c_str());
         return st;
     };
-    const unsigned mode = opt.mode ? *opt.mode : had_old ? static_cast<unsigned>(old.st_mode & 07777) : 0;
-    if ((opt.mode || had_old) && ::fchmod(fd, static_cast<mode_t>(mode)) != 0)
-        return discard(sys_failure("Cannot set the permissions of the new", shown, errno));
     if (had_old && ::geteuid() == 0)
         (void)!::fchown(fd, old.st_uid, old.st_gid); // the file stays its owner's
 
     std::unique_ptr<RandomFile> out = std::move(*created);
     if (opt.wrap)
         out = opt.wrap(std::move(out));
+    // Kept where the medium keeps permissions; a FAT stick keeps none, and the copy is
+    // still a copy.
+    const unsigned mode = opt.mode ? *opt.mode : had_old ? static_cast<unsigned>(old.st_mode & 07777) : 0;
+    if (opt.mode || had_old)
+        if (Status set = out->set_mode(mode); !set && set.cause() != Cause::Unsupported)
+            return discard(set);
     Status st = fill(*out);
     if (st && opt.keep_tail) {
         auto written = out->size();

@@ -3,6 +3,7 @@
 #include "core/lock_file.h"
 #include "core/status.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,22 @@ public:
     virtual bool locked_by_lock_file() const { return false; }
     // Cuts the file to `size` bytes (or extends it with zeros), straight to the system.
     virtual Status truncate(std::int64_t) { return Status::fail("Cannot set the length of " + name()); }
+    // Sets the permission bits; where the medium keeps none (a FAT stick), the refusal has
+    // the cause Unsupported (see permissions_failure).
+    virtual Status set_mode(unsigned) { return Status::ok(); }
+    // Where the file's bytes go on from offset: the start of the next run of data at or after
+    // it, and the end of that run, so a copy can leave the holes of a sparse file as holes.
+    // A file that cannot tell has one run, from offset to its end.
+    struct DataRun {
+        std::int64_t start = 0, end = 0; // start == end: no more data
+    };
+    virtual Result<DataRun> data_run(std::int64_t offset)
+    {
+        auto s = size();
+        if (!s)
+            return s.status();
+        return DataRun{std::min(offset, *s), *s};
+    }
 };
 
 // What every file a writer opens passes through: nothing by default; a test puts a fault
@@ -87,6 +104,10 @@ enum class OpenMode {
 // permission, a read-only file system) has the cause NotWritable, as has, for writing, a
 // file whose permission bits allow no writing (refuse_read_only's rule, the superuser's too).
 Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path &path, OpenMode mode);
+
+// The refusal of the system to set a file's permission bits (err: its errno); the cause
+// Unsupported where the medium keeps none (EPERM, ENOSYS, EOPNOTSUPP on a FAT file system).
+Status permissions_failure(std::string_view shown, int err);
 
 // What stands at the path when it is not a regular file, looked at without opening it (so
 // never waiting on a pipe): "a named pipe (FIFO)", "a directory", "a device", "a socket";
@@ -176,11 +197,16 @@ struct ReplaceOptions {
     FileStamp *written = nullptr;
     // Set to true when the target's lock was a lock file, as the file system keeps no locks.
     bool *lock_file_used = nullptr;
+    // Write through a symbolic link at the target's name (to the file it names). Without,
+    // whatever is at the name is replaced, a link included, and nothing it names is touched.
+    bool follow_links = true;
     FileWrapper wrap;
 };
 // Writes the bytes to a new file in the target's directory and renames it over the target,
 // so the target is the old file or the new one, whole, never a part of either:
-//  - a symbolic link is written through, to the file it names; the link stays;
+//  - a symbolic link is written through, to the file it names; the link stays (unless
+//    follow_links is false: the link is replaced);
+//  - the permission bits are kept where the medium keeps them;
 //  - the target's lock is held throughout, so two writers of a file take turns;
 //  - the temporary file is created exclusively (never through a link planted at its name)
 //    under kTempPrefix; leftovers of killed writers of the same target are removed first;

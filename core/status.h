@@ -12,6 +12,7 @@ enum class Cause {
     Busy,        // another EeVault window or command holds the file's lock
     Changed,     // the file on disk is no longer the one that was read
     NotWritable, // the system refused to write there (permissions, a read-only file system)
+    Unsupported, // the medium keeps no such thing (permissions on a FAT stick)
 };
 
 // Outcome of an operation that can fail with a message meant for the user.

@@ -41,6 +41,22 @@ std::vector<std::string> file_names(const fs::path &dir)
     return out;
 }
 
+// Why a bond file of the list is left out: one that the program itself refuses to load
+// (more records than a bond file can hold) holds no bonds to keep, and may be a sparse file
+// of gigabytes. Empty for a file to copy.
+std::string not_a_bond_file_to_copy(const BackupItem &item)
+{
+    const std::string name = upper(item.name);
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".BND")
+        return {};
+    std::error_code ec;
+    const auto size = fs::file_size(item.source, ec);
+    if (ec || size / kBondRecordSize <= static_cast<std::uintmax_t>(kMaxBondRecords))
+        return {};
+    return "it is " + with_thousands(static_cast<long long>(size)) + " bytes long, more than a bond file of " +
+           with_thousands(kMaxBondRecords) + " records can be, so the program does not read it as a bond file.";
+}
+
 } // namespace
 
 bool qualifies_for_backup(std::string_view name)
@@ -97,21 +113,35 @@ Status copy_through_temp(const fs::path &from, const fs::path &to, const FileWra
     struct stat st {};
     ReplaceOptions opt;
     opt.refuse_read_only = false; // an older copy of a read-only file is replaced as well
+    opt.follow_links = false;     // what is at the name on the medium is replaced, never followed
     if (::stat(from.c_str(), &st) == 0)
         opt.mode = static_cast<unsigned>(st.st_mode & 07777);
     opt.wrap = wrap;
-    // Copied in pieces, so a large executable needs no buffer of its size.
+    // Copied in pieces, so a large executable needs no buffer of its size; only the runs of
+    // data, so the holes of a sparse file stay holes.
     auto copy = [&](RandomFile &out) {
         constexpr std::int64_t kPiece = 1 << 20;
         std::vector<std::uint8_t> buf;
-        for (std::int64_t at = 0; at < *size; at += kPiece) {
-            buf.resize(static_cast<std::size_t>(std::min(kPiece, *size - at)));
-            if (auto r = (*src)->read_at(at, buf); !r)
-                return r;
-            if (auto w = out.write_at(at, buf); !w)
-                return w;
+        for (std::int64_t at = 0; at < *size;) {
+            auto run = (*src)->data_run(at);
+            if (!run)
+                return run.status();
+            if (run->start >= run->end)
+                break;
+            for (at = run->start; at < run->end; at += kPiece) {
+                buf.resize(static_cast<std::size_t>(std::min(kPiece, run->end - at)));
+                if (auto r = (*src)->read_at(at, buf); !r)
+                    return r;
+                if (auto w = out.write_at(at, buf); !w)
+                    return w;
+            }
         }
-        return Status::ok();
+        // A hole at the end is made by setting the length (which some media cannot do,
+        // so only when there is one).
+        auto written = out.size();
+        if (!written)
+            return written.status();
+        return *written < *size ? out.truncate(*size) : Status::ok();
     };
     Status done = replace_file_with(to, copy, opt);
     if (!done)
@@ -142,6 +172,10 @@ BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, c
     }
     for (const BackupItem &item : list) {
         const fs::path target = dest / item.name;
+        if (auto why = not_a_bond_file_to_copy(item); !why.empty()) {
+            out.skipped.push_back(item.name + " was not copied: " + why);
+            continue;
+        }
         Status st;
         if (target.parent_path() != dest) {
             fs::create_directories(target.parent_path(), ec);
@@ -149,7 +183,10 @@ BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, c
                 st = Status::fail("Cannot create the directory " + target.parent_path().string() + ": " +
                                   ec.message());
         }
-        if (st)
+        // A link at the name is replaced by the copy and names nothing that is written; any
+        // other file there must not be one of the program's own.
+        std::error_code link_ec;
+        if (st && !fs::is_symlink(target, link_ec))
             st = p.refuse_own_file(target, "The backup copy");
         if (st)
             st = copy ? copy(item.source, target) : copy_through_temp(item.source, target, p.wrap_files);
@@ -168,6 +205,11 @@ BackupOutcome run_backup(Program &p, const fs::path &dest, bool program_files, c
         out.error = st.message();
     }
     return out;
+}
+
+std::string backup_date_not_saved(const std::string &why)
+{
+    return "Every file was copied, but the date of this backup could not be saved: " + why;
 }
 
 std::string last_backup_text(std::int32_t day_number)

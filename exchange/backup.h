@@ -58,7 +58,9 @@ std::vector<BackupItem> backup_list(const std::filesystem::path &dir, bool progr
 
 // Copies a file to a temporary name beside the target, puts it on the disk and renames it
 // over the target (replace_file), so a failed copy never leaves a part of a file under the
-// real name. The copy keeps the source's permissions (the executables stay executable).
+// real name; a link at the target's name is replaced, never followed. The copy keeps the
+// source's holes, and its permissions where the medium keeps them (the executables stay
+// executable).
 Status copy_through_temp(const std::filesystem::path &from, const std::filesystem::path &to,
                          const FileWrapper &wrap = {});
 using FileCopier = std::function<Status(const std::filesystem::path &from, const std::filesystem::path &to)>;
@@ -74,17 +76,25 @@ struct BackupOutcome {
     Kind kind = Kind::Done;
     std::string error;               // the system's text (or what is wrong with the destination)
     std::vector<std::string> copied; // names copied, in order
+    // Files of the list left out, each with why: "BIG.BND was not copied: it is ...".
+    std::vector<std::string> skipped;
     bool ok() const { return kind == Kind::Done; }
 };
 
 // Copies the list to dest in order, then sets last_backup_date to today_day_number and saves
 // the settings. Without a copier each file is copied by copy_through_temp through
-// p.wrap_files. A target that is one of the program's own files (a link into the program
-// directory) is refused, and the backup stops there. The settings file is copied before the date changes, so
+// p.wrap_files. A target that is one of the program's own files (another name of it) is
+// refused, and the backup stops there; a symbolic link at a target's name is replaced by the
+// copy. A .BND file the program would refuse as a bond file (more records than it can hold)
+// is left out and named in `skipped`. The settings file is copied before the date changes, so
 // the copy holds the previous date. on_copied is told each name once it is copied.
 BackupOutcome run_backup(Program &p, const std::filesystem::path &dest, bool program_files,
                          const ProgramFiles &pf, const FileCopier &copy = {},
                          const std::function<void(const std::string &)> &on_copied = {});
+
+// What a backup that copied every file but could not save its date tells: the copies are
+// made, and why the date is not kept.
+std::string backup_date_not_saved(const std::string &why);
 
 // The text under "Last Backup:": the date as mm/dd/yyyy, or "None" for 0.
 std::string last_backup_text(std::int32_t day_number);

@@ -132,13 +132,21 @@ void BackupWindow::backup()
         return;
     case BackupOutcome::Kind::BadDestination:
     case BackupOutcome::Kind::CopyFailed:
-    case BackupOutcome::Kind::SettingsFailed:
         services_.dialogs.message(backup_msg::error_title,
                                   std::string(backup_msg::open_failed) + "\n\n" + r.error,
                                   platform::Icon::Stop);
         return;
+    case BackupOutcome::Kind::SettingsFailed:
+        services_.dialogs.message(backup_msg::title, backup_date_not_saved(r.error), platform::Icon::Information);
+        break;
     case BackupOutcome::Kind::Done:
         break;
+    }
+    if (!r.skipped.empty()) {
+        std::string text;
+        for (const std::string &left_out : r.skipped)
+            text += (text.empty() ? "" : "\n\n") + left_out;
+        services_.dialogs.message(backup_msg::title, text, platform::Icon::Information);
     }
     label6_->setText(to_qt(last_backup_text(program_.settings.last_backup_date)));
     auto answer = services_.dialogs.message(backup_msg::title, backup_msg::success,

@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "core/settings.h"
+#include "tests/support/faulty_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,72 @@ TEST_F(BackupFixture, DestinationsThatAreNone)
     Program q(empty.path());
     test::write_text(empty / "readme.txt", "no bonds here");
     EXPECT_EQ(run_backup(q, dest.path(), false, pf).kind, BackupOutcome::Kind::NoFiles);
+}
+
+TEST_F(BackupFixture, ALinkOnTheMediumIsReplacedByTheCopyAndWhatItNamesIsNotTouched)
+{
+    test::TempDir user("eevault-user-");
+    test::write_text(user / "letter.txt", "a user's own file");
+    fs::create_symlink(user / "letter.txt", dest / "eevault.rat");
+    fs::create_symlink(dir / "FAMILY.BND", dest / "FAMILY.BND");
+    fs::create_symlink(dest / "nothing-there", dest / "eevault.own");
+    BackupOutcome r = run_backup(p, dest.path(), false, pf);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(test::read_text(user / "letter.txt"), "a user's own file");
+    for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"}) {
+        EXPECT_FALSE(fs::is_symlink(dest / name)) << name;
+        EXPECT_EQ(test::read_text(dest / name), std::string("contents of ") + name);
+    }
+    EXPECT_FALSE(fs::exists(dest / "nothing-there"));
+}
+
+TEST_F(BackupFixture, ABondFileTheProgramRefusesIsLeftOutAndCopiesKeepTheirHoles)
+{
+    // 2 GB of nothing: more records than a bond file can hold.
+    test::write_text(dir / "BIG.BND", "");
+    fs::resize_file(dir / "BIG.BND", std::uintmax_t{2} << 30);
+    // A file with data at both ends and a hole of 64 MB between.
+    const std::uintmax_t hole = std::uintmax_t{64} << 20;
+    {
+        std::string start(4096, 'a');
+        test::write_text(dir / "eevault.log", start);
+        fs::resize_file(dir / "eevault.log", hole + 4096);
+        std::fstream f(dir / "eevault.log", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(hole + 4096));
+        f << std::string(4096, 'z');
+    }
+    BackupOutcome r = run_backup(p, dest.path(), false, pf);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(fs::exists(dest / "BIG.BND"));
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_EQ(r.skipped[0], "BIG.BND was not copied: it is 2,147,483,648 bytes long, more than a bond file of "
+                            "32,767 records can be, so the program does not read it as a bond file.");
+    EXPECT_EQ(test::read_bytes(dest / "eevault.log"), test::read_bytes(dir / "eevault.log"));
+    struct stat copy {};
+    ASSERT_EQ(::stat((dest / "eevault.log").c_str(), &copy), 0);
+    EXPECT_LT(static_cast<std::uintmax_t>(copy.st_blocks) * 512, hole / 2) << "the hole was written out";
+}
+
+TEST_F(BackupFixture, AMediumThatKeepsNoPermissionsStillGetsTheCopies)
+{
+    // As a FAT stick through a user-space driver refuses them; it cannot set a file's
+    // length either, which a copy without holes never needs.
+    test::Faults plan;
+    plan.fail_mode(ENOSYS);
+    plan.fail_truncate_from(1, EPERM);
+    p.wrap_files = test::faulty_files(plan);
+    BackupOutcome r = run_backup(p, dest.path(), false, pf);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(test::read_text(dest / "FAMILY.BND"), "contents of FAMILY.BND");
+    EXPECT_GT(plan.calls(test::FileOp::Mode), 0);
+
+    // Any other refusal stops it, as the medium then fails.
+    test::Faults failing;
+    failing.fail_mode(EIO);
+    p.wrap_files = test::faulty_files(failing);
+    r = run_backup(p, dest.path(), false, pf);
+    EXPECT_EQ(r.kind, BackupOutcome::Kind::CopyFailed);
+    EXPECT_NE(r.error.find("Input/output error"), std::string::npos) << r.error;
 }
 
 TEST(BackupNames, QualifyByTheirLettersInAnyCase)

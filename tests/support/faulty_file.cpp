@@ -65,6 +65,13 @@ Status FaultyFile::truncate(std::int64_t size)
     return inner_->truncate(size);
 }
 
+Status FaultyFile::set_mode(unsigned mode)
+{
+    if (int err = plan_->next(FileOp::Mode))
+        return permissions_failure(name(), err);
+    return inner_->set_mode(mode);
+}
+
 Status FaultyFile::sync()
 {
     if (int err = plan_->next(FileOp::Sync))

@@ -20,7 +20,7 @@
 
 namespace ee::test {
 
-enum class FileOp { Read, Write, Sync, Close, Truncate };
+enum class FileOp { Read, Write, Sync, Close, Truncate, Mode };
 
 class Faults {
 public:
@@ -35,6 +35,8 @@ public:
     // Every close fails (after the file underneath was closed).
     Faults &fail_close(int err = ENOSPC) { return fail_from(FileOp::Close, 1, err); }
     Faults &fail_truncate_from(int n, int err = EIO) { return fail_from(FileOp::Truncate, n, err); }
+    // Setting the permission bits fails as on a medium that keeps none.
+    Faults &fail_mode(int err = EPERM) { return fail_from(FileOp::Mode, 1, err); }
 
     // Calls made so far, failed ones included.
     int calls(FileOp op) const { return calls_[index(op)]; }
@@ -55,8 +57,8 @@ private:
         bool once = false;
         int err = 0;
     };
-    std::array<Rule, 5> rules_{};
-    std::array<int, 5> calls_{};
+    std::array<Rule, 6> rules_{};
+    std::array<int, 6> calls_{};
 };
 
 // A random-access file (the bond file, the table file) behind a fault plan. Its failures
@@ -81,6 +83,8 @@ public:
     Result<FileStamp> stamp() override { return inner_->stamp(); }
     Status try_lock() override { return inner_->try_lock(); }
     Status truncate(std::int64_t size) override;
+    Status set_mode(unsigned mode) override;
+    Result<DataRun> data_run(std::int64_t offset) override { return inner_->data_run(offset); }
     bool locked_by_lock_file() const override { return inner_->locked_by_lock_file(); }
 
 private:

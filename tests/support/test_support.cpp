@@ -52,6 +52,9 @@ TEST_P(FaultPlan, FailsTheChosenCallsWithTheSystemsText)
         case FileOp::Truncate:
             st = file.truncate(64);
             break;
+        case FileOp::Mode:
+            st = file.set_mode(0644);
+            break;
         case FileOp::Close:
             break;
         }

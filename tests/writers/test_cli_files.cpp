@@ -136,6 +136,16 @@ TEST_F(CliFiles, TheCommandsThatReadWorkOnFilesNobodyMayWrite)
     }
     EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), before);
     EXPECT_NE(test::read_text(out / "bonds.asc").find("C100000002EE"), std::string::npos);
+
+    // A backup copies every file, and only the date of it cannot be kept: it is done.
+    fs::create_directory(out / "medium");
+    ::chmod((out / "medium").c_str(), 0777);
+    Outcome r = cli_as_reader(args({"backup", (out / "medium").string()}));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.err.find("Every file was copied, but the date of this backup could not be saved"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(test::read_bytes(out / "medium" / "FAMILY.BND"), before);
 }
 
 TEST_F(CliFiles, AReadOnlyDirectoryWithoutSettingsRunsOnTheDefaultsAndSaysSoOnce)
@@ -190,12 +200,19 @@ TEST_F(CliFiles, NoOutputGoesOverTheProgramsOwnFiles)
     EXPECT_EQ(test::read_bytes(dir / kRateFileName), table);
     EXPECT_EQ(test::read_bytes(dir / kSettingsFileName), settings);
 
-    // A backup whose destination holds a link to the program's bond file stops there.
+    // A backup whose destination holds another name of the program's bond file stops there;
+    // a link to it is replaced by the copy, and the bond file is not touched either way.
     fs::create_directory(out / "dest");
-    fs::create_symlink(dir / "FAMILY.BND", out / "dest" / "FAMILY.BND");
+    fs::create_hard_link(dir / "FAMILY.BND", out / "dest" / "FAMILY.BND");
     Outcome r = cli({"backup", (out / "dest").string()});
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("is the program's own file FAMILY.BND"), std::string::npos) << r.err;
+    fs::remove(out / "dest" / "FAMILY.BND");
+    fs::create_symlink(dir / "FAMILY.BND", out / "dest" / "FAMILY.BND");
+    r = cli({"backup", (out / "dest").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_FALSE(fs::is_symlink(out / "dest" / "FAMILY.BND"));
+    EXPECT_EQ(test::read_bytes(out / "dest" / "FAMILY.BND"), bonds);
     EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND"), bonds);
 }
 
