@@ -3,9 +3,9 @@
 // drawn after the window shows; its own cost is measured apart.
 
 #include "bench/grid_bench_fixture.h"
-#include "grids/grid_window.h"
-#include "grids/projection_chart.h"
 #include "platform/testing/test_services.h"
+#include "reports/grid_window.h"
+#include "reports/projection_chart.h"
 
 #include "bench/bench_app.h"
 
@@ -56,9 +56,9 @@ void BM_ProjectionChart(benchmark::State &state)
     app();
     ee::Program p;
     ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
-    const ee::grids::GridReport r = ee::grids::build_grid_report(p);
+    const ee::reports::GridReport r = ee::reports::build_grid_report(p);
     for (auto _ : state) {
-        ee::grids::ProjectionChart chart;
+        ee::reports::ProjectionChart chart;
         chart.resize(360, 340);
         chart.set_projection(r.projection);
         chart.show();

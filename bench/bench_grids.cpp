@@ -2,7 +2,7 @@
 // six months of the period, with owner subtotals) and the twenty-year projection.
 
 #include "bench/grid_bench_fixture.h"
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ void BM_ValueGrid_32767_ByOwner(benchmark::State &state)
     ee::Program p;
     ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
     for (auto _ : state) {
-        ee::grids::GridReport r = ee::grids::build_grid_report(p);
+        ee::reports::GridReport r = ee::reports::build_grid_report(p);
         benchmark::DoNotOptimize(r.grid.cell(r.grid.rows() - 1, 9).data());
     }
 }
@@ -24,7 +24,7 @@ void BM_FutureGrid_32767(benchmark::State &state)
     ee::Program p;
     ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
     for (auto _ : state) {
-        ee::grids::GridReport r = ee::grids::build_grid_report(p);
+        ee::reports::GridReport r = ee::reports::build_grid_report(p);
         benchmark::DoNotOptimize(r.grid.cell(20, 12).data());
     }
 }
@@ -35,9 +35,9 @@ void BM_ValueGridText_32767(benchmark::State &state)
 {
     ee::Program p;
     ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
-    const ee::grids::GridReport r = ee::grids::build_grid_report(p);
+    const ee::reports::GridReport r = ee::reports::build_grid_report(p);
     for (auto _ : state) {
-        std::string text = ee::grids::grid_report_text(r);
+        std::string text = ee::reports::grid_report_text(r);
         benchmark::DoNotOptimize(text.data());
     }
 }

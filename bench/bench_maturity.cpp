@@ -1,11 +1,11 @@
 // The glance at a full bond file and the maturity report: the main window works out the
 // file's total when a file is shown, a mode begins or the table, rates or settings change,
-// so it has to stay well under a frame of redrawing (goal: under 10 ms for 32,767 bonds); the maturity grid is built when the grid
-// window opens (goal: under 20 ms, as the value grid).
+// so it has to stay well under a frame of redrawing (goal: under 10 ms for 32,767 bonds); the maturity grid
+// is built when the grid window opens (goal: under 20 ms, as the value grid).
 
 #include "bench/grid_bench_fixture.h"
-#include "grids/grid_report.h"
 #include "main_window/bond_glance.h"
+#include "reports/grid_report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void BM_MaturityGrid_32767(benchmark::State &state)
     ee::bench::fill_grid_program(p, ee::ReportKind::ViewMaturity);
     p.today = ee::Date{2026, 12, 24}; // every bond of 1981 to 1996 has stopped
     for (auto _ : state) {
-        ee::grids::GridReport r = ee::grids::build_grid_report(p);
+        ee::reports::GridReport r = ee::reports::build_grid_report(p);
         benchmark::DoNotOptimize(r.grid.cell(r.grid.rows() - 1, 6).data());
     }
 }

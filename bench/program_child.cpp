@@ -11,10 +11,10 @@
 #include "app/run_program.h"
 #include "bench/child_report.h"
 #include "core/report_kind.h"
-#include "grids/grid_window.h"
 #include "main_window/main_window.h"
 #include "options/assign_owners_window.h"
 #include "platform/services.h"
+#include "reports/grid_window.h"
 #include "reports/report_window.h"
 
 #include <QAbstractItemView>

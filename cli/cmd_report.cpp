@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "cli/text_printer.h"
 
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 #include "reports/report_go.h"
 #include "reports/report_kinds.h"
 #include "reports/report_lists.h"
@@ -63,19 +63,19 @@ public:
         if (!font_name_valid(p_.settings))
             return ReportOutcome{ReportOutcome::Kind::PrintFailed, kInvalidFont};
         const bool printout = kind == ReportKind::PrintFuture;
-        grids::GridReport r = grids::build_grid_report(p_, printout ? ReportKind::ViewFuture : kind);
+        reports::GridReport r = reports::build_grid_report(p_, printout ? ReportKind::ViewFuture : kind);
         if (calc_) {
-            const grids::CalcOutcome c = grids::calc(r, (*calc_)[0], (*calc_)[1], (*calc_)[2]);
+            const reports::CalcOutcome c = reports::calc(r, (*calc_)[0], (*calc_)[1], (*calc_)[2]);
             if (!c.ok)
                 calc_refusal_ = c.message;
         }
         if (!printout) {
-            text_ = grids::grid_report_text(r);
+            text_ = reports::grid_report_text(r);
             return ReportOutcome{};
         }
         if (!printer)
             return ReportOutcome{ReportOutcome::Kind::PrintFailed, reports::kNoPrinterGiven};
-        if (Status st = grids::print_future_report(r, p_.today, p_.settings, *printer); !st)
+        if (Status st = reports::print_future_report(r, p_.today, p_.settings, *printer); !st)
             return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};
         return ReportOutcome{};
     }

@@ -3,7 +3,7 @@
 // The report kinds, valued as Program's report_kind holds them: the report window offers 0 to
 // 8 and the maturity report (10, 11), the command line every kind. Each kind's row (its window
 // control, command-line name, output and runner) is in reports/report_kinds.h; the grid logic
-// of grids/ builds the first four and the maturity grid.
+// of reports/ builds the first four and the maturity grid.
 
 namespace ee {
 

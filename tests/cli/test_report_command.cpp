@@ -8,7 +8,7 @@
 #include "reports/report_kinds.h"
 
 #include "core/file_io.h"
-#include "tests/grids/grid_fixture.h"
+#include "tests/reports/grid_fixture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/builders.h"
 #include "tests/support/maturity_fixture.h"
@@ -139,9 +139,9 @@ class GridCommand : public ReportCommandTest {
 protected:
     void SetUp() override
     {
-        grids::testing::fill_table(*p);
-        std::vector<Bond> bonds = grids::testing::four_bonds();
-        for (const Bond &b : grids::testing::three_sold())
+        reports::testing::fill_table(*p);
+        std::vector<Bond> bonds = reports::testing::four_bonds();
+        for (const Bond &b : reports::testing::three_sold())
             bonds.push_back(b);
         write_bonds(bonds);
     }
@@ -238,13 +238,13 @@ TEST_F(GridCommand, TheRefusalsOfGo)
     EXPECT_EQ(run({"grid-value", "NONE.BND"}), 1);
     EXPECT_NE(err.str().find("no bond file NONE.BND"), std::string::npos);
 
-    write_bonds(grids::testing::three_sold());
+    write_bonds(reports::testing::three_sold());
     EXPECT_EQ(run({"grid-interest", "FAMILY.BND"}), 1);
     EXPECT_EQ(err.str(), std::string("eevault-cli: ") + reports::kNoUnsold + "\n");
     // The projection is offered without unsold bonds.
     EXPECT_EQ(run({"grid-future", "FAMILY.BND"}), 0) << err.str();
 
-    write_bonds(grids::testing::four_bonds());
+    write_bonds(reports::testing::four_bonds());
     EXPECT_EQ(run({"grid-sold", "FAMILY.BND"}), 1);
     EXPECT_EQ(err.str(), std::string("eevault-cli: ") + reports::kNoSold + "\n");
 

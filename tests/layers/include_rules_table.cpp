@@ -10,7 +10,8 @@ const std::vector<FolderRule> &source_folders()
 {
     // Subsystem windows are named for what they are (report_window, rates_window), and so are
     // the widgets they are built from (main_window_ui, sell_frame, projection_chart).
-    static const std::vector<std::string> kWindows = {"*window*", "*dialog*", "*_ui.*", "*_frame.*", "*_chart.*"};
+    static const std::vector<std::string> kWindows = {"*window*", "*dialog*", "*_ui.*", "*_frame.*",
+                                                      "*_chart.*"};
     static const std::vector<FolderRule> rows = {
         // Each row: folder, role of its files, names of the files with the other role, folders
         // whose logic it may include besides core/ and the platform interfaces, shared.
@@ -21,12 +22,11 @@ const std::vector<FolderRule> &source_folders()
         {"main_window", Role::Logic, kWindows, {}, false},
         {"tables", Role::Logic, kWindows, {}, false},
         {"reports", Role::Logic, kWindows, {}, false},
-        {"grids", Role::Logic, kWindows, {}, false},
         {"options", Role::Logic, kWindows, {}, false},
         {"exchange", Role::Logic, kWindows, {}, false},
         // The command line is a front end over the subsystems' logic, none of the main window's
         // (the start-up it shares is core's); the program stands over all.
-        {"cli", Role::Logic, {}, {"tables", "reports", "grids", "options", "exchange"}, false},
+        {"cli", Role::Logic, {}, {"tables", "reports", "options", "exchange"}, false},
         {"app", Role::Window, {}, {"*"}, false},
         {"tests/support", Role::Logic, {}, {"*"}, false},
         // The window suites' own support is Qt.

@@ -48,7 +48,7 @@ TEST(IncludeRules, TheTableSaysWhichFilesAreWindows)
     EXPECT_EQ(r.role_of("platform/grid.h"), Role::Window);
     EXPECT_EQ(r.role_of("platform/testing/recording_printer.h"), Role::Logic);
     EXPECT_EQ(r.row_of("platform/testing/recording_printer.h")->folder, "platform/testing");
-    EXPECT_EQ(r.role_of("grids/grid_window.cpp"), Role::Window);
+    EXPECT_EQ(r.role_of("reports/grid_window.cpp"), Role::Window);
     EXPECT_EQ(r.role_of("app/main.cpp"), Role::Window);
     EXPECT_EQ(r.row_of("docs/notes.h"), nullptr);
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInclude{"QtModuleInCore", "core/money.cpp", "#include <QtCore/QString>", "Qt"},
         BadInclude{"QtInSubsystemLogic", "reports/report_body.cpp", "#include <QFont>",
                    "logic file of reports/"},
-        BadInclude{"QtInANewFolder", "grids/grid_values.cpp", "#include <QTableView>", "grids/"},
+        BadInclude{"QtInAWindowlessName", "reports/grid_values.cpp", "#include <QTableView>", "reports/"},
         BadInclude{"QtInAPlatformInterface", "platform/printer.h", "#include <QPrinter>", "Qt"},
         BadInclude{"OtherSubsystemsLogic", "reports/report_body.cpp",
                    "#include \"main_window/maintenance.h\"", "includes the logic of main_window/"},

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ee::grids {
+namespace ee::reports {
 
 // Column alignment codes of the grid.
 inline constexpr int kLeft = 0;
@@ -191,4 +191,4 @@ bool note_written_file(GridReport &r, const std::filesystem::path &written);
 // an empty line, then "name<TAB>text" for each listed control that is visible.
 std::string grid_report_text(const GridReport &r);
 
-} // namespace ee::grids
+} // namespace ee::reports

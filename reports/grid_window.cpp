@@ -1,9 +1,9 @@
-#include "grids/grid_window.h"
+#include "reports/grid_window.h"
 
-#include "grids/projection_chart.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/qt_controls.h"
+#include "reports/projection_chart.h"
 #include "reports/report_window.h"
 
 #include <QApplication>
@@ -26,8 +26,8 @@ namespace ee {
 
 namespace {
 
-using grids::Control;
 using platform::to_qt;
+using reports::Control;
 
 constexpr const char *kTitle = platform::kProgramTitle;
 // The heading sits above the grid; the grid starts at this top.
@@ -42,8 +42,9 @@ constexpr int kChartWidth = 5400;
 
 GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *parent)
     : FormWindow(
-          "GRIDFRM", QString(), [this] { services_.help.show(grids::help_topic_of(report_.kind)); }, parent),
-      program_(program), services_(services), report_(grids::build_grid_report(program))
+          "GRIDFRM", QString(), [this] { services_.help.show(reports::help_topic_of(report_.kind)); },
+          parent),
+      program_(program), services_(services), report_(reports::build_grid_report(program))
 {
     setWindowTitle(to_qt(report_.caption));
     setSizeGripEnabled(true);
@@ -51,9 +52,9 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
     grid_ = new platform::Grid(this);
     grid_->setObjectName("Grid1");
 
-    for (int i = 0; i < grids::kControlCount; ++i) {
+    for (int i = 0; i < reports::kControlCount; ++i) {
         const auto c = static_cast<Control>(i);
-        const QString name = to_qt(grids::control_name(c));
+        const QString name = to_qt(reports::control_name(c));
         QWidget *w = nullptr;
         if (c == Control::monthenter || c == Control::yearenter || c == Control::amountenter) {
             w = new QLineEdit(this);
@@ -82,7 +83,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
         controls_[static_cast<std::size_t>(i)] = w;
     }
     for (int k = 0; k < 6; ++k)
-        label(grids::total_control(k))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label(reports::total_control(k))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Control::totalbox)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Control::bondcntno)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Control::purchamt)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -150,7 +151,7 @@ QLabel *GridWindow::label(Control c) const
 
 void GridWindow::fill_grid()
 {
-    const grids::GridCells &g = report_.grid;
+    const reports::GridCells &g = report_.grid;
     grid_->set_back_colour(report_.back_colour);
     grid_->set_fore_colour(report_.fore_colour);
     grid_->set_fixed_rows(g.fixed_rows);
@@ -170,9 +171,9 @@ void GridWindow::fill_grid()
 
 void GridWindow::apply_controls()
 {
-    for (int i = 0; i < grids::kControlCount; ++i) {
+    for (int i = 0; i < reports::kControlCount; ++i) {
         const auto c = static_cast<Control>(i);
-        const grids::ControlState &s = report_.control(c);
+        const reports::ControlState &s = report_.control(c);
         QWidget *w = controls_[static_cast<std::size_t>(i)];
         if (auto *l = qobject_cast<QLabel *>(w))
             l->setText(to_qt(s.text));
@@ -194,7 +195,7 @@ void GridWindow::activated()
 
 void GridWindow::layout_controls()
 {
-    const grids::GridGeometry &geo = report_.geometry;
+    const reports::GridGeometry &geo = report_.geometry;
     const bool future = report_.kind == ReportKind::ViewFuture;
     const int dw = design_size_.height() > 0 ? std::max(0, width() - design_size_.width()) : 0;
     const int dh = design_size_.height() > 0 ? std::max(0, height() - design_size_.height()) : 0;
@@ -231,7 +232,7 @@ void GridWindow::layout_controls()
         // The totals row: each total under its month column, placed by place_totals.
         const int totals_top = grid_bottom + px(40);
         for (int k = 0; k < 6; ++k)
-            widget(grids::total_control(k))->setGeometry(0, totals_top, 10, line);
+            widget(reports::total_control(k))->setGeometry(0, totals_top, 10, line);
         const int count_top = totals_top + line;
         const int cap = fontMetrics().horizontalAdvance("Purchase Price") + px(120);
         const int num = fontMetrics().horizontalAdvance("$00000000") + px(60);
@@ -257,7 +258,7 @@ void GridWindow::layout_controls()
         const int totcap_top = std::max(px(geo.totcap_top) + dh, grid_bottom);
         place(Control::totcap, grid_left, totcap_top, grid_width, line);
         // The message line keeps its place below the grid whether shown or not.
-        const int msg_top = std::max(px(grids::GridGeometry::kTotcapLowTop) + dh, grid_bottom) + line;
+        const int msg_top = std::max(px(reports::GridGeometry::kTotcapLowTop) + dh, grid_bottom) + line;
         const int msg_bottom = place(Control::msglabel, grid_left, msg_top, grid_width, line * 2);
         const int labels_top = msg_bottom + px(40);
         const int boxes_top = labels_top + line;
@@ -300,13 +301,13 @@ void GridWindow::place_totals()
     int first_left = -1;
     for (int k = 0; k < 6; ++k) {
         const int col = 4 + k - grid_->fixed_cols();
-        QWidget *l = widget(grids::total_control(k));
+        QWidget *l = widget(reports::total_control(k));
         const int x = vp_left + header->sectionViewportPosition(col);
         const int w = header->sectionSize(col);
         l->setGeometry(x, l->y(), w - 3, l->height());
         // A total whose column is scrolled out of view is not shown beside the wrong column.
         const bool inside = x >= vp_left && x + w <= vp_right + 1;
-        l->setVisible(report_.control(grids::total_control(k)).visible && inside);
+        l->setVisible(report_.control(reports::total_control(k)).visible && inside);
         if (k == 0)
             first_left = x;
     }
@@ -328,7 +329,7 @@ void GridWindow::build_chart()
     if (!chart_pending_ || chart_)
         return;
     chart_pending_ = false;
-    chart_ = new grids::ProjectionChart(this);
+    chart_ = new reports::ProjectionChart(this);
     chart_->setObjectName("chart");
     chart_->set_projection(report_.projection);
     chart_->setGeometry(chart_place_->geometry());
@@ -353,8 +354,8 @@ bool GridWindow::eventFilter(QObject *watched, QEvent *event)
 void GridWindow::calc()
 {
     auto text = [this](Control c) { return static_cast<QLineEdit *>(widget(c))->text().toStdString(); };
-    const grids::CalcOutcome r =
-        grids::calc(report_, text(Control::monthenter), text(Control::yearenter), text(Control::amountenter));
+    const reports::CalcOutcome r = reports::calc(report_, text(Control::monthenter), text(Control::yearenter),
+                                                 text(Control::amountenter));
     apply_controls();
     layout_controls();
     if (!r.ok) {
@@ -376,7 +377,7 @@ void GridWindow::print()
     Status st;
     {
         platform::BusyCursor busy(services_.dialogs);
-        st = grids::print_future_report(report_, program_.today, program_.settings, services_.printer);
+        st = reports::print_future_report(report_, program_.today, program_.settings, services_.printer);
     }
     if (!st) {
         services_.dialogs.message(kTitle, st.message(), platform::Icon::Stop);
@@ -384,8 +385,8 @@ void GridWindow::print()
     }
     // Printing shows no box; when the printer wrote the report to a file, the message line
     // says where it is.
-    if (grids::note_written_file(report_, services_.printer.last_document_file())) {
-        const grids::ControlState &totcap = report_.control(Control::totcap);
+    if (reports::note_written_file(report_, services_.printer.last_document_file())) {
+        const reports::ControlState &totcap = report_.control(Control::totcap);
         label(Control::totcap)->setText(to_qt(totcap.text));
         label(Control::totcap)->setVisible(totcap.visible);
     }

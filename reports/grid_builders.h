@@ -2,9 +2,9 @@
 
 // The builders of the single report kinds, called by build_grid_report.
 
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 
-namespace ee::grids::detail {
+namespace ee::reports::detail {
 
 // The report every kind starts from: a GridReport's defaults (every control hidden, totcap at
 // its top, the projection and its extra purchase table empty) in the settings' grid colours.
@@ -26,4 +26,4 @@ void fill_future_cells(GridReport &r);
 // A bond of the report lists, or nullptr where a position names no bond.
 const Bond *listed_bond(const Program &p, const std::vector<int> &order, int position);
 
-} // namespace ee::grids::detail
+} // namespace ee::reports::detail

@@ -3,7 +3,7 @@
 // The chart beside the future value grid: the projected total of every month over the
 // twenty years, and the extra monthly purchases as a series of their own.
 
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ class QChartView;
 class QLineSeries;
 class QValueAxis;
 
-namespace ee::grids {
+namespace ee::reports {
 
 class ProjectionChart : public QWidget {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
     QValueAxis *dollars_ = nullptr;
 };
 
-} // namespace ee::grids
+} // namespace ee::reports

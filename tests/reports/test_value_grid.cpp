@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ee::grids {
+namespace ee::reports {
 namespace {
 
 using testing::four_bonds;
@@ -202,4 +202,4 @@ TEST_F(ValueGrid, ListPositionsNamingNoBondAreSkipped)
 }
 
 } // namespace
-} // namespace ee::grids
+} // namespace ee::reports

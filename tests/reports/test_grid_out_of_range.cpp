@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace ee::grids {
+namespace ee::reports {
 namespace {
 
 using testing::make_bond;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(Damage, GridOutOfRange,
                                            std::numeric_limits<float>::infinity()));
 
 } // namespace
-} // namespace ee::grids
+} // namespace ee::reports

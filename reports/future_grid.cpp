@@ -3,7 +3,7 @@
 #include "core/money.h"
 #include "core/text.h"
 #include "core/valuation.h"
-#include "grids/grid_builders.h"
+#include "reports/grid_builders.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
-namespace ee::grids {
+namespace ee::reports {
 
 namespace {
 
@@ -337,4 +337,4 @@ bool note_written_file(GridReport &r, const std::filesystem::path &written)
     return true;
 }
 
-} // namespace ee::grids
+} // namespace ee::reports

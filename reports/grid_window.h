@@ -5,9 +5,9 @@
 // future values takes the extra monthly purchases (CALC), prints and draws the projection.
 
 #include "core/program.h"
-#include "grids/grid_report.h"
 #include "platform/qt_form_window.h"
 #include "platform/services.h"
+#include "reports/grid_report.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ class ReportWindow;
 namespace platform {
 class Grid;
 }
-namespace grids {
+namespace reports {
 class ProjectionChart;
 }
 
@@ -33,10 +33,10 @@ public:
     // Builds the report of program.reports.report_kind from the report lists as they are.
     GridWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
 
-    const grids::GridReport &report() const { return report_; }
+    const reports::GridReport &report() const { return report_; }
     platform::Grid *grid() const { return grid_; }
     // The chart of the future value report; built once the window has shown, else nullptr.
-    grids::ProjectionChart *chart() const { return chart_; }
+    reports::ProjectionChart *chart() const { return chart_; }
 
     void calc();  // gobutton
     void print(); // printbutton
@@ -54,17 +54,17 @@ private:
     void place_totals();
     void build_chart();
     int px(int twips) const;
-    QWidget *widget(grids::Control c) const;
-    QLabel *label(grids::Control c) const;
+    QWidget *widget(reports::Control c) const;
+    QLabel *label(reports::Control c) const;
 
     Program &program_;
     platform::Services &services_;
-    grids::GridReport report_;
+    reports::GridReport report_;
     platform::Grid *grid_ = nullptr;
     QLabel *f1_ = nullptr;
     QWidget *chart_place_ = nullptr;
-    grids::ProjectionChart *chart_ = nullptr;
-    std::array<QWidget *, grids::kControlCount> controls_{};
+    reports::ProjectionChart *chart_ = nullptr;
+    std::array<QWidget *, reports::kControlCount> controls_{};
     QPushButton *exit_ = nullptr;
     QSize design_size_;
     bool chart_pending_ = false;

@@ -1,8 +1,8 @@
 #include "core/maturity.h"
 #include "core/money.h"
-#include "grids/grid_builders.h"
+#include "reports/grid_builders.h"
 
-namespace ee::grids::detail {
+namespace ee::reports::detail {
 
 namespace {
 
@@ -54,4 +54,4 @@ void build_maturity(const Program &p, GridReport &r)
     r.control(Control::totcap) = {maturity_footnote(rows), true};
 }
 
-} // namespace ee::grids::detail
+} // namespace ee::reports::detail

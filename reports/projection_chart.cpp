@@ -1,4 +1,4 @@
-#include "grids/projection_chart.h"
+#include "reports/projection_chart.h"
 
 #include <QChart>
 #include <QChartView>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ee::grids {
+namespace ee::reports {
 
 ProjectionChart::ProjectionChart(QWidget *parent) : QWidget(parent)
 {
@@ -84,4 +84,4 @@ void ProjectionChart::set_projection(const Projection &p)
     dollars_->applyNiceNumbers();
 }
 
-} // namespace ee::grids
+} // namespace ee::reports

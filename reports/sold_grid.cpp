@@ -1,10 +1,10 @@
 #include "core/calendar.h"
 #include "core/money.h"
-#include "grids/grid_builders.h"
+#include "reports/grid_builders.h"
 
 #include <algorithm>
 
-namespace ee::grids::detail {
+namespace ee::reports::detail {
 
 namespace {
 
@@ -106,4 +106,4 @@ void build_sold(const Program &p, GridReport &r)
     close_owner();
 }
 
-} // namespace ee::grids::detail
+} // namespace ee::reports::detail

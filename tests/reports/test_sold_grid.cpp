@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ee::grids {
+namespace ee::reports {
 namespace {
 
 using testing::row_of;
@@ -104,4 +104,4 @@ TEST_F(SoldGrid, NoYearRowAtTheCloseWithoutInterest)
 }
 
 } // namespace
-} // namespace ee::grids
+} // namespace ee::reports

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ee::grids {
+namespace ee::reports {
 namespace {
 
 class FuturePrint : public ::testing::Test {
@@ -60,4 +60,4 @@ TEST_F(FuturePrint, AnErrorStopsTheJobWithItsMessage)
 }
 
 } // namespace
-} // namespace ee::grids
+} // namespace ee::reports

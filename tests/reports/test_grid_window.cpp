@@ -1,8 +1,8 @@
 #include "grid_fixture.h"
-#include "grids/grid_window.h"
-#include "grids/projection_chart.h"
 #include "platform/grid.h"
 #include "platform/testing/test_services.h"
+#include "reports/grid_window.h"
+#include "reports/projection_chart.h"
 #include "reports/report_window.h"
 #include "tests/support/maturity_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -21,9 +21,9 @@
 #include <memory>
 
 using namespace ee;
-using grids::Control;
 using platform::Answer;
 using platform::Icon;
+using reports::Control;
 
 class TestGridWindow : public QObject {
     Q_OBJECT
@@ -35,7 +35,7 @@ private:
 
     std::unique_ptr<GridWindow> open_window(ReportKind kind)
     {
-        grids::testing::list_bonds(*program, kind);
+        reports::testing::list_bonds(*program, kind);
         auto w = std::make_unique<GridWindow>(*program, *services);
         w->show();
         return w;
@@ -67,11 +67,11 @@ private slots:
     void init()
     {
         program = std::make_unique<Program>();
-        grids::testing::fill_table(*program);
-        std::vector<Bond> bonds = grids::testing::four_bonds();
-        for (const Bond &b : grids::testing::three_sold())
+        reports::testing::fill_table(*program);
+        std::vector<Bond> bonds = reports::testing::four_bonds();
+        for (const Bond &b : reports::testing::three_sold())
             bonds.push_back(b);
-        grids::testing::set_bonds(*program, bonds);
+        reports::testing::set_bonds(*program, bonds);
         t = std::make_unique<platform::TestServices>();
         services = std::make_unique<platform::Services>(t->services());
     }
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("BOND VALUE REPORT"));
         platform::Grid *grid = child<platform::Grid>(*w, "Grid1");
         QVERIFY(grid);
-        const grids::GridCells &cells = w->report().grid;
+        const reports::GridCells &cells = w->report().grid;
         QCOMPARE(grid->rows(), 5);
         QCOMPARE(grid->cols(), 10);
         QCOMPARE(grid->fixed_rows(), 1);
@@ -254,7 +254,7 @@ private slots:
 
     void chart_is_built_after_the_window_shows()
     {
-        grids::testing::list_bonds(*program, ReportKind::ViewFuture);
+        reports::testing::list_bonds(*program, ReportKind::ViewFuture);
         GridWindow w(*program, *services);
         QVERIFY(w.chart() == nullptr);
         w.show();
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(t->printer.documents()[0].font_name, program->settings.printer_font_name);
         QCOMPARE(QString::fromStdString(t->printer.text()),
                  QString::fromStdString(
-                     grids::print_lines_text(grids::future_print_lines(w->report(), program->today))));
+                     reports::print_lines_text(reports::future_print_lines(w->report(), program->today))));
         QCOMPARE(t->dialogs.busy_calls, 1);
         QVERIFY(t->dialogs.asked.empty());
         QVERIFY(child(*w, "totcap")->isHidden() ||

@@ -1,16 +1,16 @@
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 
 #include "core/calendar.h"
 #include "core/money.h"
 #include "core/valuation.h"
-#include "grids/grid_builders.h"
 #include "platform/help.h"
+#include "reports/grid_builders.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
-namespace ee::grids {
+namespace ee::reports {
 
 namespace {
 
@@ -335,4 +335,4 @@ std::string grid_report_text(const GridReport &r)
     return out;
 }
 
-} // namespace ee::grids
+} // namespace ee::reports

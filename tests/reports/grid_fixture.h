@@ -4,7 +4,7 @@
 // 1996 with the values the cases need, and helpers to list bonds as the report window does.
 
 #include "core/program.h"
-#include "grids/grid_report.h"
+#include "reports/grid_report.h"
 #include "reports/report_lists.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/builders.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ee::grids::testing {
+namespace ee::reports::testing {
 
 using reports::testing::make_bond;
 using reports::testing::sold_bond;
@@ -114,4 +114,4 @@ inline std::vector<std::string> row_of(const GridReport &r, int row)
     return out;
 }
 
-} // namespace ee::grids::testing
+} // namespace ee::reports::testing

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace ee::grids {
+namespace ee::reports {
 namespace {
 
 using testing::make_bond;
@@ -347,4 +347,4 @@ TEST(FutureGridFixedRates, ManyBondsSumToEachBondsOwnValue)
 }
 
 } // namespace
-} // namespace ee::grids
+} // namespace ee::reports
