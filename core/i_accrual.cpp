@@ -30,13 +30,15 @@ int composite_rate(int fixed, int inflation)
     return static_cast<int>(std::max<std::int64_t>(c, 0));
 }
 
-int series_i_holding_months(YearMonth issue)
+int minimum_holding_months(int issue_month, int issue_year)
 {
-    return month_index(issue) < month_index(kSeriesITwelveMonthsFrom) ? 6 : kNotPayableMonths;
+    return month_index({issue_year, issue_month}) < month_index(kTwelveMonthHoldingFrom) ? 6
+                                                                                         : kNotPayableMonths;
 }
 
 ISchedule::ISchedule(YearMonth issue, std::vector<int> composites)
-    : issue_(issue), composites_(std::move(composites)), holding_months_(series_i_holding_months(issue))
+    : issue_(issue), composites_(std::move(composites)),
+      holding_months_(minimum_holding_months(issue.month, issue.year))
 {
     if (composites_.size() > static_cast<std::size_t>(kFinalHalfYear))
         composites_.resize(static_cast<std::size_t>(kFinalHalfYear));

@@ -30,16 +30,14 @@ namespace ee {
 inline constexpr Cents kSeriesIPrice25 = 2500;
 // The largest semiannual inflation rate either way, in hundredths of a percent (20 %).
 inline constexpr int kMaxInflationRate = 2000;
-// Bonds issued from this month on cannot be cashed in their first twelve months; earlier
-// ones in their first six.
-inline constexpr YearMonth kSeriesITwelveMonthsFrom{2003, 2};
+// A bond cannot be cashed before it has been held a while: 12 months for issues from
+// February 2003 on, 6 months for earlier issues (of Series EE and Series I alike).
+inline constexpr YearMonth kTwelveMonthHoldingFrom{2003, 2};
+int minimum_holding_months(int issue_month, int issue_year);
 
 // The composite rate of a half-year from the fixed rate (0 to kMaxRate) and the semiannual
 // inflation rate (-kMaxInflationRate to kMaxInflationRate), both in hundredths of a percent.
 int composite_rate(int fixed, int inflation);
-
-// Months after issue in which a Series I bond issued in `issue` cannot yet be cashed.
-int series_i_holding_months(YearMonth issue);
 
 // One Series I bond's life, from the composite rate of each of its half-years as far as the
 // inflation rates announced reach (at most the 60 half-years of thirty years).

@@ -51,6 +51,40 @@ Status Program::open_rate_table()
     return Status::ok();
 }
 
+std::array<SeriesTable, kAllSeries.size()> Program::empty_series_tables()
+{
+    std::array<SeriesTable, kAllSeries.size()> t;
+    for (Series s : kAllSeries)
+        t[static_cast<std::size_t>(s)].table.first_year = series_facts(s).table_first_year;
+    return t;
+}
+
+Status Program::load_series_tables()
+{
+    Status first_failure;
+    for (Series s : {Series::I, Series::E, Series::SN}) {
+        const SeriesFacts &facts = series_facts(s);
+        const auto i = static_cast<std::size_t>(s);
+        const std::filesystem::path path = find_file_nocase(dir, facts.table_file);
+        series_stamps_[i] = stamp_of(path);
+        SeriesTable loaded = empty_series_tables()[i];
+        Status st;
+        if (!file_absent(path)) {
+            auto f = RateFile::open(path);
+            st = f ? load_rate_file(**f, loaded.table, loaded.period, facts.table_first_year) : f.status();
+            if (!st)
+                loaded = empty_series_tables()[i];
+        }
+        series_tables[i] = std::move(loaded);
+        if (!st && first_failure)
+            first_failure =
+                Status::fail("The " + std::string(facts.title) + " redemption table " + printable_path(path) +
+                             " cannot be used, so no " + std::string(facts.title) +
+                             " bond is valued from a table: " + st.message());
+    }
+    return first_failure;
+}
+
 namespace {
 
 std::string cannot_create_note(const std::filesystem::path &dir, const char *file, const char *what)
@@ -280,6 +314,14 @@ Program::Refreshed Program::refresh_changed_files()
     r.owners = reread_if_changed(path_of(kOwnerFileName), owners_stamp_, owners, load_owner_file);
     if (!(stamp_of(find_file_nocase(dir, kFixedRatesFileName)) == rates_stamp_))
         r.rates = load_fixed_rates().is_ok();
+    for (Series s : {Series::I, Series::E, Series::SN}) {
+        const auto i = static_cast<std::size_t>(s);
+        if (!(stamp_of(find_file_nocase(dir, series_facts(s).table_file)) == series_stamps_[i])) {
+            (void)load_series_tables(); // a damaged one stays empty until it is put right
+            r.series_tables = true;
+            break;
+        }
+    }
     if (bond_file_read_only())
         if (Status st = bond_file->check_unchanged(); !st)
             r.bonds = after_bond_write_failure(st).cause() == Cause::Changed;

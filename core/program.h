@@ -5,8 +5,10 @@
 #include "core/fixed_rates.h"
 #include "core/owners.h"
 #include "core/rate_table.h"
+#include "core/series.h"
 #include "core/settings.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,11 +19,12 @@
 namespace ee {
 
 inline constexpr const char *kRateFileName = "eevault.rat";
-// The program's files in its directory other than bond files: the table, the settings, the
+// The program's files in its directory other than bond files: the tables, the settings, the
 // owners, the export settings (exchange's file, named here so that core can guard it) and the
 // fixed rates. No output and no bond ever goes into one of them.
-inline constexpr const char *kOwnFileNames[] = {kRateFileName, kSettingsFileName, kOwnerFileName, "eevault.us1",
-                                                kFixedRatesFileName};
+inline constexpr const char *kOwnFileNames[] = {
+    kRateFileName,       kSettingsFileName,     kOwnerFileName,        "eevault.us1",
+    kFixedRatesFileName, kSeriesITableFileName, kSeriesETableFileName, kNoteTableFileName};
 
 // The report lists the report window prepares for every report. Position 0 is not used.
 struct ReportLists {
@@ -70,6 +73,11 @@ public:
     std::unique_ptr<RateFile> rate_file;
     RateTable rate;
     Period period;
+    // The redemption tables of Series I, Series E and savings notes, by series (the entry of
+    // Series EE stays empty: its table is `rate`), each read whole from its own file. A series
+    // without its file has an empty table, which gives none of its bonds a value.
+    std::array<SeriesTable, kAllSeries.size()> series_tables = empty_series_tables();
+    static std::array<SeriesTable, kAllSeries.size()> empty_series_tables();
 
     // The fixed rates of the bonds issued from May 2005 on: the shipped ones until
     // load_fixed_rates() reads eevault.rts over them.
@@ -85,6 +93,9 @@ public:
 
     // Start-up steps: each opens or loads one of the program's files from dir.
     Status open_rate_table(); // refuses a missing or damaged table; opened only to be read
+    // Reads the tables of the other series. A damaged one is refused with its name and left
+    // empty; the others are read all the same.
+    Status load_series_tables();
     // Creates eevault.usr on the first run; in a directory the program cannot write, the
     // defaults are used in memory and in_memory_note() says so.
     Status load_settings();
@@ -125,7 +136,8 @@ public:
     // grew. What was read again:
     struct Refreshed {
         bool table = false, settings = false, owners = false, rates = false, bonds = false;
-        bool any() const { return table || settings || owners || rates || bonds; }
+        bool series_tables = false;
+        bool any() const { return table || settings || owners || rates || bonds || series_tables; }
     };
     Refreshed refresh_changed_files();
 
@@ -172,6 +184,7 @@ private:
     std::optional<FileStamp> settings_stamp_;
     std::optional<FileStamp> owners_stamp_;
     FileStamp rates_stamp_;
+    std::array<FileStamp, kAllSeries.size()> series_stamps_{};
 };
 
 } // namespace ee

@@ -105,6 +105,13 @@ struct RateTable {
     bool has_year(int issue_year) const;
 };
 
+// A redemption table with its period, as the program keeps the table of a series other
+// than Series EE (read whole from its own file, the file not kept open).
+struct SeriesTable {
+    RateTable table;
+    Period period;
+};
+
 // The table file, kept open as long as the program runs, to be read; its writers open it
 // for writing only while they write (Program::write_rate_file).
 class RateFile {

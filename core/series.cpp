@@ -29,7 +29,7 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      kCurrentDenominations,
      {1998, 9},
      std::nullopt,
-     "eevaulti.rat",
+     kSeriesITableFileName,
      1998},
     {Series::E,
      'E',
@@ -39,7 +39,7 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      kSeriesEDenominations,
      {1941, 5},
      YearMonth{1980, 6},
-     "eevaulte.rat",
+     kSeriesETableFileName,
      1941},
     {Series::SN,
      'S',
@@ -49,7 +49,7 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      kNoteDenominations,
      {1967, 5},
      YearMonth{1970, 10},
-     "eevaults.rat",
+     kNoteTableFileName,
      1967},
 }};
 

@@ -19,6 +19,10 @@
 namespace ee {
 
 enum class Series : std::uint8_t { EE, I, E, SN };
+// The redemption table files of the series other than Series EE (whose table is eevault.rat).
+inline constexpr const char *kSeriesITableFileName = "eevaulti.rat";
+inline constexpr const char *kSeriesETableFileName = "eevaulte.rat";
+inline constexpr const char *kNoteTableFileName = "eevaults.rat";
 inline constexpr std::array<Series, 4> kAllSeries{Series::EE, Series::I, Series::E, Series::SN};
 // The status letter of a deleted record, whatever its series was.
 inline constexpr char kDeletedFlag = 'D';

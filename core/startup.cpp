@@ -25,7 +25,7 @@ std::string display_path(const std::filesystem::path &dir)
 
 const Step *Outcome::first_failure() const
 {
-    for (const Step *s : {&table, &settings, &owners, &rates})
+    for (const Step *s : {&table, &series_tables, &settings, &owners, &rates})
         if (s->failed())
             return s;
     return nullptr;
@@ -74,6 +74,12 @@ Outcome run(Program &p, const Input &in)
             return out;
         }
         out.table.status = StepStatus::Loaded;
+        if (Status st = p.load_series_tables(); !st) {
+            if (failed(out.series_tables, StepStatus::Damaged, st, st.message(), false))
+                return out;
+        } else {
+            out.series_tables.status = StepStatus::Loaded;
+        }
     }
     // A settings or owner file: loaded, or reported with its defaults in its place. True
     // when that ends the sequence.

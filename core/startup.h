@@ -29,7 +29,7 @@ inline constexpr const char *kTitle = kProgramTitle;
 
 // The files a caller needs; the window needs all four.
 struct Needs {
-    bool table = true;    // eevault.rat: the redemption table and its period
+    bool table = true;    // eevault.rat: the redemption table and its period, and the other series' tables
     bool settings = true; // eevault.usr, created on the first run
     bool owners = true;   // eevault.own, created holding no owners when absent
     // eevault.rts over the shipped fixed rates: asked for only by those that value bonds by
@@ -74,6 +74,7 @@ struct Message {
 
 struct Outcome {
     Step table;                     // loaded: the window shows the period banner of program.period
+    Step series_tables;             // damaged: that series' table is empty
     Step settings;                  // damaged: program.settings holds the defaults
     Step owners;                    // damaged: program.owners holds no owners
     Step rates;                     // damaged: program.fixed_rates holds the shipped rates
@@ -86,8 +87,9 @@ struct Outcome {
 };
 
 // Runs the sequence: no bond file open; printer_available and today (last_offered_year,
-// today_day_number) set; then the table, the settings, the owners and the fixed rates as
-// needed. A missing or damaged table always ends the sequence and the program.
+// today_day_number) set; then the table and the other series' tables, the settings, the
+// owners and the fixed rates as needed. A missing or damaged table always ends the sequence
+// and the program; a damaged table of another series is told, and ends it only under Stop.
 Outcome run(Program &program, const Input &in);
 
 // The message shown when the program directory holds no eevault.rat.

@@ -117,13 +117,14 @@ void build_future(const Program &p, GridReport &r)
     std::array<YearMonth, 6> months;
     for (int k = 0; k < 6; ++k)
         months[static_cast<std::size_t>(k)] = p.period.month_at(k);
-    // Bonds valued by their fixed rate: those of one issue month and denomination have the
-    // same values, so each such group is valued once and its cents summed exactly.
+    // Bonds valued by their rates (and Series E bonds and savings notes, which grow no more):
+    // those of one series, issue month and denomination have the same values, so each such
+    // group is valued once and its cents summed exactly.
     struct FixedGroup {
         Bond bond;
         long long count = 0;
     };
-    std::map<std::tuple<int, int, int>, FixedGroup> fixed_groups;
+    std::map<std::tuple<int, int, int, Series>, FixedGroup> fixed_groups;
     // The other bonds' dollars in each month of the period, worked out once for each issue
     // month and denomination and added bond by bond. A month without a value counts the
     // purchase price. An out-of-range value is infinity in dollars: every month it reaches
@@ -145,12 +146,14 @@ void build_future(const Program &p, GridReport &r)
         if (b == nullptr)
             continue;
         // A bond whose fixed rate is known is valued by it in every month, from the table's
-        // first month on, instead of growing with a class.
+        // first month on, instead of growing with a class; a Series E bond or savings note
+        // keeps its value.
         if (valuer.valued_by_rate(*b)) {
-            FixedGroup &g = fixed_groups[{b->issue_year, b->issue_month, b->denom}];
+            FixedGroup &g = fixed_groups[{b->issue_year, b->issue_month, b->denom, b->series}];
             if (g.count++ == 0)
                 g.bond = *b;
-            ++pr.fixed_bonds;
+            if (b->series == Series::EE || b->series == Series::I)
+                ++pr.fixed_bonds;
             continue;
         }
         MonthAmounts &table = [&]() -> MonthAmounts & {

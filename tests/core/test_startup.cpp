@@ -181,3 +181,29 @@ TEST_F(Startup, TheFixedRatesFileIsReadOverTheShippedRates)
     EXPECT_TRUE(o.messages.empty());
     EXPECT_FALSE(o.must_end);
 }
+
+// The table of another series: read when it is there, told and left empty when damaged, and
+// a series without its file has no table; the program goes on with the others.
+TEST_F(Startup, TheOtherSeriesTablesAreReadBesideTheTable)
+{
+    with_table();
+    fs::copy_file(fs::path(EEVAULT_SAMPLE_DIR) / kRateFileName, dir / "EEVAULTI.RAT"); // any letter case
+    test::write_bytes(dir / kSeriesETableFileName, {1, 2, 3});
+    Outcome o = run_with();
+    EXPECT_EQ(o.table.status, StepStatus::Loaded);
+    EXPECT_EQ(o.series_tables.status, StepStatus::Damaged);
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_NE(o.messages[0].text.find("The Series E redemption table"), std::string::npos)
+        << o.messages[0].text;
+    EXPECT_FALSE(o.must_end);
+    EXPECT_EQ(o.settings.status, StepStatus::Loaded);
+    const auto &i = program.series_tables[static_cast<std::size_t>(Series::I)];
+    EXPECT_EQ(i.table.first_year, 1998);
+    EXPECT_GT(i.table.rate_year_count, 0);
+    EXPECT_EQ(program.series_tables[static_cast<std::size_t>(Series::E)].table.rate_year_count, 0);
+    EXPECT_EQ(program.series_tables[static_cast<std::size_t>(Series::SN)].table.rate_year_count, 0);
+
+    o = run_with({}, OnFailure::Stop);
+    EXPECT_TRUE(o.must_end);
+    EXPECT_EQ(o.first_failure(), &o.series_tables);
+}

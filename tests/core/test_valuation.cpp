@@ -134,3 +134,139 @@ TEST_F(ValuationCall, ADeletedBondHasNoValue)
 
 } // namespace
 } // namespace ee
+
+namespace ee {
+namespace {
+
+Bond of_series(Bond b, Series s)
+{
+    b.series = s;
+    return b;
+}
+
+// Every series valued from its own table and rates: a small table of each, NOV 2020 - APR
+// 2021 for Series I, JUN - NOV 2020 for Series E.
+class SeriesValuation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ee_table.resize(41);
+        ee_table.rate_last_issue_year = 2020;
+        auto &i = series[static_cast<std::size_t>(Series::I)];
+        i.table.first_year = 1998;
+        i.table.resize(23);
+        i.table.rate_last_issue_year = 2020;
+        i.period = Period::starting(2020, 11);
+        i.table.set(2019 - 1998, 0, 52.00f); // January 2019, NOV 2020: $25 worth $26.00
+        auto &e = series[static_cast<std::size_t>(Series::E)];
+        e.table.first_year = 1941;
+        e.table.resize(40);
+        e.table.rate_last_issue_year = 1980;
+        e.period = Period::starting(2020, 6);
+        for (int k = 0; k < 6; ++k)
+            e.table.set(1980 - 1941, k * 12 + 0, 221.24f); // January 1980, stopped in January 2010
+    }
+
+    BondValue value(const Bond &b, YearMonth month, ValueBasis basis = ValueBasis::TableOrRate) const
+    {
+        return Valuer(tables).value({b, month, basis});
+    }
+
+    RateTable ee_table;
+    Period ee_period = Period::starting(2020, 6);
+    std::array<SeriesTable, kAllSeries.size()> series;
+    FixedRates rates = shipped_fixed_rates();
+    ValueTables tables{ee_table, ee_period, rates, &series};
+    const Bond i_2019 = of_series(make_bond("I2019", 50, 1, 2019), Series::I);
+    const Bond e_1980 = of_series(make_bond("E1980", 25, 1, 1980), Series::E);
+    const Bond note_1968 = of_series(make_bond("S1968", 25, 1, 1968), Series::SN);
+};
+
+TEST_F(SeriesValuation, EachSeriesFromItsOwnTableAndRates)
+{
+    // Series I: its table in its period, its rates elsewhere; bought at face value.
+    BondValue v = value(i_2019, {2020, 11});
+    EXPECT_EQ(v.source, ValueSource::Table);
+    EXPECT_EQ(v.value, 5200);
+    EXPECT_EQ(v.interest, 200);
+    EXPECT_EQ(v.purchase_price, 5000);
+    EXPECT_TRUE(v.under_five_years);
+    v = value(i_2019, {2020, 10}); // September 2019 + 9 months' accrual at 2.22 % then 1.06 %
+    EXPECT_EQ(v.source, ValueSource::Computed);
+    EXPECT_EQ(v.value, 2 * *shipped_fixed_rates().series_i_schedule({2019, 1})->value_25(21));
+    // The same issue month of Series EE is another bond: valued by its own fixed rate.
+    const Bond ee_2019 = make_bond("EE", 50, 1, 2019);
+    v = value(ee_2019, {2020, 11});
+    EXPECT_EQ(v.source, ValueSource::Computed);
+    EXPECT_EQ(v.value, *fixed_rate_value(ee_2019, 11, 2020, shipped_fixed_rates()));
+    EXPECT_EQ(v.purchase_price, 2500);
+
+    // Series E: its final value in any month from its final maturity on, from its table.
+    v = value(e_1980, {2027, 1});
+    EXPECT_EQ(v.source, ValueSource::Table);
+    EXPECT_EQ(v.value, 11062);
+    EXPECT_EQ(v.purchase_price, 1875);
+    EXPECT_TRUE(v.stopped_earning);
+    EXPECT_FALSE(v.under_five_years);
+    EXPECT_EQ(value(e_1980, {2027, 1}, ValueBasis::Now).value, 11062);
+    // Before its final maturity and outside the period nothing gives a value.
+    EXPECT_FALSE(value(e_1980, {2009, 12}).has_value());
+
+    // A series without a table values nothing from one.
+    v = value(note_1968, {2020, 6}, ValueBasis::Report);
+    EXPECT_EQ(v.absent, NoValue::NoTable);
+    EXPECT_EQ(v.purchase_price, 2025);
+    EXPECT_EQ(value(note_1968, {2027, 1}, ValueBasis::Now).absent, NoValue::NoTable);
+    EXPECT_NE(same_value_key(note_1968), same_value_key(make_bond("EE", 25, 1, 1968)));
+}
+
+TEST_F(SeriesValuation, YieldAndNextAccrual)
+{
+    // $25 grown to $50 in twenty years: 2 x (2^(1/40) - 1) = 3.496 %.
+    Bond doubled = make_bond("EE", 50, 1, 1990);
+    BondValue v;
+    v.source = ValueSource::Table;
+    v.month = {2010, 1};
+    v.value = 5000;
+    v.purchase_price = 2500;
+    EXPECT_EQ(yield_of(doubled, v), 350);
+    EXPECT_EQ(yield_text(yield_of(doubled, v)), "3.50");
+    EXPECT_EQ(yield_text(-20), "-0.20");
+    v.month = {1990, 1};
+    EXPECT_EQ(yield_of(doubled, v), std::nullopt); // the month of issue
+    v.source = ValueSource::None;
+    EXPECT_EQ(yield_text(yield_of(doubled, v)), "-");
+
+    const Valuer valuer(tables);
+    // Series I rises every month while its rate is above zero; past the rates known, the
+    // next month by its rule.
+    Accrual a = valuer.next_accrual(i_2019, {2020, 10});
+    EXPECT_EQ(a.how, NextAccrual::Known);
+    EXPECT_EQ(a.month, (YearMonth{2020, 11}));
+    a = valuer.next_accrual(i_2019, {2026, 12});
+    EXPECT_EQ(a.how, NextAccrual::ByRule);
+    EXPECT_EQ(a.month, (YearMonth{2027, 1}));
+    // A Series E bond that stopped has none; one still earning in the table rises there,
+    // and past it six months after the last rise seen.
+    EXPECT_EQ(valuer.next_accrual(e_1980, {2020, 6}).how, NextAccrual::Stopped);
+
+    // A Series E bond of December 1975 in a table of JUN - NOV 2005, rising in August: the
+    // next rise past the table is its final maturity, December 2005.
+    std::array<SeriesTable, kAllSeries.size()> in_2005 = series;
+    auto &e = in_2005[static_cast<std::size_t>(Series::E)];
+    e.period = Period::starting(2005, 6);
+    for (int k = 0; k < 6; ++k)
+        e.table.set(1975 - 1941, k * 12 + 11, k < 2 ? 100.00f : 102.00f);
+    const Valuer before(ValueTables{ee_table, ee_period, rates, &in_2005});
+    const Bond e_1975 = of_series(make_bond("E1975", 50, 12, 1975), Series::E);
+    a = before.next_accrual(e_1975, {2005, 6});
+    EXPECT_EQ(a.how, NextAccrual::Known);
+    EXPECT_EQ(a.month, (YearMonth{2005, 8}));
+    a = before.next_accrual(e_1975, {2005, 9});
+    EXPECT_EQ(a.how, NextAccrual::ByRule);
+    EXPECT_EQ(a.month, (YearMonth{2005, 12}));
+    EXPECT_EQ(before.next_accrual(e_1975, {2005, 12}).how, NextAccrual::Stopped);
+}
+
+} // namespace
+} // namespace ee

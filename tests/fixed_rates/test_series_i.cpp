@@ -43,8 +43,6 @@ TEST(SeriesI, ScheduleFollowsTheRules)
     EXPECT_EQ(s.value_25(5), std::nullopt);
     EXPECT_EQ(s.value_25(6), s.accrued_25(3));
     EXPECT_EQ(s.value_25(15), s.accrued_25(12)); // known though month 15 is not
-    EXPECT_EQ(series_i_holding_months({2003, 1}), 6);
-    EXPECT_EQ(series_i_holding_months({2003, 2}), 12);
 
     // A half-year at zero keeps the value; thirty years after issue it stops.
     const ISchedule flat({2010, 5}, std::vector<int>(60, 0));

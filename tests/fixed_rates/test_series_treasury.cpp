@@ -8,9 +8,12 @@
 #include "core/file_io.h"
 #include "core/fixed_rates.h"
 #include "core/i_accrual.h"
+#include "core/program.h"
 #include "core/series.h"
+#include "core/valuation.h"
 #include "tables/treasury_import.h"
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/treasury_files.h"
 
 #include <gtest/gtest.h>
@@ -314,7 +317,8 @@ TEST(SeriesIRatesFromTreasury, EveryPublishedValueIsReproduced)
             } else {
                 // NO PAY: the months after issue it cannot be cashed in, six or twelve.
                 ++not_payable;
-                EXPECT_LT(age, series_i_holding_months(issued)) << issued.month << "/" << issued.year;
+                EXPECT_LT(age, minimum_holding_months(issued.month, issued.year))
+                    << issued.month << "/" << issued.year;
                 EXPECT_EQ(got, std::nullopt);
             }
         }
@@ -359,6 +363,88 @@ TEST(SeriesEAndNotesFromTreasury, ValuesStopAtFinalMaturity)
                                         << last_rise->second << " months after issue";
         }
         EXPECT_GT(stops_seen, 0) << series_name(s);
+    }
+}
+
+// Every published value of the three series through the program: each value file imported
+// into a program directory as `table import` imports it, its tables loaded as the program
+// loads them at start-up, and each bond valued by the valuation the reports use, for the
+// smallest face value of its series ($50 of Series I, $10 of Series E, $25 of a savings note).
+TEST(SeriesTablesFromTreasury, EveryPublishedValueThroughTheValuation)
+{
+    NEED_TREASURY_FILES();
+    std::array<int, kAllSeries.size()> checked{};
+    for (const fs::path &file : test::treasury_value_files(EEVAULT_TREASURY_DIR)) {
+        test::TempDir dir("eevault-series-");
+        ImportedTables imported;
+        ASSERT_TRUE(import_treasury_file(file, dir.path(), &imported)) << file;
+        Program p(dir.path());
+        ASSERT_TRUE(p.open_rate_table()) << file;
+        ASSERT_TRUE(p.load_series_tables()) << file;
+        const Valuer valuer(value_tables(p));
+        for (Series s : {Series::I, Series::E, Series::SN}) {
+            if (!imported[s])
+                continue;
+            const Period &period = p.series_tables[static_cast<std::size_t>(s)].period;
+            const int denom = series_facts(s).denominations.front();
+            for (const auto &[issue, values] : treasury_values()[s]) {
+                const YearMonth issued = month_of_index(issue);
+                Bond b;
+                b.serial = "T";
+                b.series = s;
+                b.denom = denom;
+                b.issue_month = issued.month;
+                b.issue_year = issued.year;
+                for (int k = 0; k < imported[s]->months_found; ++k) {
+                    const YearMonth month = period.month_at(k);
+                    auto published = values.find(months_between(issued, month));
+                    if (published == values.end())
+                        continue;
+                    const BondValue v = valuer.value({b, month, ValueBasis::Report});
+                    // $10 of a $25 value is rounded half up to the cent.
+                    const Cents expected = (published->second * denom * 2 + 25) / 50;
+                    EXPECT_EQ(v.has_value() ? v.value : 0, expected)
+                        << file.filename() << ": " << series_name(s) << " issued " << issued.month << "/"
+                        << issued.year << " in " << month.month << "/" << month.year;
+                    ++checked[static_cast<std::size_t>(s)];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked[static_cast<std::size_t>(Series::I)], 32286 + 2691);
+    EXPECT_GT(checked[static_cast<std::size_t>(Series::E)], 100000);
+    EXPECT_GT(checked[static_cast<std::size_t>(Series::SN)], 10000);
+}
+
+// With the newest file's tables, every Series E bond and savings note is worth its final
+// value in any later month, and earns nothing more.
+TEST(SeriesTablesFromTreasury, StoppedBondsKeepTheirFinalValue)
+{
+    NEED_TREASURY_FILES();
+    const std::vector<fs::path> files = test::treasury_value_files(EEVAULT_TREASURY_DIR);
+    test::TempDir dir("eevault-series-");
+    ASSERT_TRUE(import_treasury_file(files.back(), dir.path()));
+    Program p(dir.path());
+    ASSERT_TRUE(p.open_rate_table());
+    ASSERT_TRUE(p.load_series_tables());
+    const Valuer valuer(value_tables(p));
+    const YearMonth last = p.series_tables[static_cast<std::size_t>(Series::E)].period.month_at(5);
+    for (Series s : {Series::E, Series::SN}) {
+        for (const auto &[issue, values] : treasury_values()[s]) {
+            const YearMonth issued = month_of_index(issue);
+            auto final_value = values.find(months_between(issued, last));
+            ASSERT_NE(final_value, values.end());
+            Bond b;
+            b.series = s;
+            b.denom = 100;
+            b.issue_month = issued.month;
+            b.issue_year = issued.year;
+            const BondValue v = valuer.value({b, {2027, 1}, ValueBasis::TableOrRate});
+            EXPECT_EQ(v.value, final_value->second * 4)
+                << series_name(s) << " " << issued.month << "/" << issued.year;
+            EXPECT_TRUE(v.stopped_earning);
+            EXPECT_EQ(valuer.next_accrual(b, {2027, 1}).how, NextAccrual::Stopped);
+        }
     }
 }
 
