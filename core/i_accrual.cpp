@@ -13,11 +13,6 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b)
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-int month_index(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
-
 } // namespace
 
 int composite_rate(int fixed, int inflation)
@@ -32,7 +27,7 @@ int composite_rate(int fixed, int inflation)
 
 int minimum_holding_months(int issue_month, int issue_year)
 {
-    return month_index({issue_year, issue_month}) < month_index(kTwelveMonthHoldingFrom) ? 6
+    return YearMonth{issue_year, issue_month} < kTwelveMonthHoldingFrom ? 6
                                                                                          : kNotPayableMonths;
 }
 

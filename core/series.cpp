@@ -1,12 +1,13 @@
 #include "core/series.h"
 
+#include "core/bond_file.h"
+
 #include <algorithm>
 
 namespace ee {
 
 namespace {
 
-constexpr std::array<int, 8> kCurrentDenominations{50, 75, 100, 200, 500, 1000, 5000, 10000};
 constexpr std::array<int, 9> kSeriesEDenominations{10, 25, 50, 75, 100, 200, 500, 1000, 10000};
 constexpr std::array<int, 4> kNoteDenominations{25, 50, 75, 100};
 
@@ -16,7 +17,7 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      "EE",
      "Series EE",
      50,
-     kCurrentDenominations,
+     kDenominations,
      {1980, 1},
      std::nullopt,
      "eevault.rat",
@@ -26,7 +27,7 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      "I",
      "Series I",
      100,
-     kCurrentDenominations,
+     kDenominations,
      {1998, 9},
      std::nullopt,
      kSeriesITableFileName,
@@ -52,11 +53,6 @@ constexpr std::array<SeriesFacts, 4> kFacts{{
      kNoteTableFileName,
      1967},
 }};
-
-int month_index(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
 
 } // namespace
 
@@ -105,14 +101,14 @@ bool series_denomination(Series s, int denom)
 bool issued_in(Series s, YearMonth issue)
 {
     const SeriesFacts &f = series_facts(s);
-    if (issue.month < 1 || issue.month > 12 || month_index(issue) < month_index(f.first_issue))
+    if (issue.month < 1 || issue.month > 12 || issue < f.first_issue)
         return false;
-    return !f.last_issue || month_index(issue) <= month_index(*f.last_issue);
+    return !f.last_issue || !(*f.last_issue < issue);
 }
 
 int interest_months(Series s, YearMonth issue)
 {
-    if (s == Series::E && month_index(issue) < month_index(kSeriesEFortyYearsBefore))
+    if (s == Series::E && issue < kSeriesEFortyYearsBefore)
         return 480;
     return 360;
 }

@@ -2,7 +2,6 @@
 
 #include "core/accrual.h"
 #include "core/program.h"
-#include "core/shared.h"
 #include "core/text.h"
 
 #include <algorithm>
