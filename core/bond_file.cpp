@@ -279,6 +279,20 @@ void BondFile::after_write()
     note_loaded();
 }
 
+Status BondFile::cut_to(std::int64_t length)
+{
+    auto now = records_.raw().size();
+    if (!now)
+        return now.status();
+    if (*now <= length)
+        return Status::ok();
+    if (auto st = before_write(); !st)
+        return st;
+    auto st = records_.raw().truncate(length);
+    after_write();
+    return st;
+}
+
 Status BondFile::sync()
 {
     if (read_only())

@@ -179,6 +179,9 @@ public:
     Status mark_deleted(int record_no, Sync sync = Sync::Now);
     // Writes bytes of one record in place (the owner code), with the same checks.
     Status write_at(int record_no, std::span<const std::uint8_t> record, Sync sync = Sync::Now);
+    // Cuts the file to `length` bytes, dropping the records after it (an undone add), with
+    // the checks of a write; nothing happens when it is no longer. Put on the disk by sync().
+    Status cut_to(std::int64_t length);
     // Puts every write so far on the disk.
     Status sync();
 

@@ -1,12 +1,16 @@
 #include "core/program.h"
 
-#include "core/file_io.h"
 #include "core/bond_file.h"
+#include "core/file_io.h"
 #include "core/text.h"
 
 #include <utility>
 
 namespace ee {
+
+namespace {
+constexpr const char *msg_no_bond_file = "No bond file is open.";
+} // namespace
 
 std::filesystem::path Program::path_of(std::string_view file_name) const
 {
@@ -162,10 +166,11 @@ void Program::note_lock_kind(bool by_lock_file)
     if (!by_lock_file || told_no_locks_)
         return;
     told_no_locks_ = true;
-    notices_.push_back("The file system of " + printable_path(dir) +
-                       " keeps no locks. So that two EEVAULT windows or commands never write one file at "
-                       "once, EEVAULT keeps lock files of its own beside the files it writes (\".NAME.eevault-lock\"); "
-                       "other programs do not heed them.");
+    notices_.push_back(
+        "The file system of " + printable_path(dir) +
+        " keeps no locks. So that two EEVAULT windows or commands never write one file at "
+        "once, EEVAULT keeps lock files of its own beside the files it writes (\".NAME.eevault-lock\"); "
+        "other programs do not heed them.");
 }
 
 std::vector<std::string> Program::take_notices()
@@ -354,7 +359,8 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
     if (std::string own = out.exists() ? own_file_other_than_bonds(out) : ""; !own.empty())
         return refused(own);
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; out.exists() && !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir, ec), end; out.exists() && !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (is_bond_file_name(name) && stamp_of(it->path()).same_file(out))
             return refused(printable(upper(name)));
@@ -365,7 +371,8 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
     // output's, or the one its symbolic link names.
     const FileStamp program_dir = stamp_of(dir);
     for (const std::filesystem::path &name : {output, link_destination(output)}) {
-        if (name.empty() || !stamp_of(name.parent_path().empty() ? "." : name.parent_path()).same_file(program_dir))
+        if (name.empty() ||
+            !stamp_of(name.parent_path().empty() ? "." : name.parent_path()).same_file(program_dir))
             continue;
         const std::string file = name.filename().string();
         for (const char *own : kOwnFileNames)
@@ -423,6 +430,7 @@ Status Program::open_bond_path(const std::filesystem::path &path, BondAccess acc
         return st;
     bond_file = std::move(*f);
     bonds = std::move(list);
+    last_change.reset();
     note_lock_kind(bond_file->raw().locked_by_lock_file());
     if (const int tail = bond_file->partial_tail(); tail > 0)
         notices_.push_back(partial_tail_notice(printable(upper(file_name)), tail));
@@ -435,7 +443,7 @@ Status Program::open_bond_path(const std::filesystem::path &path, BondAccess acc
 Status Program::reload_bond_file()
 {
     if (!bond_file)
-        return Status::fail("No bond file is open.");
+        return Status::fail(msg_no_bond_file);
     BondList list;
     auto st = load_bond_file(*bond_file, list);
     if (!st)
@@ -444,10 +452,26 @@ Status Program::reload_bond_file()
     return Status::ok();
 }
 
+Status Program::undo_last_change()
+{
+    if (!last_change)
+        return Status::fail("There is nothing to undo.");
+    if (!bond_file)
+        return Status::fail(msg_no_bond_file);
+    const BondUndo undo = std::move(*last_change);
+    last_change.reset(); // undone or not, it cannot be tried again on the file as it is now
+    if (Status st = undo.apply(*bond_file); !st)
+        return after_bond_write_failure(st);
+    if (Status st = reload_bond_file(); !st)
+        return st;
+    return Status::ok();
+}
+
 Status Program::after_bond_write_failure(const Status &failure)
 {
     if (failure.cause() != Cause::Changed || !bond_file)
         return failure;
+    last_change.reset(); // another program wrote the file: what was captured no longer holds
     bool replaced = false;
     (void)bond_file->check_unchanged(&replaced);
     const std::string name = printable(bond_file_name);
@@ -482,6 +506,7 @@ Status Program::after_bond_write_failure(const Status &failure)
 
 void Program::close_bond_file()
 {
+    last_change.reset();
     bond_file.reset();
     bond_file_name.clear();
     bonds.bond_next_record = 0;

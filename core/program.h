@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bond_file.h"
+#include "core/bond_undo.h"
 #include "core/calendar.h"
 #include "core/fixed_rates.h"
 #include "core/owners.h"
@@ -159,6 +160,12 @@ public:
     // under any name or link) is refused, nothing read or written.
     Status open_bond_path(const std::filesystem::path &path, BondAccess access, bool create);
     Status reload_bond_file();
+    // The last ADD, CHANGE, DELETE, SELL or owner assignment of the open bond file, to be
+    // undone; none once the file is closed or another is opened.
+    std::optional<BondUndo> last_change;
+    // Undoes last_change (BondUndo::apply) and loads the file again; the undo is then gone.
+    // A refusal is returned as after_bond_write_failure() words it.
+    Status undo_last_change();
     // What a bond write's failure means for the list: when the file changed on disk since it
     // was loaded, it is loaded again (opened again when another file took its place) and the
     // message says so; any other failure is returned as it is.

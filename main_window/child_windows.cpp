@@ -32,6 +32,7 @@ void MainWindow::connect_menus()
     connect(ui_.open_bonds, &QAction::triggered, this, &MainWindow::open_bonds);
     connect(ui_.backup, &QAction::triggered, this, &MainWindow::on_backup);
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
+    connect(ui_.undo, &QAction::triggered, this, &MainWindow::undo_last_change);
     connect(ui_.reports, &QAction::triggered, this, &MainWindow::on_reports);
     connect(ui_.import, &QAction::triggered, this, &MainWindow::on_import);
     connect(ui_.export_, &QAction::triggered, this, &MainWindow::on_export);
@@ -166,6 +167,7 @@ void MainWindow::on_assign_owners()
     }
     AssignOwnersWindow w(p_, s_, this);
     s_.windows.open_modal(w);
+    show_undo(); // a saved assignment can be undone
 }
 
 void MainWindow::on_backup()

@@ -338,6 +338,7 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
             a->setEnabled(state[c].enabled);
         }
     }
+    show_undo();
     if (!entering) {
         show_bond_glance(); // the file's total stays as it is
         return;
@@ -346,6 +347,38 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
     set_msg1(to_qt(state.message));
     if (QWidget *w = ui_.widget(state.focus))
         w->setFocus();
+}
+
+void MainWindow::show_undo()
+{
+    // Only between operations, on the file the change was made to.
+    const bool can = p_.last_change && p_.bond_file_open() && view::is_file_shown(mode_);
+    ui_.undo->setEnabled(can);
+    ui_.undo->setText(can ? to_qt("&Undo " + p_.last_change->what()) : QString("&Undo"));
+}
+
+void MainWindow::undo_last_change()
+{
+    if (!p_.last_change || !p_.bond_file_open() || !view::is_file_shown(mode_))
+        return;
+    const std::string what = p_.last_change->what();
+    Status st;
+    {
+        platform::BusyCursor busy(s_.dialogs);
+        st = p_.undo_last_change();
+    }
+    if (!st) {
+        s_.dialogs.message(kTitle, "The " + what + " was not undone.\n\n" + st.message(),
+                           platform::Icon::Stop);
+        if (!p_.bond_file_open()) {
+            close_file();
+            return;
+        }
+    }
+    select_first_listed_ = true;
+    redraw_as_on_disk();
+    if (st)
+        set_msg1(to_qt("The " + what + " was undone: the file is as it was before it."));
 }
 
 bool MainWindow::sold_bond_shown() const

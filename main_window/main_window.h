@@ -6,10 +6,10 @@
 // the file work. This class connects them and shows what they return.
 
 #include "core/program.h"
+#include "core/startup.h"
 #include "main_window/bond_list_view.h"
 #include "main_window/main_window_ui.h"
 #include "main_window/maintenance.h"
-#include "core/startup.h"
 #include "main_window/window_state.h"
 #include "platform/services.h"
 
@@ -87,6 +87,9 @@ private:
     void show_bond_glance();
     void show_file_total();
     bool sold_bond_shown() const;
+    // Edit, Undo: enabled and named for the last change while a file is shown; carried out.
+    void show_undo();
+    void undo_last_change();
 
     // Bond files.
     void fill_list(std::vector<std::string> entries, int row = -1); // the file list, or empty

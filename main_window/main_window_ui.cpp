@@ -461,6 +461,12 @@ void MainWindowUi::build_menus(QMainWindow *window)
     exit = item(file_menu, "E&xit", "ee1_exit");
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    QMenu *edit_menu = bar->addMenu("&Edit");
+    edit_menu->setObjectName("ee1_edit");
+    undo = item(edit_menu, "&Undo", "ee1_undo");
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(false);
+
     reports = bar->addAction("&Reports");
     reports->setObjectName("ee1_reports");
     reports->setEnabled(false);

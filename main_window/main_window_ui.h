@@ -144,6 +144,7 @@ struct MainWindowUi {
     QAction *open_bonds = nullptr;
     QAction *backup = nullptr;
     QAction *exit = nullptr;
+    QAction *undo = nullptr; // Edit, "&Undo": the last change to the bond file
     QAction *reports = nullptr;
     QAction *import = nullptr;
     QAction *export_ = nullptr;

@@ -108,6 +108,20 @@ void note_changed_issue_date(BondList &list, const Bond &b)
     }
 }
 
+// Runs a write of these records as an undoable change: the records as they stand before
+// it become Program::last_change once it is done. A record that cannot be read leaves the
+// change without an undo; the write itself decides.
+template <class Write> Outcome undoable(Program &p, std::vector<int> records, const char *what, Write write)
+{
+    auto before = BondUndo::capture(*p.bond_file, records, what);
+    Outcome o = write();
+    if (o.done && before && p.bond_file) {
+        before->done(*p.bond_file);
+        p.last_change = std::move(*before);
+    }
+    return o;
+}
+
 enum class Latest { Unchanged, FollowsTheChange };
 
 // Writes the bond at its record number and, only once the system has taken the record,
@@ -284,15 +298,17 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
 
     // Appended as an import appends: the record first, then the list, current and latest
     // bond; the add that reaches bond_capacity loads the file again, the new bond current.
-    AppendResult added = append_new_bond(p, std::move(b));
-    if (!added.status)
-        return write_failure(added.status);
-    if (e.owner_index >= 0)
-        last_owner_index = e.owner_index;
-    Outcome o;
-    o.done = true;
-    o.reloaded = added.reloaded;
-    return o;
+    return undoable(p, {list.bond_next_record}, "ADD", [&] {
+        AppendResult added = append_new_bond(p, std::move(b));
+        if (!added.status)
+            return write_failure(added.status);
+        if (e.owner_index >= 0)
+            last_owner_index = e.owner_index;
+        Outcome o;
+        o.done = true;
+        o.reloaded = added.reloaded;
+        return o;
+    });
 }
 
 Outcome change_bond(Program &p, const Entry &e)
@@ -330,7 +346,8 @@ Outcome change_bond(Program &p, const Entry &e)
     } else {
         clear_sale(b);
     }
-    return rewrite(p, i, std::move(b), Latest::FollowsTheChange);
+    return undoable(p, {b.record_no}, "CHANGE",
+                    [&] { return rewrite(p, i, std::move(b), Latest::FollowsTheChange); });
 }
 
 Outcome delete_bond(Program &p)
@@ -342,22 +359,23 @@ Outcome delete_bond(Program &p)
     const int i = p.bonds.bond_current;
     const int record_no = p.bonds[i].record_no;
 
-    auto st = p.bond_file->mark_deleted(record_no);
-    if (!st)
-        return write_failure(p.after_bond_write_failure(st));
-
-    p.bonds.mark_deleted(i);
-    // The redraw makes the first listed bond current (select_first_listed); until then the
-    // current bond is the first live one, or -1 when none is left.
-    p.bonds.bond_current = -1;
-    for (int k = 0; k <= p.bonds.bond_last; ++k)
-        if (!p.bonds[k].deleted()) {
-            p.bonds.bond_current = k;
-            break;
-        }
-    Outcome o;
-    o.done = true;
-    return o;
+    return undoable(p, {record_no}, "DELETE", [&] {
+        auto st = p.bond_file->mark_deleted(record_no);
+        if (!st)
+            return write_failure(p.after_bond_write_failure(st));
+        p.bonds.mark_deleted(i);
+        // The redraw makes the first listed bond current (select_first_listed); until then
+        // the current bond is the first live one, or -1 when none is left.
+        p.bonds.bond_current = -1;
+        for (int k = 0; k <= p.bonds.bond_last; ++k)
+            if (!p.bonds[k].deleted()) {
+                p.bonds.bond_current = k;
+                break;
+            }
+        Outcome o;
+        o.done = true;
+        return o;
+    });
 }
 
 bool sell_allowed(const Program &p, std::string &message)
@@ -390,7 +408,8 @@ Outcome sell_bond(Program &p, const Entry &e)
     if (err != SellError::None)
         return sell_refusal(err);
     apply_sale(b, s);
-    return rewrite(p, i, std::move(b), Latest::Unchanged); // a sold bond is never the latest unsold
+    // A sold bond is never the latest unsold.
+    return undoable(p, {b.record_no}, "SELL", [&] { return rewrite(p, i, std::move(b), Latest::Unchanged); });
 }
 
 AddPreset add_preset(const Program &p)

@@ -241,7 +241,7 @@ private slots:
         QStringList top;
         for (QAction *a : h->window->menuBar()->actions())
             top << a->text();
-        QCOMPARE(top, (QStringList{"&File", "&Reports", "&Options", "&Help"}));
+        QCOMPARE(top, (QStringList{"&File", "&Edit", "&Reports", "&Options", "&Help"}));
         // The File menu holds its three items and nothing between them.
         QStringList file_items;
         for (QAction *a : h->find<QMenu>("ee1_file")->actions())

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -926,3 +928,91 @@ TEST_F(Maintenance, InterestForTypedPrice)
 }
 
 } // namespace
+
+// Undo of each operation: the file byte for byte as before it, the list loaded from it, and
+// the undo gone once used. The reserved bytes of a record (not the program's) come back too.
+TEST_F(Maintenance, UndoPutsTheFileBackByteForByte)
+{
+    BondRecord odd = rec("R200", 100, 6, 1992);
+    odd.reserved[0] = 0x7F; // bytes the program never writes
+    const std::vector<BondRecord> records{rec("A100", 50, 3, 1991), odd, rec("C300", 200, 9, 1993)};
+    struct Case {
+        const char *what;
+        std::function<Outcome(Program &)> change;
+    };
+    int last_owner = 0;
+    const Case cases[] = {
+        {"ADD", [&](Program &q) { return add_bond(q, entry("N400", 100, 1, 1995), last_owner); }},
+        {"CHANGE",
+         [&](Program &q) {
+             q.bonds.bond_current = q.bonds.find_serial("R200");
+             return change_bond(q, entry("R201", 500, 7, 1994));
+         }},
+        {"DELETE",
+         [&](Program &q) {
+             q.bonds.bond_current = q.bonds.find_serial("R200");
+             return delete_bond(q);
+         }},
+        {"SELL",
+         [&](Program &q) {
+             q.bonds.bond_current = q.bonds.find_serial("A100");
+             Entry e = entry("A100", 50, 3, 1991);
+             e.sell_month = "1";
+             e.sell_year = "1996";
+             e.sell_price = "31.03";
+             return sell_bond(q, e);
+         }},
+    };
+    for (const Case &c : cases) {
+        p->close_bond_file();
+        open(records);
+        const std::string before = bytes();
+        const std::string list_before = dump(p->bonds);
+        const Outcome o = c.change(*p);
+        ASSERT_TRUE(o.done) << c.what << ": " << o.message;
+        ASSERT_NE(bytes(), before) << c.what;
+        ASSERT_TRUE(p->last_change) << c.what;
+        EXPECT_EQ(p->last_change->what(), c.what);
+        const Status st = p->undo_last_change();
+        ASSERT_TRUE(st) << c.what << ": " << st.message();
+        EXPECT_EQ(bytes(), before) << c.what;
+        EXPECT_EQ(dump(p->bonds).substr(dump(p->bonds).find('\n')),
+                  list_before.substr(list_before.find('\n')))
+            << c.what;
+        EXPECT_FALSE(p->last_change) << c.what;
+        EXPECT_FALSE(p->undo_last_change()) << c.what << ": nothing is left to undo";
+    }
+}
+
+TEST_F(Maintenance, UndoIsRefusedWhenTheFileChangedSince)
+{
+    open({rec("A100", 50, 3, 1991)});
+    int last_owner = 0;
+    ASSERT_TRUE(add_bond(*p, entry("N400", 100, 1, 1995), last_owner).done);
+    select("A100");
+    ASSERT_TRUE(delete_bond(*p).done);
+    // Only the last change is undone.
+    ASSERT_TRUE(p->undo_last_change());
+    EXPECT_EQ(bytes(), encode_all({rec("A100", 50, 3, 1991), rec("N400", 100, 1, 1995)}));
+
+    // Another program appends a record: the undo would cut it off, so it is refused and the
+    // file loaded again, as any write to a changed file is.
+    ASSERT_TRUE(add_bond(*p, entry("N500", 100, 2, 1995), last_owner).done);
+    const std::string grown = bytes() + encode_all({rec("X900", 50, 1, 1990)});
+    {
+        std::ofstream out(dir / "TEST.BND", std::ios::binary | std::ios::app);
+        out << encode_all({rec("X900", 50, 1, 1990)});
+    }
+    ASSERT_EQ(bytes(), grown);
+    const Status st = p->undo_last_change();
+    EXPECT_FALSE(st);
+    EXPECT_EQ(bytes(), grown);
+    EXPECT_FALSE(p->last_change);
+    EXPECT_GE(p->bonds.find_serial("X900"), 0) << "loaded again";
+
+    // Closing the file forgets the change.
+    select("N400");
+    ASSERT_TRUE(delete_bond(*p).done);
+    p->close_bond_file();
+    EXPECT_FALSE(p->last_change);
+}

@@ -449,6 +449,22 @@ private slots:
         QCOMPARE(after[33], std::uint8_t('D'));
         QCOMPARE(h->list_entries(), QStringList{"E2"});
         QCOMPARE(h->program.bonds.bond_current, 1);
+
+        // Edit, Undo (Ctrl+Z) brings the bond back, the file byte for byte as before.
+        QAction *undo = h->action("ee1_undo");
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QString("&Undo DELETE"));
+        QCOMPARE(undo->shortcut(), QKeySequence("Ctrl+Z"));
+        QTest::keyClick(h->window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(read_bytes(file()), before);
+        QCOMPARE(h->list_entries(), (QStringList{"E1", "E2"}));
+        QVERIFY(h->msg1().contains("DELETE was undone"));
+        QVERIFY(!undo->isEnabled());
+        QCOMPARE(undo->text(), QString("&Undo"));
+        // Never in the middle of an operation.
+        h->click("add_bond");
+        QVERIFY(!undo->isEnabled());
+        h->click("cancel_update");
     }
 
     // Tab in ADD and CHANGE: the serial, each frame's chosen option, the owner when shown,

@@ -162,6 +162,12 @@ private slots:
         QCOMPARE(h->d.program.bonds[0].owner, std::string("02"));
         QCOMPARE(h->d.program.bonds[1].owner, std::string("01"));
         QCOMPARE(h->d.program.bonds[2].owner, std::string("03"));
+        // The assignment is the change Edit, Undo puts back, every record byte for byte.
+        QVERIFY(h->d.program.last_change);
+        QCOMPARE(h->d.program.last_change->what(), std::string("owner assignment"));
+        QVERIFY(h->d.program.undo_last_change());
+        QCOMPARE(bond_file(), before);
+        QCOMPARE(h->d.program.bonds[0].owner, std::string("01"));
         EXPECT_NO_SURPRISES(h->t);
     }
 
