@@ -98,26 +98,6 @@ std::string format_mm_dd_yyyy(const Date &d)
     return buf;
 }
 
-int month_number(YearMonth m)
-{
-    return m.year * 12 + m.month - 1;
-}
-
-YearMonth month_of_number(int n)
-{
-    return YearMonth{n / 12, n % 12 + 1};
-}
-
-YearMonth months_after(YearMonth from, int months)
-{
-    return month_of_number(month_number(from) + months);
-}
-
-int months_between(YearMonth from, YearMonth to)
-{
-    return month_number(to) - month_number(from);
-}
-
 const std::array<std::string_view, 13> kMonthAbbrev{"",    "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 

@@ -42,13 +42,25 @@ struct YearMonth {
 };
 
 // Months counted from January of year 0, so that a run of months is a run of numbers.
-int month_number(YearMonth m);
-YearMonth month_of_number(int n);
+constexpr int month_number(YearMonth m)
+{
+    return m.year * 12 + m.month - 1;
+}
+constexpr YearMonth month_of_number(int n)
+{
+    return YearMonth{n / 12, n % 12 + 1};
+}
 
 // The month `months` months after (month, year).
-YearMonth months_after(YearMonth from, int months);
+constexpr YearMonth months_after(YearMonth from, int months)
+{
+    return month_of_number(month_number(from) + months);
+}
 // Months from `from` to `to` (negative when `to` is earlier).
-int months_between(YearMonth from, YearMonth to);
+constexpr int months_between(YearMonth from, YearMonth to)
+{
+    return month_number(to) - month_number(from);
+}
 
 // month_abbrev(1..12): "JAN" to "DEC"; anything else gives "".
 std::string_view month_abbrev(int month);
