@@ -11,9 +11,10 @@ namespace ee::cli {
 
 Checked treasury_period(std::string_view word)
 {
-    if (!parse_period_name(word))
+    const auto period = parse_period_name(word);
+    if (!period)
         return Checked::bad("is not a period YYYY-MM (its first month, such as 2026-12)");
-    return Checked::good();
+    return Checked::good(month_number(*period));
 }
 
 Checked treasury_endpoint(std::string_view word)
@@ -30,8 +31,8 @@ int cmd_table_update(Context &ctx, const Args &args)
 
     TreasuryRequest request;
     request.endpoint = args.value("--url").value_or(kTreasuryEndpoint);
-    if (auto period = args.value("--period"))
-        request.period = parse_period_name(*period);
+    if (auto period = args.number("--period"))
+        request.period = month_of_number(*period);
     // The period held now: the newest values are fetched only when they are newer, and an
     // older period is refused. A table that cannot be read holds none and is replaced.
     if (Status st = p.open_rate_table(); st) {

@@ -12,7 +12,8 @@ namespace ee::cli {
 // Needs nothing loaded: a table that cannot be read is replaced, as `table import`
 // replaces it.
 int cmd_table_update(Context &ctx, const Args &args);
-// Its --period, the period's first month YYYY-MM, and its --url, the service's address.
+// Its --period, the period's first month YYYY-MM (as its month_number), and its --url, the
+// service's address.
 Checked treasury_period(std::string_view word);
 Checked treasury_endpoint(std::string_view word);
 
