@@ -3,9 +3,11 @@
 #include "core/colours.h"
 #include "core/field_io.h"
 #include "core/file_io.h"
+#include "core/le.h"
 #include "core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <type_traits>
 
@@ -128,6 +130,14 @@ constexpr SettingInfo kSettings[] = {
      .field = 17,
      .type = T::Int32,
      .member = &Settings::last_backup_date},
+    {.name = "look_for_new_values",
+     .what = "look for new values at start-up",
+     .field = kFirstExtensionField,
+     .type = T::Extension,
+     .member = &Settings::look_for_new_values,
+     .toggle = SettingSwitch{.on = 1, .off = 0},
+     .control = "user_new_values",
+     .caption = "Look for New Values at Start-up"},
     // Reserved: field 9 is written back as read, the others as 0.
     {.name = nullptr, .what = "reserved", .field = 9, .type = T::Int32, .member = &Settings::reserved_9},
     {.name = nullptr, .what = "reserved", .field = 16, .type = T::Int16},
@@ -142,12 +152,14 @@ struct Place {
     bool length_only;
 };
 
-// The places in file order.
+// The places in file order, up to the last field.
 const std::vector<Place> &file_layout()
 {
     static const std::vector<Place> places = [] {
         std::vector<Place> v;
         for (const SettingInfo &r : kSettings) {
+            if (r.type == T::Extension)
+                continue;
             v.push_back({r.field, &r, false});
             if (r.type == T::TextAtEnd)
                 v.push_back({r.length_field, &r, true});
@@ -173,6 +185,76 @@ template <class V> V value_of(const Settings &s, const SettingInfo &row)
 {
     auto *m = std::get_if<V Settings::*>(&row.member);
     return m ? s.**m : V{};
+}
+
+// The rows of the extension block, by field.
+const std::vector<const SettingInfo *> &extension_rows()
+{
+    static const std::vector<const SettingInfo *> rows = [] {
+        std::vector<const SettingInfo *> v;
+        for (const SettingInfo &r : kSettings)
+            if (r.type == T::Extension)
+                v.push_back(&r);
+        std::sort(v.begin(), v.end(),
+                  [](const SettingInfo *a, const SettingInfo *b) { return a->field < b->field; });
+        return v;
+    }();
+    return rows;
+}
+
+constexpr std::array<std::uint8_t, 4> kExtensionMark = {0x00, 'E', 'V', 'X'};
+
+// The check of a block's count and fields: their bytes summed, complemented.
+std::uint16_t extension_check(const std::uint8_t *count_and_fields, std::size_t n)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += count_and_fields[i];
+    return static_cast<std::uint16_t>(~sum & 0xFFFF);
+}
+
+bool extension_needed(const Settings &s)
+{
+    for (const SettingInfo *row : extension_rows())
+        if (value_of<std::int16_t>(s, *row) != row->default_number)
+            return true;
+    return false;
+}
+
+void append_extension(std::vector<std::uint8_t> &out, const Settings &s)
+{
+    out.insert(out.end(), kExtensionMark.begin(), kExtensionMark.end());
+    const std::size_t counted_from = out.size();
+    detail::Writer w;
+    w.i16(static_cast<std::int16_t>(extension_rows().size()));
+    for (const SettingInfo *row : extension_rows())
+        w.i16(value_of<std::int16_t>(s, *row));
+    out.insert(out.end(), w.out.begin(), w.out.end());
+    std::uint8_t check[2];
+    le::put_i16(check, static_cast<std::int16_t>(extension_check(out.data() + counted_from, w.out.size())));
+    out.insert(out.end(), check, check + 2);
+}
+
+// The fields of the extension block at byte `at`, when one stands there whole and right.
+std::optional<std::vector<std::int16_t>> read_extension(const std::vector<std::uint8_t> &b, std::size_t at)
+{
+    if (b.size() < at + kExtensionMark.size() + 4 || !std::equal(kExtensionMark.begin(), kExtensionMark.end(),
+                                                                 b.begin() + static_cast<std::ptrdiff_t>(at)))
+        return std::nullopt;
+    const std::size_t count_at = at + kExtensionMark.size();
+    const std::int16_t count = le::get_i16(b.data() + count_at);
+    if (count < 0 || static_cast<std::size_t>(count) > kMaxExtensionFields)
+        return std::nullopt;
+    const std::size_t counted = 2 + 2 * static_cast<std::size_t>(count);
+    if (b.size() < count_at + counted + 2)
+        return std::nullopt;
+    const auto check = static_cast<std::uint16_t>(le::get_i16(b.data() + count_at + counted));
+    if (check != extension_check(b.data() + count_at, counted))
+        return std::nullopt;
+    std::vector<std::int16_t> fields;
+    for (std::int16_t i = 0; i < count; ++i)
+        fields.push_back(le::get_i16(b.data() + count_at + 2 + 2 * static_cast<std::size_t>(i)));
+    return fields;
 }
 
 } // namespace
@@ -247,8 +329,12 @@ std::vector<std::uint8_t> encode_settings(const Settings &s)
                 w.bytes(text);
             break;
         }
+        case T::Extension:
+            break; // after the last field
         }
     }
+    if (extension_needed(s))
+        append_extension(w.out, s);
     return std::move(w.out);
 }
 
@@ -298,9 +384,17 @@ Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes)
                 *field_of<std::string>(s, row) = std::move(text);
             }
             break;
+        case T::Extension:
+            break; // after the last field
         }
         if (!ok)
             return Status::fail(r.error());
+    }
+    if (auto fields = read_extension(bytes, r.pos())) {
+        // A block of a later program may hold more fields than these; one of an earlier, fewer.
+        const auto &rows = extension_rows();
+        for (std::size_t i = 0; i < rows.size() && i < fields->size(); ++i)
+            *field_of<std::int16_t>(s, *rows[i]) = (*fields)[i];
     }
     if (s.grid_back_color == kBlack && s.grid_fore_color == kBlack) {
         // Black on black would make the grids unreadable.
@@ -348,7 +442,14 @@ Status load_settings(const std::filesystem::path &file, Settings &out, bool *in_
 
 Status save_settings(const std::filesystem::path &file, const Settings &s, const ReplaceOptions &opt)
 {
-    return detail::save_in_place(file, encode_settings(s), opt, "the settings");
+    std::vector<std::uint8_t> bytes = encode_settings(s);
+    if (!extension_needed(s) && !file_absent(file)) {
+        // The block an earlier save left where this record ends would be read back.
+        auto old = detail::read_bytes(file, bytes.size() + kMaxExtensionBytes);
+        if (old && read_extension(*old, bytes.size()))
+            append_extension(bytes, s);
+    }
+    return detail::save_in_place(file, bytes, opt, "the settings");
 }
 
 } // namespace ee

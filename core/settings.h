@@ -15,9 +15,16 @@
 namespace ee {
 
 inline constexpr const char *kSettingsFileName = "eevault.usr";
-// The longest settings file: 54 bytes of fixed fields and four texts of at most 32,767
-// bytes. A reader never looks further.
-inline constexpr std::size_t kMaxSettingsBytes = 54 + 4 * 0x7FFF;
+// The settings newer than the file's layout are kept in an extension block after its last
+// field: a mark, the count of its 16-bit fields, the fields (22, 23, ... in order) and a
+// check. A reader of the layout never reaches it, and a block that is not whole and right
+// (the stale bytes of a longer default bond file name saved before) is no block.
+inline constexpr int kFirstExtensionField = 22;
+inline constexpr std::size_t kMaxExtensionFields = 32;
+inline constexpr std::size_t kMaxExtensionBytes = 4 + 2 + 2 * kMaxExtensionFields + 2;
+// The longest settings file: 54 bytes of fixed fields, four texts of at most 32,767 bytes and
+// the extension block. A reader never looks further.
+inline constexpr std::size_t kMaxSettingsBytes = 54 + 4 * 0x7FFF + kMaxExtensionBytes;
 
 // The user's preferences, field for field as the settings file holds them. Texts are UTF-8.
 // Each one's place in the file, default, name on the command line and control in the options
@@ -43,6 +50,8 @@ struct Settings {
     std::string default_bond_file;
     std::int32_t last_backup_date{};
     std::uint32_t label_color{};
+    // In the extension block: ask the Treasury at start-up whether a newer period exists.
+    std::int16_t look_for_new_values{};
 };
 
 // How a setting is kept in the settings file, little-endian.
@@ -52,6 +61,7 @@ enum class SettingType {
     Colour,    // 32 bits, 0x00BBGGRR
     Text,      // a 16-bit length, then the text in the Windows character set
     TextAtEnd, // its 16-bit length at its length_field, the text after the last field
+    Extension, // 16 bits in the extension block after the last field (kFirstExtensionField on)
 };
 
 // A setting that is on or off: what it stores for each, and how a stored value reads.
@@ -100,9 +110,11 @@ void set_switch(Settings &s, const SettingInfo &row, bool on);
 // A new file's values.
 Settings default_settings();
 
-// Byte layout of the settings file.
+// Byte layout of the settings file: the fields, then the extension block when a setting of
+// it differs from its default (so a file of the defaults is the layout's alone).
 std::vector<std::uint8_t> encode_settings(const Settings &s);
-// Reads the fields from the first byte; bytes after the last field are ignored. A count
+// Reads the fields from the first byte, then the extension block when one follows the last
+// field whole (else its settings keep their defaults); bytes after them are ignored. A count
 // past the end or a truncated field is refused with the byte offset. Black on black grid
 // colours are repaired to Lt Cyan on Black.
 Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes);
@@ -115,6 +127,8 @@ Result<Settings> decode_settings(const std::vector<std::uint8_t> &bytes);
 Status load_settings(const std::filesystem::path &file, Settings &out, bool *in_memory = nullptr);
 // Writes every field from the first byte; the file is not truncated (old bytes after the
 // record stay). The new content takes the old file's place whole, under the file's lock.
+// An extension block the file holds where the new record ends is written anew, even for the
+// defaults, so a setting turned off does not read back on.
 Status save_settings(const std::filesystem::path &file, const Settings &s, const ReplaceOptions &opt = {});
 
 } // namespace ee

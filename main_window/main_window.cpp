@@ -267,6 +267,14 @@ bool MainWindow::start()
     }
     if (o.open_default_file)
         ui_.timer2->start();
+    // Only when the user asked for it; it only tells that a newer period exists.
+    if (switch_on(p_.settings, setting_info(&Settings::look_for_new_values))) {
+        newer_watch_ = std::make_unique<tables::NewerValuesWatch>(s_.network, p_.treasury_endpoint, this);
+        connect(newer_watch_.get(), &tables::NewerValuesWatch::found, this, [this](YearMonth newest) {
+            newest_period_ = newest;
+            show_period_banner();
+        });
+    }
     return true;
 }
 
@@ -281,7 +289,7 @@ void MainWindow::show_messages(const std::vector<startup::Message> &messages)
 void MainWindow::show_period_banner()
 {
     ui_.show_banner(period_banner(p_.period), period_banner_text(p_.period),
-                    view::table_ended_line(p_.period, p_.today));
+                    view::banner_note(p_.period, p_.today, newest_period_));
     show_glance(); // the values follow the table
 }
 

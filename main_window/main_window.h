@@ -12,9 +12,12 @@
 #include "main_window/maintenance.h"
 #include "main_window/window_state.h"
 #include "platform/services.h"
+#include "tables/update_dialog.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -159,6 +162,9 @@ private:
     bool placed_ = false;             // place_on_screen() has run
     bool body_queued_ = false;        // build_body() waits for the event loop
     std::optional<QSize> first_size_; // the size place_on_screen() gave before build_body()
+    // The check at start-up for newer values, when the user turned it on, and what it found.
+    std::unique_ptr<tables::NewerValuesWatch> newer_watch_;
+    std::optional<YearMonth> newest_period_;
 };
 
 } // namespace ee

@@ -126,6 +126,16 @@ void UpdateDialog::reject()
 
 namespace tables {
 
+NewerValuesWatch::NewerValuesWatch(platform::Network &network, const std::string &endpoint, QObject *parent)
+    : QObject(parent)
+{
+    check_.start(network, endpoint, [this](std::optional<YearMonth> newest) {
+        if (newest)
+            QMetaObject::invokeMethod(
+                this, [this, n = *newest] { emit found(n); }, Qt::QueuedConnection);
+    });
+}
+
 UpdateMessage update_from_treasury(Program &p, platform::Services &services, QWidget *parent)
 {
     UpdateDialog w(services.network, update_request(p), services.help, parent);

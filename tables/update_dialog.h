@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "platform/qt_form_window.h"
 #include "platform/services.h"
+#include "tables/newer_values.h"
 #include "tables/treasury_flow.h"
 
 #include <atomic>
@@ -60,6 +61,21 @@ private:
 };
 
 namespace tables {
+
+// The check at start-up, for a window: `found` comes on the window's thread with the newest
+// period the Treasury's service holds, once, when the question succeeds.
+class NewerValuesWatch : public QObject {
+    Q_OBJECT
+
+public:
+    NewerValuesWatch(platform::Network &network, const std::string &endpoint, QObject *parent);
+
+signals:
+    void found(ee::YearMonth newest);
+
+private:
+    NewerValuesCheck check_; // last: its thread stops before the rest goes
+};
 
 // Runs an update of the program's table from the Treasury: the progress window, then the
 // values written and the table read again. The message tells the outcome (nothing for a

@@ -230,7 +230,8 @@ const std::string kFirstRunSettings = "spare_option_word\t0\n"
                                       "grid_back_color\tFFFF00\n"
                                       "grid_fore_color\t000000\n"
                                       "label_color\t0000FF\n"
-                                      "last_backup_date\t0\n";
+                                      "last_backup_date\t0\n"
+                                      "look_for_new_values\t0\n";
 
 TEST_F(Cli, SettingsOnTheFirstRunCreateTheFile)
 {

@@ -193,6 +193,77 @@ TEST(SettingsFile, AShorterTextLeavesOldBytesThatTheNextLoadIgnores)
     EXPECT_EQ(back.printer_font_name, "Arial");
 }
 
+// The check for new values at start-up lives in a block after field 21, which the file's
+// layout and every reader of it never reach: the fields before it are the same bytes with
+// the check on or off, and a file of the defaults has no block at all.
+TEST(SettingsFile, NewerSettingsLiveInABlockReadersOfTheLayoutNeverReach)
+{
+    Settings s = default_settings();
+    s.default_bond_file = "FAMILY.BND";
+    const Bytes without = encode_settings(s);
+    s.look_for_new_values = 1;
+    const Bytes with = encode_settings(s);
+    ASSERT_EQ(with.size(), without.size() + 10);
+    EXPECT_TRUE(std::equal(without.begin(), without.end(), with.begin()));
+    const Bytes block(with.begin() + static_cast<long>(without.size()), with.end());
+    // The mark, one field, its value 1, the check: 0xFFFF less the sum of count and field.
+    EXPECT_EQ(block, (Bytes{0x00, 'E', 'V', 'X', 1, 0, 1, 0, 0xFD, 0xFF}));
+    auto on = decode_settings(with);
+    ASSERT_TRUE(on) << on.message();
+    EXPECT_EQ(on->look_for_new_values, 1);
+    EXPECT_EQ(on->default_bond_file, "FAMILY.BND");
+    // What a reader of the layout alone takes from the file: the same fields, the check off.
+    auto layout_only = decode_settings(without);
+    ASSERT_TRUE(layout_only);
+    EXPECT_EQ(layout_only->look_for_new_values, 0);
+
+    // A block that is not whole or not right is no block.
+    for (std::size_t cut : {std::size_t{1}, std::size_t{3}}) {
+        Bytes damaged = with;
+        damaged.resize(damaged.size() - cut);
+        EXPECT_EQ(decode_settings(damaged)->look_for_new_values, 0) << cut;
+    }
+    Bytes wrong_check = with;
+    wrong_check[wrong_check.size() - 4] = 2; // the field, not matched by the check
+    EXPECT_EQ(decode_settings(wrong_check)->look_for_new_values, 0);
+}
+
+// The file is rewritten in place without truncating it, so a block a save left behind must
+// not read back after the check is turned off, nor stale bytes of a longer name read as one.
+TEST(SettingsFile, TheBlockFollowsEverySaveOfTheFile)
+{
+    TempDir dir;
+    const auto path = dir / "eevault.usr";
+    Settings s = default_settings();
+    s.default_bond_file = "FAMILY.BND";
+    s.look_for_new_values = 1;
+    ASSERT_TRUE(save_settings(path, s));
+    s.look_for_new_values = 0;
+    ASSERT_TRUE(save_settings(path, s));
+    Settings back;
+    ASSERT_TRUE(load_settings(path, back));
+    EXPECT_EQ(back.look_for_new_values, 0) << "turned off, it stays off";
+
+    // An older program's save of the same record keeps the block after it, and the check.
+    s.look_for_new_values = 1;
+    ASSERT_TRUE(save_settings(path, s));
+    s.look_for_new_values = 0;
+    const Bytes older = encode_settings(s); // what a writer of the layout alone writes
+    Bytes file = test::read_bytes(path);
+    std::copy(older.begin(), older.end(), file.begin());
+    test::write_bytes(path, file);
+    ASSERT_TRUE(load_settings(path, back));
+    EXPECT_EQ(back.look_for_new_values, 1);
+
+    // A shorter name moves the record's end into what the old name and block leave.
+    s.look_for_new_values = 0;
+    s.default_bond_file = "A.BND";
+    ASSERT_TRUE(save_settings(path, s));
+    ASSERT_TRUE(load_settings(path, back));
+    EXPECT_EQ(back.default_bond_file, "A.BND");
+    EXPECT_EQ(back.look_for_new_values, 0);
+}
+
 struct ColourCase {
     std::uint32_t back, fore;
     std::uint32_t want_back, want_fore;

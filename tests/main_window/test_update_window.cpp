@@ -112,11 +112,11 @@ private slots:
         h->action("ee1_update_tables")->trigger();
 
         QCOMPARE(h->windows().opened, std::vector<std::string>{"update"});
-        QCOMPARE(steps_seen, (QStringList{"Asking the Treasury for its newest values...",
-                                          "The newest values are for DEC 2026 - MAY 2027.",
-                                          "Fetching the values of DEC 2026 - MAY 2027...",
-                                          "Fetching page 2 of 2...",
-                                          "Checked 282 records: Series EE issue years 1980 to 2026."}));
+        QCOMPARE(steps_seen,
+                 (QStringList{"Asking the Treasury for its newest values...",
+                              "The newest values are for DEC 2026 - MAY 2027.",
+                              "Fetching the values of DEC 2026 - MAY 2027...", "Fetching page 2 of 2...",
+                              "Checked 282 records: Series EE issue years 1980 to 2026."}));
         QCOMPARE(pages_shown, 2);
         QCOMPARE(h->dialogs().asked.size(), std::size_t{1});
         const platform::Question &told = h->dialogs().asked[0];
@@ -260,6 +260,64 @@ private slots:
                  QString("The table already holds the Treasury's newest values, DEC 2026 - MAY 2027."));
         QCOMPARE(table_bytes(), before);
         QCOMPARE(h->services.network.requested().size(), std::size_t{1});
+    }
+
+    // The check at start-up: only when the user turned it on, and then only the question of
+    // the newest period, told in the banner's line when it is newer than the table's.
+    void the_start_up_check_only_asks_when_turned_on()
+    {
+        write_rate_table(h->dir_path, 2020, 6);
+        QVERIFY(h->start());
+        QTest::qWait(100);
+        QVERIFY(h->services.network.requested().empty());
+        QVERIFY(!h->find<QLabel>("table_ended")->isVisible());
+    }
+
+    void the_start_up_check_tells_of_a_newer_period()
+    {
+        write_rate_table(h->dir_path, 2020, 6);
+        Settings s = default_settings();
+        s.look_for_new_values = 1;
+        write_settings_file(h->path(kSettingsFileName), s);
+        h->services.network.answer(newest_period_url(kTreasuryEndpoint), 200, newest_answer());
+        const std::string before = table_bytes();
+        QVERIFY(h->start());
+        auto *line = h->find<QLabel>("table_ended");
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text(),
+                 QString("The Treasury has newer values, DEC 2026 - MAY 2027: get them with Options, "
+                         "Tables, Update from the Treasury."));
+        QCOMPARE(h->services.network.requested(),
+                 std::vector<std::string>{newest_period_url(kTreasuryEndpoint)});
+        QCOMPARE(table_bytes(), before);
+        QVERIFY(h->dialogs().asked.empty());
+
+        // Once updated, the table holds the newest period and the line goes.
+        serve(h->services.network);
+        run_to_end();
+        h->dialogs().expect_message(platform::Answer::Ok);
+        h->action("ee1_update_tables")->trigger();
+        QVERIFY(!line->isVisible());
+    }
+
+    void the_start_up_check_keeps_quiet_without_news()
+    {
+        Settings s = default_settings();
+        s.look_for_new_values = 1;
+        for (const bool fails : {false, true}) {
+            h = std::make_unique<Harness>();
+            write_rate_table(h->dir_path, 2026, 12);
+            write_settings_file(h->path(kSettingsFileName), s);
+            if (fails)
+                h->services.network.fail(kTreasuryEndpoint, "No connection could be made to the Treasury.");
+            else
+                h->services.network.answer(newest_period_url(kTreasuryEndpoint), 200, newest_answer());
+            QVERIFY(h->start());
+            QTRY_COMPARE(h->services.network.requested().size(), std::size_t{1});
+            QTest::qWait(50);
+            QVERIFY(!h->find<QLabel>("table_ended")->isVisible());
+            QVERIFY(h->dialogs().asked.empty());
+        }
     }
 };
 

@@ -279,6 +279,26 @@ TEST(TableEnded, LineOnlyAfterTheLastMonth)
     EXPECT_EQ(table_ended_line(ee::Period::starting(1995, 7), {1995, 12, 31}), "");
 }
 
+// The line when the check at start-up found a newer period than the table's.
+TEST(TableEnded, NewerValuesAreToldWithWhereToGetThem)
+{
+    const ee::Period p = ee::Period::starting(2020, 6);
+    const ee::Date during{2020, 9, 15}, after{2021, 1, 4};
+    const std::string news =
+        "newer values, DEC 2026 - MAY 2027: get them with Options, Tables, Update from the "
+        "Treasury.";
+    EXPECT_EQ(banner_note(p, during, ee::YearMonth{2026, 12}), "The Treasury has " + news);
+    EXPECT_EQ(banner_note(p, after, ee::YearMonth{2026, 12}),
+              "Table ended NOV 2020; the Treasury has " + news);
+    // Nothing newer: the table's own line, or none.
+    for (std::optional<ee::YearMonth> newest :
+         {std::optional<ee::YearMonth>{}, std::optional{ee::YearMonth{2020, 6}},
+          std::optional{ee::YearMonth{2019, 12}}}) {
+        EXPECT_EQ(banner_note(p, during, newest), "");
+        EXPECT_EQ(banner_note(p, after, newest), table_ended_line(p, after));
+    }
+}
+
 // The main window's first place, natural size 1240 x 780 with its frame, on the screens of
 // today's desktops: a 1366 x 768 laptop with a 28-pixel panel, a 1024 x 768 screen, and a
 // 1920 x 1080 screen at a scale of 1.5 (1280 x 720 logical pixels) with a panel below.

@@ -119,8 +119,9 @@ TEST(BoundedReaders, LargestLayoutsAreWhatTheEncodersWriteAtTheirLongest)
     const std::string longest(40000, 'x'); // cut to 32,767 bytes
     Settings s = default_settings();
     s.bond_report_file = s.sold_report_file = s.printer_font_name = s.default_bond_file = longest;
+    s.look_for_new_values = 1; // the extension block, of its one field of the 32 it may hold
     const auto settings = encode_settings(s);
-    EXPECT_EQ(settings.size(), kMaxSettingsBytes);
+    EXPECT_EQ(settings.size() + 2 * (kMaxExtensionFields - 1), kMaxSettingsBytes);
     auto back = decode_settings(settings);
     ASSERT_TRUE(back) << back.message();
     EXPECT_EQ(back->default_bond_file.size(), 0x7FFFu);

@@ -4,6 +4,8 @@
 
 #include "tables/treasury_update.h"
 
+#include "tables/newer_values.h"
+
 #include "platform/curl_network.h"
 #include "tests/support/network_environment.h"
 #include "tests/support/temp_dir.h"
@@ -11,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ee {
@@ -347,6 +352,43 @@ TEST(TreasuryUpdate, CancelStopsBetweenAndDuringPages)
     EXPECT_EQ(u.end, End::Cancelled);
     EXPECT_EQ(u.message, "Cancelled; nothing was changed.");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// The check at start-up asks only for the newest period, and a program that closes while
+// the Treasury is slow to answer does not wait for it.
+TEST(NewerValuesCheck, AsksForTheNewestPeriodAndStopsWhenTheProgramCloses)
+{
+    FakeTreasury service(period_records("2026-12"), 100);
+    platform::CurlNetwork network(test::fixed_environment());
+    std::atomic<bool> told{false};
+    std::optional<YearMonth> found;
+    {
+        tables::NewerValuesCheck check;
+        check.start(network, service.endpoint(), [&](std::optional<YearMonth> newest) {
+            found = newest;
+            told = true;
+        });
+        for (int i = 0; i < 500 && !told; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(told);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, (YearMonth{2026, 12}));
+    ASSERT_EQ(service.requests().size(), 1u);
+    EXPECT_NE(service.requests()[0].target.find("sort=-redemp_period"), std::string::npos);
+
+    HttpReply slow;
+    slow.delay = std::chrono::milliseconds(15'000);
+    service.replace_newest(slow);
+    told = false;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        tables::NewerValuesCheck check;
+        check.start(network, service.endpoint(), [&](std::optional<YearMonth>) { told = true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_FALSE(told) << "a check stopped tells nothing";
 }
 
 // The records as the service writes them, each check of a record in turn.
