@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "core/series.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -217,6 +219,13 @@ Checked issue_year_number(std::string_view word)
     if (!y)
         return Checked::bad("is not a year");
     return Checked::good(y);
+}
+
+Checked series_word(std::string_view word)
+{
+    if (auto s = parse_series_name(word))
+        return Checked::good(static_cast<int>(*s));
+    return Checked::bad("is not EE, I, E or SN");
 }
 
 Checked iso_day(std::string_view word)

@@ -120,6 +120,7 @@ Checked any_file_name(std::string_view word);     // not empty
 Checked month_number(std::string_view word);      // 1 to 12
 Checked year_number(std::string_view word);       // 1 to 9999
 Checked issue_year_number(std::string_view word); // digits
+Checked series_word(std::string_view word);       // EE, I, E or SN in any case: the Series as a number
 Checked iso_day(std::string_view word);           // YYYY-MM-DD, as its day number (core/calendar.h)
 
 // "-o OUT": the file a command writes instead of standard output.

@@ -15,14 +15,14 @@ int cmd_bonds(Context &ctx, const Args &args)
     if (rc != kExitOk)
         return rc;
     ctx.out << "record\tserial\tdenom\tissue_month\tissue_year\tsell_month\tsell_year\tsell_price\t"
-               "sell_interest\towner\n";
+               "sell_interest\towner\tseries\n";
     for (const Bond &b : ctx.program.bonds.all()) {
         if (b.deleted())
             continue;
         ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t' << b.issue_month
                 << '\t' << b.issue_year << '\t' << b.sell_month << '\t' << b.sell_year << '\t'
                 << format_plain(cents_of(b.sell_price)) << '\t' << format_plain(cents_of(b.sell_interest))
-                << '\t' << b.owner << '\n';
+                << '\t' << b.owner << '\t' << series_name(b.series) << '\n';
     }
     return kExitOk;
 }
@@ -38,10 +38,11 @@ int cmd_value(Context &ctx, const Args &args)
     int i = p.bonds.find_serial(args[1]);
     if (i < 0)
         return refuse(ctx, "no bond " + trim_right(args[1]) + " in " + p.bond_file_name);
-    // Within the table's period its entry values the bond; outside it a bond issued from May
-    // 2005 is valued from its fixed rate, and any other bond has no value.
+    // Within its table's period its entry values the bond; outside it a bond with rates (Series
+    // EE from May 2005, Series I) is valued from them, and any other bond has no value but
+    // the final one of a bond that has stopped earning.
     const Bond &b = p.bonds[i];
-    const bool in_period = p.period.offset_of(month, year) >= 0;
+    const bool in_period = p.period_of(b.series).offset_of(month, year) >= 0;
     if (!in_period)
         if (Status st = load_fixed_rates_for(p, b); !st)
             return refuse(ctx, st.message());

@@ -31,11 +31,16 @@ std::string redemption_period_text(const Period &p)
     return month_year_text({first.year, first.month}) + " - " + month_year_text({last.year, last.month});
 }
 
+std::string year_month_text(YearMonth m)
+{
+    return std::to_string(m.year) + "-" + two_digits(m.month);
+}
+
 std::optional<std::string> issue_year_range(const RateTable &t)
 {
     if (t.rate_year_count <= 0)
         return std::nullopt;
-    return std::to_string(kFirstIssueYear) + " to " + std::to_string(kFirstIssueYear + t.rate_year_count - 1);
+    return std::to_string(t.first_year) + " to " + std::to_string(t.first_year + t.rate_year_count - 1);
 }
 
 int open_existing_bond_file(Context &ctx, const std::string &name, BondAccess access)

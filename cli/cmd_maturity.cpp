@@ -9,16 +9,6 @@
 
 namespace ee::cli {
 
-namespace {
-
-// "2010-01".
-std::string year_month_text(YearMonth m)
-{
-    return std::to_string(m.year) + "-" + two_digits(m.month);
-}
-
-} // namespace
-
 Checked maturity_months(std::string_view word)
 {
     auto n = parse_count(word);

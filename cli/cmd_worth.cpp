@@ -12,7 +12,9 @@ namespace ee::cli {
 
 Status load_fixed_rates_for(Program &p, const Bond &b)
 {
-    if (!fixed_rate_period_of(b.issue_month, b.issue_year))
+    const bool has_rates = b.series == Series::I ||
+                           (b.series == Series::EE && fixed_rate_period_of(b.issue_month, b.issue_year));
+    if (!has_rates)
         return Status::ok();
     return p.load_fixed_rates();
 }
@@ -34,13 +36,17 @@ int cmd_worth(Context &ctx, const Args &args)
                                trim_right(b.serial));
     if (Status st = load_fixed_rates_for(p, b); !st)
         return refuse(ctx, st.message());
-    const BondValue v = Valuer(value_tables(p)).value({b, {year, month}, ValueBasis::TableOrRate});
+    const Valuer valuer(value_tables(p));
+    const BondValue v = valuer.value({b, {year, month}, ValueBasis::TableOrRate});
     if (!v.has_value()) {
         ctx.out << "No Table\n";
         return kExitOk;
     }
+    const Accrual next = valuer.next_accrual(b, {year, month});
     ctx.out << format_plain(v.value) << '\t' << format_plain(v.interest) << '\t'
-            << (v.source == ValueSource::Table ? "table" : "computed") << '\n';
+            << (v.source == ValueSource::Table ? "table" : "computed") << '\t' << yield_text(yield_of(b, v))
+            << '\t' << (next.how == NextAccrual::Stopped ? std::string("-") : year_month_text(next.month))
+            << '\n';
     return kExitOk;
 }
 

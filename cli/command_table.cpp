@@ -41,7 +41,8 @@ const Command kCommands[] = {
      .arguments = kBondAndMonth,
      .count_complaint = "expects four arguments: FILE.BND SERIAL MONTH YEAR",
      .run = cmd_worth,
-     .summary = "a bond's value and interest in any month, from the\ntable or computed from its fixed rate"},
+     .summary = "a bond's value and interest in any month, from the\ntable or computed from its rates, its "
+                "yield and\nnext accrual month"},
     {.name = "maturity",
      .needs = kNeedsTableAndRates,
      .arguments = {kBondFile},
@@ -54,20 +55,26 @@ const Command kCommands[] = {
     {.name = "rates",
      .needs = kNeedsNothing,
      .run = cmd_rates,
-     .summary = "the fixed rates in use and where each came from"},
+     .summary = "the fixed rates in use (Series EE, then the Series I\nfixed and inflation rates) and where "
+                "each came from"},
     {.name = "table",
      .needs = kNeedsTable,
      .arguments = {{.name = "YEAR", .optional = true, .what = "the issue year", .check = issue_year_number}},
+     .options =
+         {{.name = "--series", .values = "EE|I|E|SN", .needs = "EE, I, E or SN", .check = series_word}},
      .count_complaint = "expects at most one argument: the issue year",
      .run = cmd_table,
-     .summary = "the redemption period and the table of one issue\nyear (every year when omitted)"},
+     .summary =
+         "the redemption period and the table of one issue\nyear (every year when omitted); --series shows\n"
+         "the table of Series I, Series E or savings notes"},
     {.name = "table",
      .sub = "import",
      .needs = kNeedsNothing,
      .arguments = {{.name = "FILE.asc"}},
      .count_complaint = "expects one argument: the Treasury value file",
      .run = cmd_table_import,
-     .summary = "replace eevault.rat with a Treasury savings bond\nvalue file"},
+     .summary =
+         "replace eevault.rat, and the tables of the other\nseries, with a Treasury savings bond value file"},
     {.name = "table",
      .sub = "update",
      .needs = kNeedsNothing,
@@ -110,7 +117,8 @@ const Command kCommands[] = {
                   .check = date_order_word}},
      .count_complaint = "expects two arguments: FILE.BND INPUT",
      .run = cmd_import,
-     .summary = "add the bonds of a text or QIF file to a bond file;\n--date-order reads its dates month or day first"},
+     .summary = "add the bonds of a text or QIF file to a bond file;\n--date-order reads its dates month or "
+                "day first"},
     {.name = "export",
      .needs = kNeedsTable,
      .arguments = {{.name = "FILE.BND", .optional = true}},

@@ -117,6 +117,8 @@ int usage_error(Context &ctx, std::string_view message);
 int refuse(Context &ctx, std::string_view message);
 // "JUL 1995 - DEC 1995": the six months of a redemption period.
 std::string redemption_period_text(const Period &p);
+// "2010-01": a month as the commands write it.
+std::string year_month_text(YearMonth m);
 // "1980 to 1995": the issue years the redemption table holds, or nothing when it holds none.
 std::optional<std::string> issue_year_range(const RateTable &t);
 // Opens an existing bond file of the program directory, whatever the letter case of its

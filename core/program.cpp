@@ -63,6 +63,16 @@ std::array<SeriesTable, kAllSeries.size()> Program::empty_series_tables()
     return t;
 }
 
+const RateTable &Program::table_of(Series s) const
+{
+    return s == Series::EE ? rate : series_tables[static_cast<std::size_t>(s)].table;
+}
+
+const Period &Program::period_of(Series s) const
+{
+    return s == Series::EE ? period : series_tables[static_cast<std::size_t>(s)].period;
+}
+
 Status Program::load_series_tables()
 {
     Status first_failure;

@@ -79,6 +79,9 @@ public:
     // without its file has an empty table, which gives none of its bonds a value.
     std::array<SeriesTable, kAllSeries.size()> series_tables = empty_series_tables();
     static std::array<SeriesTable, kAllSeries.size()> empty_series_tables();
+    // The table and period of a series: `rate` and `period` for Series EE.
+    const RateTable &table_of(Series s) const;
+    const Period &period_of(Series s) const;
 
     // The fixed rates of the bonds issued from May 2005 on: the shipped ones until
     // load_fixed_rates() reads eevault.rts over them.

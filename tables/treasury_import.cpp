@@ -164,6 +164,7 @@ namespace {
 struct FileLines {
     std::vector<ValueLine> lines;
     YearMonth period;
+    std::array<std::string, kAllSeries.size()> refused; // why a series other than EE is left out
 };
 
 Result<FileLines> read_value_lines(std::string_view text, std::optional<Series> only)
@@ -171,7 +172,8 @@ Result<FileLines> read_value_lines(std::string_view text, std::optional<Series> 
     if (text.empty())
         return Status::fail("The value file is empty.");
 
-    // Pass 1: check every line, so a malformed one is refused wherever it stands.
+    // Pass 1: check every line, so a malformed one is refused wherever it stands. A malformed
+    // line of another series leaves that series out, told, and the Series EE table as it is.
     FileLines out;
     std::vector<ValueLine> ee;
     TextLines reader(text);
@@ -179,9 +181,17 @@ Result<FileLines> read_value_lines(std::string_view text, std::optional<Series> 
         const std::optional<Series> series = line.empty() ? std::nullopt : series_of_letter(line.front());
         if (!series || (only && *series != *only && *series != Series::EE))
             continue; // another series, a blank line
+        std::string &refused = out.refused[static_cast<std::size_t>(*series)];
+        if (!refused.empty())
+            continue;
         auto v = parse_value_line(line, reader.number(), *series);
-        if (!v)
-            return v.status();
+        if (!v) {
+            if (*series == Series::EE)
+                return v.status();
+            refused = v.message();
+            std::erase_if(out.lines, [&](const ValueLine &l) { return l.series == *series; });
+            continue;
+        }
         (v->series == Series::EE ? ee : out.lines).push_back(*v);
     }
     if (ee.empty())
@@ -212,7 +222,10 @@ Result<ImportedTables> parse_treasury_file(std::string_view text)
     auto read = read_value_lines(text, std::nullopt);
     if (!read)
         return read.status();
-    return tables_from_lines(read->lines, read->period, "The value file");
+    auto tables = tables_from_lines(read->lines, read->period, "The value file");
+    if (tables)
+        tables->refused = read->refused;
+    return tables;
 }
 
 Result<ImportedTables> tables_from_lines(const std::vector<ValueLine> &lines, YearMonth start,

@@ -72,6 +72,8 @@ struct ImportedTable {
 // has lines of theirs in the period.
 struct ImportedTables {
     std::array<std::optional<ImportedTable>, kAllSeries.size()> of;
+    // Why a series was left out: "line 12: ..." for a malformed line of it; empty otherwise.
+    std::array<std::string, kAllSeries.size()> refused;
 
     const ImportedTable &ee() const { return *of[0]; }
     const std::optional<ImportedTable> &operator[](Series s) const { return of[static_cast<std::size_t>(s)]; }
@@ -90,7 +92,8 @@ struct ImportedTables {
 Result<ImportedTable> parse_treasury_values(std::string_view text);
 // Reads the tables of every series of a value file: each line of the four series is checked
 // as an N line is, and every series has the period of the Series EE lines (a file without
-// them is refused). A series without lines in that period has no table.
+// them is refused). A series without lines in that period has no table; nor has a series
+// other than Series EE with a malformed line, which `refused` tells.
 Result<ImportedTables> parse_treasury_file(std::string_view text);
 
 // The table of series s for the period starting at `start` from checked lines: lines of

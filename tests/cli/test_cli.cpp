@@ -88,9 +88,9 @@ TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
     Outcome r = cli({"bonds", "FAMILY.BND"});
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "record\tserial\tdenom\tissue_month\tissue_year\tsell_month\tsell_year\tsell_price\t"
-                     "sell_interest\towner\n"
-                     "1\tC100000001EE\t100\t3\t1994\t0\t0\t0.00\t0.00\t01\n"
-                     "3\tL100000003EE\t50\t1\t1990\t5\t1995\t33.60\t8.60\t00\n");
+                     "sell_interest\towner\tseries\n"
+                     "1\tC100000001EE\t100\t3\t1994\t0\t0\t0.00\t0.00\t01\tEE\n"
+                     "3\tL100000003EE\t50\t1\t1990\t5\t1995\t33.60\t8.60\t00\tEE\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -106,7 +106,8 @@ TEST_F(Cli, AmountsOutOfRangeAreStars)
     write("HUGE.BND", std::string(reinterpret_cast<const char *>(b.data()), b.size()));
     Outcome r = cli({"bonds", "HUGE.BND"});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_NE(r.out.find("\n1\tL1\t50\t1\t1990\t5\t1995\t******\t******\t00\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n1\tL1\t50\t1\t1990\t5\t1995\t******\t******\t00\tEE\n"), std::string::npos)
+        << r.out;
 }
 
 struct ValueCase {
@@ -208,6 +209,7 @@ TEST_F(Cli, TableImportOfABadFileWritesNothing)
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("line 3: the field for FEB"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "eevaulte.rat"));
     EXPECT_EQ(read_text(dir / "eevault.rat"), before);
 
     r = cli({"table", "import", (dir / "none.asc").string()});

@@ -23,8 +23,8 @@ TEST(CommandTable, WordsFindTheirRow)
     const Case cases[] = {
         {"table", {"import", "sb.asc"}, "table import FILE.asc"},
         {"table", {"import"}, "table import FILE.asc"},
-        {"table", {"1994"}, "table [YEAR]"},
-        {"table", {}, "table [YEAR]"},
+        {"table", {"1994"}, "table [YEAR] [--series EE|I|E|SN]"},
+        {"table", {}, "table [YEAR] [--series EE|I|E|SN]"},
         {"report",
          {"print-value", "A.BND"},
          "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"},

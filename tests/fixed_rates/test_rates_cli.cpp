@@ -75,12 +75,13 @@ TEST_F(RatesCli, WorthTellsWhereTheValueComesFrom)
         std::string out;
     };
     const Want wants[] = {
-        {{"N100000001EE", "1", "2019"}, "80.00\t30.00\ttable\n"},
-        {{"N100000001EE", "5", "2020"}, "84.08\t34.08\tcomputed\n"},
-        {{"N100000001EE", "5", "2035"}, "141.56\t91.56\tcomputed\n"}, // thirty years
-        {{"N100000001EE", "5", "2040"}, "141.56\t91.56\tcomputed\n"}, // and no more
-        {{"N100000001EE", "5", "2005"}, "No Table\n"},                // not yet payable
-        {{"L100000002EE", "2", "2019"}, "60.00\t10.00\ttable\n"},
+        // Then the yield from issue and the next month the value rises.
+        {{"N100000001EE", "1", "2019"}, "80.00\t30.00\ttable\t3.47\t2019-06\n"},
+        {{"N100000001EE", "5", "2020"}, "84.08\t34.08\tcomputed\t3.50\t2020-06\n"},
+        {{"N100000001EE", "5", "2035"}, "141.56\t91.56\tcomputed\t3.50\t-\n"}, // thirty years
+        {{"N100000001EE", "5", "2040"}, "141.56\t91.56\tcomputed\t3.00\t-\n"}, // and no more: the yield falls
+        {{"N100000001EE", "5", "2005"}, "No Table\n"},                         // not yet payable
+        {{"L100000002EE", "2", "2019"}, "60.00\t10.00\ttable\t0.76\t2019-07\n"},
         {{"L100000002EE", "5", "2020"}, "No Table\n"}, // no fixed rate before May 2005
     };
     for (const Want &w : wants) {
@@ -132,7 +133,8 @@ TEST_F(RatesCli, RatesListsWhereEachCameFromAndABadFileIsRefused)
         EXPECT_EQ(bad.out, "") << args[0];
     }
     // A bond that cannot have a fixed rate does not need the file.
-    EXPECT_EQ(cli({"worth", "FAMILY.BND", "L100000002EE", "2", "2019"}).out, "60.00\t10.00\ttable\n");
+    EXPECT_EQ(cli({"worth", "FAMILY.BND", "L100000002EE", "2", "2019"}).out,
+              "60.00\t10.00\ttable\t0.76\t2019-07\n");
 }
 
 } // namespace

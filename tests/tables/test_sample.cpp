@@ -51,7 +51,7 @@ TEST(Sample, DemoDirectoryWorksWithTheCommandLine)
         lines += c == '\n' ? 1 : 0;
     EXPECT_EQ(lines, 1u + 19); // the header and 19 live bonds; one record is deleted
     // Four bonds were cashed at their real value of the month (the May 1997 file for August 1997).
-    EXPECT_NE(r.out.find("\t50\t6\t1986\t8\t1997\t54.34\t29.34\t01\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\t50\t6\t1986\t8\t1997\t54.34\t29.34\t01\tEE\n"), std::string::npos) << r.out;
 
     // $50 of March 1985 in September 2020: 2 x $57.66 in the Treasury's June 2020 file.
     r = test::run_program(EEVAULT_CLI, {"--dir", dir, "--today", "2020-09-15", "value", "FAMILY.BND",

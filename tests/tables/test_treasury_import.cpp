@@ -455,21 +455,27 @@ TEST(TreasuryRealFiles, EverySeriesToItsOwnTable)
     }
 }
 
-// A damaged line of any series refuses the whole import; the Series EE import alone does
-// not read the others.
+// A damaged line of another series leaves that series out, told with its line, and the
+// Series EE table as the Series EE import alone gives it.
 TEST(TreasuryParse, EverySeriesLineIsChecked)
 {
-    const std::string text = kJan1990 + "\r\nI1995051999001234\r\n";
-    EXPECT_TRUE(parse_treasury_values(text));
+    const std::string text = kJan1990 + "\r\nI1995051999001234\r\nS1995051968001234\r\nE199505194100123\r\n";
+    auto ee = parse_treasury_values(text);
+    ASSERT_TRUE(ee);
     auto r = parse_treasury_file(text);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.message(), "line 2: the issue year 1999 is after the redemption year 1995.");
-    auto notes = parse_treasury_file(kJan1990 + "\r\nS1995051968001234\r\nE199505194100123\r\n");
-    ASSERT_FALSE(notes);
-    EXPECT_EQ(notes.message().rfind("line 3: a Series E line is 11 characters", 0), 0u) << notes.message();
-    auto only_ee = parse_treasury_file(kJan1990);
-    ASSERT_TRUE(only_ee);
-    EXPECT_FALSE((*only_ee)[Series::I]);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(encode_rate_file(r->ee()), encode_rate_file(*ee));
+    EXPECT_FALSE((*r)[Series::I]);
+    EXPECT_EQ(r->refused[static_cast<std::size_t>(Series::I)],
+              "line 2: the issue year 1999 is after the redemption year 1995.");
+    EXPECT_FALSE((*r)[Series::E]);
+    EXPECT_EQ(
+        r->refused[static_cast<std::size_t>(Series::E)].rfind("line 4: a Series E line is 11 characters", 0),
+        0u);
+    ASSERT_TRUE((*r)[Series::SN]);
+    EXPECT_EQ(r->refused[static_cast<std::size_t>(Series::SN)], "");
+    // A damaged Series EE line refuses the whole file.
+    EXPECT_FALSE(parse_treasury_file("S1995051968001234\r\nN1995051991001680NOPAY \r\n"));
 }
 
 } // namespace
