@@ -70,7 +70,7 @@ void BM_ExportCustom(benchmark::State &state)
     ee::Program p;
     fill(p);
     ee::test::TempDir dir("eevault-bench-");
-    ee::exchange::ExportContext ctx{true, p.today, p.period, dir.path()};
+    ee::exchange::ExportContext ctx{true, p.today, p.period, dir.path(), "BENCH.BND"};
     ee::exchange::ExportForm f = ee::exchange::fresh_export_form(ctx);
     for (int field = 0; field < ee::exchange::kFieldCount; ++field)
         ee::exchange::select_field(f, field, true);

@@ -21,10 +21,15 @@ int cmd_export(Context &ctx, const Args &args)
     if (!stored)
         return refuse(ctx, stored.message());
 
-    const exchange::ExportContext ectx{p.bond_file_open(), p.today, p.period, p.dir};
+    const exchange::ExportContext ectx{p.bond_file_open(), p.today, p.period, p.dir, p.bond_file_name};
     exchange::ExportForm form = exchange::fresh_export_form(ectx);
-    if (stored->has_value())
+    if (args.has("--gbonds")) {
+        // The interface chosen as in the window; the name it proposes is in the program directory.
+        form.file_name.clear();
+        exchange::choose_interface(form, exchange::kGBonds, ectx);
+    } else if (stored->has_value()) {
         exchange::apply_export_settings(form, **stored, ectx);
+    }
     if (!form.export_enabled)
         return refuse(ctx, std::string("the ") +
                                exchange::kInterfaceNames[static_cast<std::size_t>(form.interface_index)] +
@@ -35,7 +40,8 @@ int cmd_export(Context &ctx, const Args &args)
     const std::filesystem::path target =
         out ? std::filesystem::path(*out) : exchange::export_path(form, p.dir);
     const auto text =
-        exchange::export_text(form, exchange::ExportSource{p.bonds, value_tables(p), ectx.bond_file_open});
+        exchange::export_text(form, exchange::ExportSource{p.bonds, value_tables(p), ectx.bond_file_open,
+                                                           exchange::bond_file_title(p.bond_file_name)});
     if (!text)
         return refuse(ctx, text.message());
     if (auto own = p.refuse_own_file(target, "The export file"); !own)

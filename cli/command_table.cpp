@@ -122,10 +122,11 @@ const Command kCommands[] = {
     {.name = "export",
      .needs = kNeedsTable,
      .arguments = {{.name = "FILE.BND", .optional = true}},
-     .options = {kOutOption},
+     .options = {kOutOption, {.name = "--gbonds"}},
      .count_complaint = "expects at most one bond file",
      .run = cmd_export,
-     .summary = "write the export file as eevault.us1 sets it up"},
+     .summary = "write the export file as eevault.us1 sets it up;\n--gbonds writes the bond file as a GBonds "
+                "inventory\n(FILE.gbonds)"},
     {.name = "backup",
      .needs = kNeedsSettings,
      .arguments = {{.name = "DEST"}},

@@ -19,6 +19,8 @@ bool fits_1252(std::string_view utf8);
 std::size_t length_1252(std::string_view utf8);
 // Appends a character (a code point up to 0x10FFFF) as UTF-8.
 void append_utf8(std::string &out, char32_t c);
+// True when the bytes are well-formed UTF-8 (no overlong two-byte forms, no cut sequence).
+bool is_utf8(std::string_view bytes);
 
 // Fixed-width field: converted to Windows-1252, cut or blank-padded to width bytes.
 std::string fixed_1252(std::string_view utf8, std::size_t width);

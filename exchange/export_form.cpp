@@ -96,6 +96,25 @@ bool price_file(int interface_index)
     return interface_index == kQifPrices || interface_index == kCsvPrices;
 }
 
+std::string bond_file_title(std::string_view bond_file_name)
+{
+    std::string stem(bond_file_name);
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
+        stem.resize(dot);
+    return stem;
+}
+
+std::string gbonds_file_name(std::string_view bond_file_name)
+{
+    const std::string stem = bond_file_title(bond_file_name);
+    return (stem.empty() ? std::string("EEVAULT") : stem) + kGBondsExtension;
+}
+
+bool lays_out_fields(int interface_index)
+{
+    return interface_index != kGBonds;
+}
+
 bool keyed_prices(int interface_index)
 {
     return interface_index == kQuickenStandard || price_file(interface_index);
@@ -108,7 +127,7 @@ bool share_values(const ExportForm &f)
 
 std::string price_unit_text(const ExportForm &f)
 {
-    if (f.interface_index == kCustom)
+    if (f.interface_index == kCustom || f.interface_index == kGBonds)
         return {};
     if (f.interface_index == kQuickenSpecial)
         return export_msg::price_per_unit;
@@ -280,6 +299,19 @@ void choose_interface(ExportForm &f, int index, const ExportContext &ctx)
         quicken_presets(f, ctx);
         f.intercaption = export_msg::quicken_special;
         break;
+    case kGBonds: {
+        // The bonds in issue order, to a file named after the bond file beside the one named.
+        f.export_enabled = ctx.bond_file_open;
+        f.sort = SortKey::Month;
+        f.direction = Direction::Ascending;
+        f.share = false;
+        f.symbol = false;
+        f.month.fill(false);
+        const std::filesystem::path current(f.file_name);
+        f.file_name = (current.parent_path() / gbonds_file_name(ctx.bond_file_name)).string();
+        f.intercaption = export_msg::gbonds;
+        break;
+    }
     }
 }
 
@@ -327,6 +359,7 @@ void apply_export_settings(ExportForm &f, const ExportSettings &s, const ExportC
     // Custom is the interface the window opened with: choosing it again changes nothing.
     if (s.interface_index != kCustom)
         choose_interface(f, s.interface_index, ctx);
+    f.file_name = s.file_name; // the interface's proposal gives way to the name saved
     set_symbol(f, s.symbol != 0);
 }
 
@@ -358,7 +391,8 @@ ExportSettings export_settings_of(const ExportForm &f)
 
 std::optional<std::string> export_refusal(const ExportForm &f, bool bond_file_open)
 {
-    if (f.interface_index == kQuickenSpecial || (price_file(f.interface_index) && !bond_file_open))
+    if (f.interface_index == kQuickenSpecial || f.interface_index == kGBonds ||
+        (price_file(f.interface_index) && !bond_file_open))
         return std::nullopt;
     const bool any_field = std::any_of(f.field.begin(), f.field.end(), [](bool b) { return b; });
     const bool any_month = std::any_of(f.month.begin(), f.month.end(), [](bool b) { return b; });

@@ -23,13 +23,15 @@ enum Field : int { kSerial = 0, kIssueMonth, kDenomination, kValue, kInterest, k
 enum class SortKey { None, Serial, Month, Denom };
 enum class Direction { None, Ascending, Descending };
 enum class Delimiter { None, Spaces, Tabs, Commas };
-enum Interface : int { kCustom = 0, kQuickenStandard, kQuickenSpecial, kQifPrices, kCsvPrices };
+enum Interface : int { kCustom = 0, kQuickenStandard, kQuickenSpecial, kQifPrices, kCsvPrices, kGBonds };
 
 inline constexpr std::array<const char *, kInterfaceCount> kInterfaceNames{
-    "Custom", "Quicken Standard", "Quicken Special", "QIF Prices", "CSV Prices"};
+    "Custom", "Quicken Standard", "Quicken Special", "QIF Prices", "CSV Prices", "GBonds Inventory"};
 inline constexpr std::array<const char *, kFieldCount> kFieldCaptions{
     "Serial Number", "Issue Mon/Year", "Denomination", "Value", "Interest", "Date"};
 inline constexpr const char *kDefaultExportName = "EEVAULT.EXP";
+// The extension of a GBonds inventory.
+inline constexpr const char *kGBondsExtension = ".gbonds";
 
 namespace export_msg {
 inline constexpr const char *custom = "Custom setting allows you to design any interface file desired.  "
@@ -48,6 +50,9 @@ inline constexpr const char *csv_prices =
     "CSV Prices creates a price file for the CSV price import of GnuCash (date, amount, symbol, namespace "
     "FUND, currency USD): one price per bond of the open bond file, or one per issue month when no bond "
     "file is open.";
+inline constexpr const char *gbonds =
+    "GBonds Inventory writes the bonds of the open bond file as an inventory that GBonds opens: series, issue "
+    "month and year, denomination and serial number of each bond still held.";
 // What a price stands for, as the window says it under the symbol box.
 inline constexpr const char *price_per_unit =
     "Prices per $50 unit of an issue month (EEyyyymm): hold each bond as face value / 50 units.";
@@ -70,7 +75,8 @@ struct ExportContext {
     bool bond_file_open = false;
     Date today;
     Period period;
-    std::filesystem::path dir; // the program directory
+    std::filesystem::path dir;  // the program directory
+    std::string bond_file_name; // the open bond file's name ("FAMILY.BND"), empty when none
 };
 
 struct ExportForm {
@@ -96,6 +102,13 @@ struct ExportForm {
 bool single_month(int interface_index);
 // The price files of the two newer interfaces.
 bool price_file(int interface_index);
+// A bond file's name without its extension, as a GBonds inventory's title: "FAMILY".
+std::string bond_file_title(std::string_view bond_file_name);
+// The name a GBonds inventory of the bond file gets: "FAMILY.BND" gives "FAMILY.gbonds".
+std::string gbonds_file_name(std::string_view bond_file_name);
+// Whether the fields, the sort, the delimiter, the symbol and the months shape the file: all
+// but GBonds Inventory, whose layout is GBonds's.
+bool lays_out_fields(int interface_index);
 // The interfaces that write one price per bond, keyed by its serial or its issue month:
 // Quicken Standard and the price files. Their share values follow the key: a price keyed by
 // issue month is per $50 unit, one keyed by serial the bond's own value.
@@ -103,7 +116,7 @@ bool keyed_prices(int interface_index);
 // Whether the amounts are per $50 share: the share box, or for keyed prices the key.
 bool share_values(const ExportForm &f);
 // What a price of the interface stands for (price_per_unit or price_per_bond); empty for
-// Custom, which prices nothing.
+// Custom and GBonds Inventory, which price nothing.
 std::string price_unit_text(const ExportForm &f);
 
 // Month k (0..5) of the period; its caption: "MAY,  1996".

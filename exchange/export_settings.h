@@ -19,7 +19,7 @@ namespace ee::exchange {
 inline constexpr const char *kExportSettingsFileName = "eevault.us1";
 inline constexpr int kExportSettingsFixedBytes = 79;
 // Entries of the interfaces list: Custom, Quicken Standard, Quicken Special, QIF Prices, CSV Prices.
-inline constexpr int kInterfaceCount = 5;
+inline constexpr int kInterfaceCount = 6;
 
 struct ExportSettings {
     std::array<std::int16_t, 6>

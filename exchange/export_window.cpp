@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/qt_controls.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,8 +46,10 @@ ExportWindow::ExportWindow(Program &program, platform::Services &services, QWidg
     : FormWindow("export", "EEVAULT EXPORT", services.help, help_topic::export_bonds, parent),
       program_(program), services_(services)
 {
-    ctx_ = ExportContext{program_.bond_file_open(), program_.today, program_.period, program_.dir};
+    ctx_ = ExportContext{program_.bond_file_open(), program_.today, program_.period, program_.dir,
+                         program_.bond_file_name};
     build();
+    collect_layout_controls();
 
     form_ = fresh_export_form(ctx_);
     auto stored = open_export_settings(program_.path_of(kExportSettingsFileName));
@@ -242,6 +245,20 @@ void ExportWindow::build()
     grid->addWidget(label13_, 8, 0, 1, 3);
 }
 
+void ExportWindow::collect_layout_controls()
+{
+    layout_controls_.clear();
+    for (QCheckBox *c : fields_)
+        layout_controls_.push_back(c);
+    for (QButtonGroup *g : {sort_group_, direction_group_, delimiter_group_})
+        for (QAbstractButton *b : g->buttons())
+            layout_controls_.push_back(b);
+    for (QCheckBox *m : months_)
+        layout_controls_.push_back(m);
+    layout_controls_.push_back(symbolbox_);
+    layout_controls_.push_back(date_box_);
+}
+
 void ExportWindow::refresh()
 {
     interfaces_->setCurrentIndex(form_.interface_index);
@@ -261,6 +278,12 @@ void ExportWindow::refresh()
     price_unit_->setText(to_qt(price_unit_text(form_)));
     for (std::size_t k = 0; k < 6; ++k)
         months_[k]->setChecked(form_.month[k]);
+    // A GBonds inventory's layout is GBonds's: the choices that shape a line are off for it.
+    const bool layout = lays_out_fields(form_.interface_index);
+    for (QWidget *w : layout_controls_)
+        w->setEnabled(layout);
+    if (!layout)
+        spec1_->setEnabled(false);
     if (date_box_->text().toStdString() != form_.date_text)
         date_box_->setText(to_qt(form_.date_text));
     if (file_box_->text().toStdString() != form_.file_name)
@@ -288,7 +311,9 @@ void ExportWindow::export_file()
     {
         platform::BusyCursor busy(services_.dialogs);
         const auto text =
-            export_text(form_, ExportSource{program_.bonds, value_tables(program_), ctx_.bond_file_open},
+            export_text(form_,
+                        ExportSource{program_.bonds, value_tables(program_), ctx_.bond_file_open,
+                                     bond_file_title(program_.bond_file_name)},
                         [this](const char *s) { set_status(s); });
         if (!text)
             refused = text.message();

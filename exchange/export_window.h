@@ -9,6 +9,7 @@
 #include "platform/services.h"
 
 #include <array>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +39,7 @@ private:
     // Shows form_ in the controls; setting them emits none of the signals of the user's
     // choices, so it never runs again from within.
     void refresh();
+    void collect_layout_controls();
     void apply_label_colour();
     void set_status(const std::string &text);
 
@@ -57,6 +59,7 @@ private:
     QCheckBox *spec1_ = nullptr;
     QLabel *price_unit_ = nullptr;
     std::array<QCheckBox *, 6> months_{};
+    std::vector<QWidget *> layout_controls_; // what shapes a line: off for a GBonds inventory
     QLineEdit *date_box_ = nullptr;
     QLineEdit *file_box_ = nullptr;
     QPushButton *exportbutton_ = nullptr;

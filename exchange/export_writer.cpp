@@ -5,8 +5,10 @@
 #include "core/file_io.h"
 #include "core/maturity.h"
 #include "core/text.h"
+#include "exchange/gbonds_inventory.h"
 
 #include <cmath>
+#include <set>
 #include <optional>
 
 namespace ee::exchange {
@@ -182,6 +184,24 @@ std::string csv_field(const std::string &s)
     return q + "\"";
 }
 
+// The unsold bonds as a GBonds inventory. GBonds refuses a whole inventory that lists a serial
+// twice, so a bond file that does is refused here, naming the serial.
+Result<std::string> gbonds_text(const std::vector<int> &order, const ExportSource &src)
+{
+    std::vector<GBondsOut> out;
+    out.reserve(order.size());
+    std::set<std::string> serials;
+    for (int index : order) {
+        const Bond &b = src.bonds[index];
+        const std::string serial = trim_right(b.serial);
+        if (!serial.empty() && !serials.insert(serial).second)
+            return Status::fail("Bond " + serial + " is in the bond file twice; GBonds opens no inventory that " +
+                                "lists a serial number twice, so none was written. Change or delete one of them.");
+        out.push_back({serial, b.denom, b.issue_month, b.issue_year});
+    }
+    return gbonds_inventory_text(src.title, out);
+}
+
 } // namespace
 
 std::vector<int> export_order(const BondList &bonds, SortKey key, Direction direction)
@@ -269,6 +289,8 @@ Result<std::string> export_text(const ExportForm &f, const ExportSource &src,
         order = export_order(src.bonds, f.sort, f.direction);
     }
     tell(export_msg::formatting);
+    if (f.interface_index == kGBonds)
+        return gbonds_text(order, src);
     if (!price_file(f.interface_index)) {
         auto lines = custom_lines(f, order, src);
         if (!lines)

@@ -29,6 +29,7 @@ struct ExportSource {
     const BondList &bonds;
     ValueTables tables;
     bool bond_file_open = false;
+    std::string title = {}; // a GBonds inventory's title: the bond file's name without its extension
 };
 
 // The unsold, live bonds as indices into the list, in the order of the exchange sort by

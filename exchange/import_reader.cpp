@@ -1,5 +1,6 @@
 #include "exchange/import_reader.h"
 
+#include "exchange/gbonds_reader.h"
 #include "exchange/qif_reader.h"
 
 #include <vector>
@@ -44,6 +45,7 @@ std::unique_ptr<ImportReader> make_import_reader(InputKind kind, std::string tex
     case InputKind::Qif:
         return std::make_unique<QifReader>(std::move(text), last_offered_year);
     case InputKind::GBonds:
+        return std::make_unique<GBondsReader>(std::move(text));
     case InputKind::Ascii:
         break;
     }

@@ -4,6 +4,7 @@
 // the import run to check and add. Each kind (an ASCII list, a QIF file, a GBonds inventory)
 // is one reader; the run does the checks, the counting, the pauses and the writing.
 
+#include "core/status.h"
 #include "exchange/import_rules.h"
 
 #include <cstddef>
@@ -33,6 +34,10 @@ struct ImportItem {
 class ImportReader {
 public:
     virtual ~ImportReader() = default;
+
+    // Whether the input could be read as its kind: an inventory that is no well-formed XML
+    // is refused whole, before any of it is imported.
+    virtual Status readable() const { return Status::ok(); }
 
     enum class Step { Item, Budget, End };
     // Reads on until a record is ready (Item), the input's position reached limit while

@@ -66,22 +66,6 @@ int month_abbrev_any_case(std::string_view three)
     return 0;
 }
 
-bool valid_utf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || (len == 2 && c < 0xC2) || i + static_cast<std::size_t>(len) > s.size())
-            return false;
-        for (int k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
-                return false;
-        i += static_cast<std::size_t>(len);
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::string_view> split_lines(std::string_view text)
@@ -97,7 +81,7 @@ std::vector<std::string_view> split_lines(std::string_view text)
 
 std::string decode_line(std::string_view bytes)
 {
-    if (valid_utf8(bytes))
+    if (is_utf8(bytes))
         return std::string(bytes);
     return from_1252(bytes);
 }

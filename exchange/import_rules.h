@@ -17,13 +17,15 @@ inline constexpr const char *explanatory =
     "You must first specify a BND file to import to from the main EEVAULT panel.  Use file controls on "
     "left of panel to indicate 'import from' file. A QIF file from Quicken can be imported to load bonds.  "
     "Once a file is selected, choose the IMPORT function to load the bonds.  Records will be displayed at "
-    "the bottom of the panel as they are added or rejected, along with a message.  See F1 for more help.";
+    "the bottom of the panel as they are added or rejected, along with a message.  See F1 for more help.  "
+    "An inventory saved by GBonds (.gbonds) can be imported as well.";
 inline constexpr const char *no_target =
     "Select CANCEL to return to main menu and select a BND file to import to.";
 inline constexpr const char *choose_file =
     "Select Import From file using the Location,Directory, and File boxes.";
 inline constexpr const char *qif_selected = "Quicken file selected for import.  Select IMPORT to process.";
 inline constexpr const char *file_selected = "File selected for import.  Select IMPORT to process.";
+inline constexpr const char *gbonds_selected = "GBonds inventory selected for import.  Select IMPORT to process.";
 inline constexpr const char *select_from = "Select Import From file.";
 inline constexpr const char *return_to_main = "Return to main menu and select a BND file to import to.";
 inline constexpr const char *device_unavailable = "Device unavailable";

@@ -4,6 +4,7 @@
 #include "core/file_io.h"
 #include "core/bond_file.h"
 #include "core/text.h"
+#include "exchange/gbonds_inventory.h"
 
 #include <cmath>
 
@@ -81,9 +82,19 @@ Submission submit_qif(Program &p, const ParsedBond &b)
     return accept(p, b, serial);
 }
 
-InputKind input_kind_of(std::string_view name)
+bool is_gbonds_name(std::string_view name)
 {
-    return is_qif_name(name) ? InputKind::Qif : InputKind::Ascii;
+    constexpr std::string_view kExtension = ".GBONDS";
+    return name.size() >= kExtension.size() && upper(name.substr(name.size() - kExtension.size())) == kExtension;
+}
+
+InputKind input_kind_of(std::string_view name, std::string_view text)
+{
+    if (is_qif_name(name))
+        return InputKind::Qif;
+    if (is_gbonds_name(name) || looks_like_xml(text))
+        return InputKind::GBonds;
+    return InputKind::Ascii;
 }
 
 std::string finishing_message(int added, int rejected, int skipped, const std::string &skipped_reason,
@@ -105,17 +116,21 @@ Status ImportRun::open(const std::filesystem::path &file)
     auto text = read_whole_file(file, kMaxImportBytes, "a list of bonds");
     if (!text)
         return text.status();
-    open_text(std::move(*text), input_kind_of(file.filename().string()));
-    return Status::ok();
+    const InputKind kind = input_kind_of(file.filename().string(), *text);
+    return open_text(std::move(*text), kind);
 }
 
-void ImportRun::open_text(std::string text, InputKind kind)
+Status ImportRun::open_text(std::string text, InputKind kind)
 {
     close();
+    auto reader = make_import_reader(kind, std::move(text), p_.last_offered_year);
+    if (Status st = reader->readable(); !st)
+        return st;
     kind_ = kind;
-    reader_ = make_import_reader(kind, std::move(text), p_.last_offered_year);
+    reader_ = std::move(reader);
     reader_->set_date_order(date_order_);
     open_ = true;
+    return Status::ok();
 }
 
 void ImportRun::set_date_order(DateOrder order)

@@ -23,8 +23,11 @@ namespace ee::exchange {
 
 // An input is read as QIF when its name ends in ".QIF", in any letter case.
 bool is_qif_name(std::string_view name);
-// The kind of an input by its name: QIF as above, otherwise ASCII.
-InputKind input_kind_of(std::string_view name);
+// A GBonds inventory by its name: ".gbonds", in any letter case.
+bool is_gbonds_name(std::string_view name);
+// The kind of an input: QIF or GBonds by its name, GBonds too when its text is XML (GBonds
+// once saved inventories under any name), otherwise ASCII.
+InputKind input_kind_of(std::string_view name, std::string_view text = {});
 
 // The largest input read: far beyond the 32,767 bonds a bond file holds.
 inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
@@ -61,9 +64,13 @@ public:
 
     // Reads the input (its kind by its name). Refused when it cannot be read or is too large.
     Status open(const std::filesystem::path &file);
-    // The input as text, for a caller that holds it already.
-    void open_text(std::string text, InputKind kind);
-    void open_text(std::string text, bool qif) { open_text(std::move(text), qif ? InputKind::Qif : InputKind::Ascii); }
+    // The input as text, for a caller that holds it already. Refused (and nothing opened)
+    // when the text cannot be read as its kind.
+    Status open_text(std::string text, InputKind kind);
+    Status open_text(std::string text, bool qif)
+    {
+        return open_text(std::move(text), qif ? InputKind::Qif : InputKind::Ascii);
+    }
     // Forgets the input, the counters and Non-Stop (Reselect From File).
     void close();
     bool is_open() const { return open_; }

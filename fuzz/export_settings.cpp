@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             rate.set(y, c, 25.0f + static_cast<float>(y + c) / 8);
     rate.rate_last_issue_year = kFirstIssueYear + 29;
     const Period period = Period::starting(1995, 5);
-    const ExportContext ctx{true, Date{1995, 7, 4}, period, "."};
+    const ExportContext ctx{true, Date{1995, 7, 4}, period, ".", "FUZZ.BND"};
     ExportForm form = fresh_export_form(ctx);
     apply_export_settings(form, *s, ctx);
     const ExportSettings kept = export_settings_of(form);

@@ -4,10 +4,12 @@
 // table of the window tests, bond files, and the program state on them.
 
 #include "core/program.h"
+#include "exchange/import_run.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,5 +47,34 @@ struct ExchangeDir {
     TempDir dir{"eevault-exchange-"};
     std::unique_ptr<Program> p;
 };
+
+// What a Non-Stop import of a text into the open bond file did: every record told, the counts,
+// the finishing message and the bonds of the list afterwards.
+struct Imported {
+    std::vector<exchange::RecordEvent> events;
+    int added = 0;
+    int rejected = 0;
+    int skipped = 0;
+    std::string message;
+    std::vector<Bond> bonds;
+};
+inline Imported import_text(Program &p, const std::string &text, exchange::InputKind kind,
+                            exchange::DateOrder order = exchange::DateOrder::Auto)
+{
+    exchange::ImportRun run(p);
+    run.set_date_order(order);
+    Imported out;
+    EXPECT_TRUE(run.open_text(text, kind));
+    run.on_record = [&](const exchange::RecordEvent &e) { out.events.push_back(e); };
+    run.nonstop_mode = true;
+    EXPECT_EQ(run.run(), exchange::ImportRun::Stop::Finished);
+    out.added = run.records_added;
+    out.rejected = run.records_rejected;
+    out.skipped = run.records_skipped;
+    out.message = run.message();
+    for (int i = 0; i < p.bonds.size(); ++i)
+        out.bonds.push_back(p.bonds[i]);
+    return out;
+}
 
 } // namespace ee::test

@@ -180,6 +180,36 @@ TEST_F(ExchangeCli, ExportOfBondsNeedsABondFile)
     EXPECT_EQ(cli({"export", "A.BND", "B.BND"}).rc, 2);
 }
 
+TEST_F(ExchangeCli, ExportAsGBondsAndImportItBack)
+{
+    test::write_bond_file(dir / "FAMILY.BND", {test::record("C100000001EE", 100, 3, 1990),
+                                              test::record("L100000002EE", 50, 11, 2004),
+                                              test::record("S100000003EE", 100, 1, 1990, 60.0f)});
+    Outcome r = cli({"export", "--gbonds"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: the GBonds Inventory export writes the bonds of a bond file: name one\n");
+
+    r = cli({"export", "family.bnd", "--gbonds"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const std::string inventory = read_text(dir / "FAMILY.gbonds");
+    EXPECT_NE(inventory.find("<gbonds:Title>FAMILY</gbonds:Title>"), std::string::npos);
+    EXPECT_NE(inventory.find("idate=\"11/2004\" denom=\"50\" sn=\"L100000002EE\""), std::string::npos);
+    EXPECT_EQ(inventory.find("S100000003EE"), std::string::npos); // sold
+
+    test::write_bond_file(dir / "COPY.BND", {});
+    r = cli({"import", "COPY.BND", (dir / "FAMILY.gbonds").string()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "Serial=C100000001EE    Denom=100 Month=3 Year=1990\tRecord Added\n"
+                     "Serial=L100000002EE    Denom=50 Month=11 Year=2004\tRecord Added\n"
+                     "End of file.  Import complete.     Records added =  2                   Records "
+                     "rejected =  0\n");
+    r = cli({"export", "COPY.BND", "--gbonds", "-o", (caller / "copy.gbonds").string()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    std::string copy = read_text(caller / "copy.gbonds");
+    copy.replace(copy.find(">COPY<"), 6, ">FAMILY<");
+    EXPECT_EQ(copy, inventory);
+}
+
 TEST_F(ExchangeCli, BackupPrintsEachNameAndSavesTheDate)
 {
     test::TempDir dest("eevault-cli-dest-");

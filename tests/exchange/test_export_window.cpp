@@ -79,8 +79,9 @@ private slots:
         QCOMPARE(w->objectName(), QString("export"));
         QCOMPARE(w->windowTitle(), QString("EEVAULT EXPORT"));
         auto *interfaces = control<QComboBox>(*w, "interfaces");
-        QCOMPARE(interfaces->count(), 5);
+        QCOMPARE(interfaces->count(), 6);
         QCOMPARE(interfaces->itemText(3), QString("QIF Prices"));
+        QCOMPARE(interfaces->itemText(5), QString("GBonds Inventory"));
         QCOMPARE(interfaces->currentText(), QString("Custom"));
         QVERIFY(control<QLabel>(*w, "intercaption")->text().startsWith("Custom setting"));
         QVERIFY(!control<QPushButton>(*w, "exportbutton")->isEnabled()); // no bond file open
@@ -144,6 +145,39 @@ private slots:
         click(*w, "exportbutton");
         QCOMPARE(test::read_text(d->dir / "EEVAULT.EXP"), std::string("C100000001EE  35.26  07/01/95\r\n"
                                                                       "C200000002EE  60.46  07/01/95\r\n"));
+    }
+
+    void a_gbonds_inventory_of_the_open_bond_file()
+    {
+        d->open("FAMILY.BND", {test::record("C200000002EE", 100, 3, 1990), test::record("L100000001EE", 50, 6, 1985),
+                               test::record("S100000003EE", 100, 1, 1990, 60.0f)}); // sold: not written
+        auto w = open_window();
+        choose_interface(*w, 5);
+        QVERIFY(control<QLabel>(*w, "intercaption")->text().startsWith("GBonds Inventory writes"));
+        // Its layout is GBonds's: nothing that shapes a line applies.
+        for (const char *name : {"check_serial", "check_value", "sort_serial", "sort_des", "del3", "check_month1",
+                                 "symbolbox", "spec1", "date_box"})
+            QVERIFY2(!control<QWidget>(*w, name)->isEnabled(), name);
+        QCOMPARE(control<QLabel>(*w, "price_unit")->text(), QString());
+        const std::filesystem::path target = d->dir / "FAMILY.gbonds";
+        QCOMPARE(control<QLineEdit>(*w, "file_box")->text(), QString::fromStdString(target.string()));
+        click(*w, "exportbutton");
+        QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString("File Created"));
+        QCOMPARE(test::read_text(target),
+                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                             "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\r\n"
+                             "  <gbonds:Title>FAMILY</gbonds:Title>\r\n"
+                             "  <gbonds:Bond series=\"EE\" idate=\" 6/1985\" denom=\"50\" sn=\"L100000001EE\"/>\r\n"
+                             "  <gbonds:Bond series=\"EE\" idate=\" 3/1990\" denom=\"100\" sn=\"C200000002EE\"/>\r\n"
+                             "</gbonds:Bond-Inventory>\r\n"));
+        // Saved and opened again, the interface keeps the name the file box held.
+        click(*w, "savebutton");
+        auto again = open_window();
+        QCOMPARE(control<QComboBox>(*again, "interfaces")->currentIndex(), 5);
+        QCOMPARE(control<QLineEdit>(*again, "file_box")->text(), QString::fromStdString(target.string()));
+        choose_interface(*again, 0);
+        QVERIFY(control<QWidget>(*again, "check_serial")->isEnabled());
+        QVERIFY(control<QWidget>(*again, "date_box")->isEnabled());
     }
 
     void an_output_that_cannot_be_written_asks_for_another_name()

@@ -184,6 +184,40 @@ private slots:
         QVERIFY(order->isEnabled());
     }
 
+    void a_gbonds_inventory_through_the_window()
+    {
+        d->open("FAMILY.BND", {test::record("C100000001EE", 100, 1, 1990)});
+        test::write_text(d->dir / "broken.gbonds", "<Bond-Inventory>\n<Bond series=\"EE\"\n");
+        test::write_text(d->dir / "family.gbonds",
+                         "<?xml version=\"1.0\"?>\n<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\n"
+                         "  <gbonds:Title>Savings</gbonds:Title>\n"
+                         "  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000001EE\"/>\n"
+                         "  <gbonds:Bond series=\"EE\" idate=\"11/2004\" denom=\"50\" sn=\"L100000002EE\"/>\n"
+                         "  <gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L100000003I\"/>\n"
+                         "</gbonds:Bond-Inventory>\n");
+        auto w = open_window();
+        // An inventory that is no well-formed XML is refused whole, before anything is read.
+        choose(*w, "broken.gbonds");
+        QCOMPARE(message(*w), QString("The GBonds inventory cannot be read: line 3: the tag Bond is not closed."));
+        QCOMPARE(t->dialogs.beeps, 1);
+        QVERIFY(control<QListWidget>(*w, "File1")->isEnabled());
+
+        choose(*w, "family.gbonds");
+        QCOMPARE(message(*w), QString(msg::gbonds_selected) + "  \"Savings\" lists 3 bonds.");
+        QVERIFY(!control<QComboBox>(*w, "date_order")->isEnabled());
+        QCOMPARE(control<QProgressBar>(*w, "import_progress")->text(), QString("0 of 3 bonds read"));
+        click(*w, "import");
+        QTRY_VERIFY(control<QPushButton>(*w, "Continue")->isVisible());
+        QCOMPARE(message(*w), QString(msg::duplicate));
+        click(*w, "non_stop");
+        QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  1                   "
+                                      "Records rejected =  1                   Records skipped =  1 (not Series EE)"));
+        QCOMPARE(d->p->bonds.size(), 2);
+        click(*w, "close1");
+        QVERIFY(control<QComboBox>(*w, "date_order")->isEnabled());
+    }
+
     void directories_and_devices()
     {
         d->open("FAMILY.BND");

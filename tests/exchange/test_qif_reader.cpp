@@ -17,33 +17,13 @@ namespace {
 
 using test::ExchangeDir;
 
-struct Imported {
-    std::vector<RecordEvent> events;
-    int added = 0;
-    int rejected = 0;
-    int skipped = 0;
-    std::string message;
-    std::vector<Bond> bonds;
-};
+using test::Imported;
 
 Imported import_qif(const std::string &text, DateOrder order = DateOrder::Auto)
 {
     ExchangeDir d;
     d.open("FAMILY.BND");
-    ImportRun run(*d.p);
-    run.set_date_order(order);
-    run.open_text(text, InputKind::Qif);
-    Imported out;
-    run.on_record = [&](const RecordEvent &e) { out.events.push_back(e); };
-    run.nonstop_mode = true;
-    EXPECT_EQ(run.run(), ImportRun::Stop::Finished);
-    out.added = run.records_added;
-    out.rejected = run.records_rejected;
-    out.skipped = run.records_skipped;
-    out.message = run.message();
-    for (int i = 0; i < d.p->bonds.size(); ++i)
-        out.bonds.push_back(d.p->bonds[i]);
-    return out;
+    return test::import_text(*d.p, text, InputKind::Qif, order);
 }
 
 // A Quicken export of a whole data file: the account list, categories, classes, memorized
