@@ -30,6 +30,15 @@ const Command kCommands[] = {
      .count_complaint = "expects one argument: the bond file",
      .run = cmd_bonds,
      .summary = "the live bonds of a bond file, tab-separated"},
+    {.name = "inventory",
+     .needs = kNeedsEverything,
+     .arguments = {kBondFile},
+     .options = {kInventoryFilterOption, kInventorySortOption},
+     .count_complaint = "expects one argument: the bond file",
+     .run = cmd_inventory,
+     .summary = "every live bond valued this month, with its notes,\nowner, yield and next accrual; "
+                "--filter keeps the\nbonds whose serial, owner or notes hold TEXT,\n--sort orders "
+                "by a column (-value: largest first);\nthe totals on standard error"},
     {.name = "value",
      .needs = kNeedsTable,
      .arguments = kBondAndMonth,

@@ -87,6 +87,10 @@ int run_loaded(Context &ctx, const std::vector<std::string> &words);
 
 // "bonds FILE.BND"
 int cmd_bonds(Context &ctx, const Args &args);
+// inventory FILE.BND [--filter TEXT] [--sort [-]COLUMN]: the inventory's table.
+int cmd_inventory(Context &ctx, const Args &args);
+extern const Option kInventoryFilterOption;
+extern const Option kInventorySortOption;
 // "value FILE.BND SERIAL MONTH YEAR"
 int cmd_value(Context &ctx, const Args &args);
 // "table [YEAR]"

@@ -15,6 +15,7 @@
 #include "options/user_options_window.h"
 #include "platform/qt_controls.h"
 #include "reports/grid_window.h"
+#include "reports/inventory_window.h"
 #include "reports/report_window.h"
 #include "tables/rates_window.h"
 #include "tables/table_window.h"
@@ -34,6 +35,7 @@ void MainWindow::connect_menus()
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
     connect(ui_.undo, &QAction::triggered, this, &MainWindow::undo_last_change);
     connect(ui_.reports, &QAction::triggered, this, &MainWindow::on_reports);
+    connect(ui_.inventory, &QAction::triggered, this, &MainWindow::on_inventory);
     connect(ui_.import, &QAction::triggered, this, &MainWindow::on_import);
     connect(ui_.export_, &QAction::triggered, this, &MainWindow::on_export);
     connect(ui_.redemption_tables, &QAction::triggered, this, &MainWindow::on_redemption_tables);
@@ -52,6 +54,25 @@ void MainWindow::on_reports()
     ReportWindow w(p_, s_, this);
     install_grid_window(w, p_, s_); // GO opens a GridWindow for the on-screen reports
     s_.windows.open_modal(w);
+}
+
+void MainWindow::on_inventory()
+{
+    if (!p_.bond_file_open() || !view::is_file_shown(mode_))
+        return;
+    InventoryWindow w(p_, s_, this);
+    if (s_.windows.open_modal(w) != QDialog::Accepted || w.chosen_bond() < 0)
+        return;
+    // The bond chosen becomes current; a sold one is listed with Show All.
+    const int chosen = w.chosen_bond();
+    if (chosen >= p_.bonds.size() || p_.bonds[chosen].deleted())
+        return;
+    if (p_.bonds[chosen].sold())
+        show_unsold_only_ = false;
+    p_.bonds.bond_current = chosen;
+    select_first_listed_ = false;
+    file_has_no_bonds_ = false;
+    redraw();
 }
 
 void MainWindow::on_import()

@@ -119,6 +119,7 @@ private:
     // services.windows, and what this window shows anew while or after each is open.
     void connect_menus();
     void on_reports();
+    void on_inventory(); // Reports, Inventory; a bond chosen there becomes current
     void on_import();
     void on_export();
     void on_redemption_tables();

@@ -467,11 +467,24 @@ void MainWindowUi::build_menus(QMainWindow *window)
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(false);
 
-    reports = bar->addAction("&Reports");
-    reports->setObjectName("ee1_reports");
+    reports_menu = bar->addMenu("&Reports");
+    reports_menu->setObjectName("ee1_reports_menu");
+    reports_menu->menuAction()->setObjectName("ee1_reports_menu_item");
+    reports = item(reports_menu, "&Reports...", "ee1_reports");
     reports->setEnabled(false);
-    reports->setShortcut(
-        QKeySequence(Qt::CTRL | Qt::Key_P)); // the printed reports start in the report window
+    reports->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P)); // the printed reports start in the report window
+    reports->setStatusTip("The report window: values, interest, sold bonds and projections, on screen, "
+                          "printed or as files");
+    inventory = item(reports_menu, "&Inventory", "ee1_inventory");
+    inventory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    inventory->setStatusTip("Every bond of the file in one table, to sort, filter and total");
+    // The menu follows the report window's item: both need a bond file with bonds.
+    QObject::connect(reports, &QAction::changed, reports_menu, [this] {
+        reports_menu->menuAction()->setEnabled(reports->isEnabled());
+        inventory->setEnabled(reports->isEnabled());
+    });
+    reports_menu->menuAction()->setEnabled(false);
+    inventory->setEnabled(false);
 
     options_menu = bar->addMenu("&Options");
     options_menu->setObjectName("ee1_options");

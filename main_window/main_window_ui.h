@@ -145,7 +145,9 @@ struct MainWindowUi {
     QAction *backup = nullptr;
     QAction *exit = nullptr;
     QAction *undo = nullptr; // Edit, "&Undo": the last change to the bond file
-    QAction *reports = nullptr;
+    QMenu *reports_menu = nullptr;
+    QAction *reports = nullptr;   // "&Reports...": the report window
+    QAction *inventory = nullptr; // "&Inventory"
     QAction *import = nullptr;
     QAction *export_ = nullptr;
     QAction *redemption_tables = nullptr;

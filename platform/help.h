@@ -6,6 +6,7 @@ namespace ee::help_topic {
 inline constexpr int contents = 0;
 inline constexpr int main_window = 30;
 inline constexpr int reports = 40;
+inline constexpr int inventory = 41;
 inline constexpr int value_grid = 42;
 inline constexpr int interest_grid = 44;
 inline constexpr int sold_grid = 46;
@@ -23,7 +24,8 @@ namespace ee::platform {
 
 // Every topic a window asks for.
 inline constexpr int kHelpTopics[] = {
-    help_topic::contents,      help_topic::main_window, help_topic::reports,     help_topic::value_grid,
+    help_topic::contents,      help_topic::main_window, help_topic::reports,     help_topic::inventory,
+    help_topic::value_grid,
     help_topic::interest_grid, help_topic::sold_grid,   help_topic::future_grid, help_topic::maturity_grid,
     help_topic::import_bonds,  help_topic::tables,      help_topic::fixed_rates, help_topic::export_bonds,
     help_topic::backup,        help_topic::options,

@@ -94,6 +94,28 @@ TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
     EXPECT_EQ(r.err, "");
 }
 
+// The inventory: every live bond, filtered and sorted as asked, the totals apart.
+TEST_F(Cli, InventoryListsFiltersAndSorts)
+{
+    Outcome r = cli({"inventory", "FAMILY.BND", "--sort", "-serial"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Serial\tSeries\tDenom\tIssued\tValue\tInterest\tYield %\t"
+                                                 "Next accrual\tFinal maturity\tNotes\tOwner");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out; // the deleted bond left out
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_LT(r.out.find("L100000003EE"), r.out.find("C100000001EE")) << "largest serial first";
+    EXPECT_NE(r.out.find("sold MAY 1995"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("2 bonds shown  Value $", 0), 0u) << r.err;
+
+    r = cli({"inventory", "FAMILY.BND", "--filter", "sold"});
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+
+    r = cli({"inventory", "FAMILY.BND", "--sort", "price"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.err.find("is not a column"), std::string::npos) << r.err;
+}
+
 // Tab-separated amounts out of range are six stars.
 TEST_F(Cli, AmountsOutOfRangeAreStars)
 {

@@ -154,6 +154,7 @@ private slots:
             const char *item, *form, *window;
         } cases[] = {
             {"ee1_reports", "EE4", "ee::ReportWindow"},
+            {"ee1_inventory", "inventory", "ee::InventoryWindow"},
             {"ee1_import", "ee3", "ee::ImportWindow"},
             {"ee1_export", "export", "ee::ExportWindow"},
             {"ee1_redemption_tables", "ee2", "ee::TableWindow"},
@@ -208,12 +209,12 @@ private slots:
         expect("no bonds", kOptionItems);
         h->click("cancel_update");
         h->open_file("A.BND");
-        expect("file shown", QStringList{"ee1_reports"} + kOptionItems);
+        expect("file shown", QStringList{"ee1_reports", "ee1_inventory"} + kOptionItems);
         h->click("add_bond");
         QCOMPARE(h->window->mode(), QString("ADD"));
         expect("adding", {});
         h->click("cancel_update");
-        expect("file shown again", QStringList{"ee1_reports"} + kOptionItems);
+        expect("file shown again", QStringList{"ee1_reports", "ee1_inventory"} + kOptionItems);
     }
 
     void the_checks_before_a_window_stop_it()
