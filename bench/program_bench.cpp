@@ -334,6 +334,11 @@ int main(int argc, char *argv[])
         {"grid window: maturity", "grid_maturity"},       {"owner assignment", "assign_owners"}};
     for (const auto &g : grids)
         row(g.label, ms(figure(g.name)), "", "", "<= 100 ms");
+    // The inventory values, formats and shows every bond: beside the bare window's start in
+    // the same run, so that a slow hour of the machine shows in both.
+    const double inventory = figure("inventory");
+    row("inventory window (every bond valued)", ms(inventory), ms(median(file->bare_ms)),
+        times(inventory < 0 ? -1 : inventory / median(file->bare_ms)), "<= 100 ms");
     row("peak memory with the file open (VmHWM)", mb(median(file->program_kb)), mb(median(file->bare_kb)),
         times(median(file->program_kb) / median(file->bare_kb)), "<= 60 MB");
     return 0;

@@ -15,6 +15,7 @@
 #include "options/assign_owners_window.h"
 #include "platform/services.h"
 #include "reports/grid_window.h"
+#include "reports/inventory_window.h"
 #include "reports/report_window.h"
 
 #include <QAbstractItemView>
@@ -174,6 +175,10 @@ void measure_windows(ee::MainWindow &w, ee::Program &p, ee::platform::Services &
                                          [&] { return std::make_unique<GridWindow>(p, s, &reports); });
                                  }));
     }
+    ee::bench::report_figure("inventory", median_ms([&] {
+                                 return open_ms<InventoryWindow>(
+                                     [&] { return std::make_unique<InventoryWindow>(p, s, &w); });
+                             }));
     ee::bench::report_figure("assign_owners", median_ms([&] {
                                  return open_ms<AssignOwnersWindow>(
                                      [&] { return std::make_unique<AssignOwnersWindow>(p, s, &w); });
