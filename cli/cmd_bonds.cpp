@@ -49,6 +49,12 @@ int cmd_value(Context &ctx, const Args &args)
     const BondValue v =
         Valuer(value_tables(p))
             .value({b, {year, month}, in_period ? ValueBasis::TableEntry : ValueBasis::TableOrRate});
+    // A month the bond cannot be cashed in has no value, as the grids say, and no interest
+    // (not a loss of the whole price); so has a month of the period whose entry is empty.
+    if (v.not_yet_payable || (in_period && !v.has_value())) {
+        ctx.out << (v.not_yet_payable ? "No Value" : no_value_text(v)) << '\n';
+        return kExitOk;
+    }
     ctx.out << format_plain(v.value) << '\t' << format_plain(v.interest) << '\n';
     return kExitOk;
 }

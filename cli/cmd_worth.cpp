@@ -38,8 +38,10 @@ int cmd_worth(Context &ctx, const Args &args)
         return refuse(ctx, st.message());
     const Valuer valuer(value_tables(p));
     const BondValue v = valuer.value({b, {year, month}, ValueBasis::TableOrRate});
-    if (!v.has_value()) {
-        ctx.out << "No Table\n";
+    // In the months a bond cannot be cashed (and where the table's entry is empty) it has no
+    // value, as the grids say; otherwise nothing gives one.
+    if (!v.has_value() || v.not_yet_payable) {
+        ctx.out << (v.not_yet_payable || v.absent == NoValue::NoEntry ? "No Value" : "No Table") << '\n';
         return kExitOk;
     }
     const Accrual next = valuer.next_accrual(b, {year, month});

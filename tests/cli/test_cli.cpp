@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"AfterThePeriod", "C100000001EE", "11", "1995", "0.00\t0.00\n"},
         ValueCase{"BeforeThePeriod", "C100000001EE", "04", "1995", "0.00\t0.00\n"},
         ValueCase{"SoldBondInMay", "L100000003EE", "5", "1995", "33.60\t8.60\n"},
-        // The table has no June value for January 1990: no value, interest minus the price.
-        ValueCase{"NoTableValue", "L100000003EE", "6", "1995", "0.00\t-25.00\n"}),
+        // The table has no June value for January 1990: no value, as the grids say, and no
+        // interest (not a loss of the whole price).
+        ValueCase{"NoTableValue", "L100000003EE", "6", "1995", "No Value\n"}),
     [](const ::testing::TestParamInfo<ValueCase> &i) { return std::string(i.param.name); });
 
 TEST_F(Cli, TableOfOneIssueYear)

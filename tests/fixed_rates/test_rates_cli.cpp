@@ -80,7 +80,7 @@ TEST_F(RatesCli, WorthTellsWhereTheValueComesFrom)
         {{"N100000001EE", "5", "2020"}, "84.08\t34.08\tcomputed\t3.50\t2020-06\n"},
         {{"N100000001EE", "5", "2035"}, "141.56\t91.56\tcomputed\t3.50\t-\n"}, // thirty years
         {{"N100000001EE", "5", "2040"}, "141.56\t91.56\tcomputed\t3.00\t-\n"}, // and no more: the yield falls
-        {{"N100000001EE", "5", "2005"}, "No Table\n"},                         // not yet payable
+        {{"N100000001EE", "5", "2005"}, "No Value\n"},                         // not yet payable
         {{"L100000002EE", "2", "2019"}, "60.00\t10.00\ttable\t0.76\t2019-07\n"},
         {{"L100000002EE", "5", "2020"}, "No Table\n"}, // no fixed rate before May 2005
     };
@@ -104,6 +104,14 @@ TEST_F(RatesCli, ValueOutsideThePeriodComesFromTheRate)
     EXPECT_EQ(cli({"value", "FAMILY.BND", "N100000001EE", "1", "2019"}).out, "80.00\t30.00\n");
     EXPECT_EQ(cli({"value", "FAMILY.BND", "N100000001EE", "5", "2020"}).out, "84.08\t34.08\n");
     EXPECT_EQ(cli({"value", "FAMILY.BND", "L100000002EE", "5", "2020"}).out, "0.00\t0.00\n");
+    // In the months of the Treasury's hold (the first twelve for issues from February 2003) the
+    // bond cannot be cashed: no value, and no interest lost.
+    for (const char *month : {"5", "10", "4"}) {
+        const char *year = std::string(month) == "4" ? "2006" : "2005";
+        EXPECT_EQ(cli({"value", "FAMILY.BND", "N100000001EE", month, year}).out, "No Value\n") << month;
+        EXPECT_EQ(cli({"worth", "FAMILY.BND", "N100000001EE", month, year}).out, "No Value\n") << month;
+    }
+    EXPECT_NE(cli({"value", "FAMILY.BND", "N100000001EE", "5", "2006"}).out, "No Value\n");
 }
 
 TEST_F(RatesCli, RatesListsWhereEachCameFromAndABadFileIsRefused)
