@@ -286,6 +286,18 @@ const SettingInfo &setting_info(std::int16_t Settings::*member)
     std::abort(); // every member has its row
 }
 
+void apply_changed_settings(Settings &into, const Settings &before, const Settings &after)
+{
+    for (const SettingInfo &row : kSettings)
+        std::visit(
+            [&](auto member) {
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                    if (!(after.*member == before.*member))
+                        into.*member = after.*member;
+            },
+            row.member);
+}
+
 bool switch_on(const Settings &s, const SettingInfo &row)
 {
     const std::int16_t v = value_of<std::int16_t>(s, row);

@@ -107,6 +107,10 @@ const SettingInfo &setting_info(std::int16_t Settings::*member);
 bool switch_on(const Settings &s, const SettingInfo &row);
 void set_switch(Settings &s, const SettingInfo &row, bool on);
 
+// Puts into `into` each setting that `after` changed from `before`, and nothing else: how
+// a window's edit of the settings it read goes onto what another program saved since.
+void apply_changed_settings(Settings &into, const Settings &before, const Settings &after);
+
 // A new file's values.
 Settings default_settings();
 

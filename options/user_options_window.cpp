@@ -372,11 +372,12 @@ void UserOptionsWindow::save()
         refuse(refusal->message, refusal->focus);
         return;
     }
+    // Only what the user changed goes onto the file as it is now: what another window saved
+    // since it was read (a backup's date, another window's options) stays.
     const Settings before = p_.settings;
-    p_.settings = settings_from_form(f, before, colours_);
-    if (Status st = p_.save_settings(); !st) {
+    const Settings mine = settings_from_form(f, before, colours_);
+    if (Status st = p_.update_settings([&](Settings &s) { apply_changed_settings(s, before, mine); }); !st) {
         // Memory stays as the file is; the window keeps what the user entered.
-        p_.settings = before;
         s_.dialogs.message(kTitle, "The options were not saved.\n\n" + st.message(), Icon::Stop);
         return;
     }

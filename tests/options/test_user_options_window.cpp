@@ -201,6 +201,30 @@ private slots:
         EXPECT_NO_SURPRISES(h->t);
     }
 
+    // What another window saved while this one was open (a backup's date, another option)
+    // stays: SAVE puts only what the user changed here onto the file as it is now.
+    void saveKeepsWhatAnotherWindowSavedMeanwhile()
+    {
+        QVERIFY(h->d.program.load_settings());
+        h->open();
+        Program other(h->d.dir.path());
+        QVERIFY(other.load_settings());
+        QVERIFY(other.update_settings([](Settings &s) {
+            s.last_backup_date = 45000;
+            s.printer_font_size = 12;
+        }));
+        click("report_denom");
+        click("savebutton");
+        QCOMPARE(auditmsg(), QString("OPTIONS SAVED"));
+        Settings saved;
+        QVERIFY(load_settings(h->d.path(kSettingsFileName), saved));
+        QCOMPARE(saved.sort_sequence, std::int16_t(2));
+        QCOMPARE(saved.last_backup_date, 45000);
+        QCOMPARE(saved.printer_font_size, std::int16_t(12));
+        QCOMPARE(h->d.program.settings.last_backup_date, 45000);
+        EXPECT_NO_SURPRISES(h->t);
+    }
+
     void savedBytesAfterAChangeOfEveryKind()
     {
         // A file whose texts are longer than the new ones: SAVE rewrites it from the first byte
