@@ -326,15 +326,49 @@ Status BondFile::write_at(int record_no, std::span<const std::uint8_t> record, S
     return put(record_no, record, sync);
 }
 
+bool BondFile::still_as_before(std::int64_t size_before, int record_no, const BondBytes *old)
+{
+    if (size_before >= 0) {
+        auto now = records_.raw().size();
+        return now && *now == size_before;
+    }
+    BondBytes now{};
+    return old && records_.read(record_no, now) && now == *old;
+}
+
 Status BondFile::put(int record_no, std::span<const std::uint8_t> record, Sync sync)
 {
+    // What the record's place holds now, so that a failed write or sync is taken back and
+    // the file is what the caller is told: a new record's place is past the file's end.
+    RandomFile &raw = records_.raw();
+    auto size_before = raw.size();
+    const std::int64_t offset = static_cast<std::int64_t>(record_no - 1) * kBondRecordSize;
+    const bool appended = size_before && offset >= *size_before;
+    BondBytes old{};
+    const bool has_old = size_before && !appended && records_.read(record_no, old);
+
     auto st = records_.write(record_no, record);
     if (st && sync == Sync::Now) {
-        st = records_.raw().sync();
+        st = raw.sync();
         if (!st)
             st = Status::fail("Cannot put record " + std::to_string(record_no) + " of " +
                                   records_.file_name() + " on the disk: " + st.reason(),
                               st.reason());
+    }
+    if (!st && !still_as_before(appended ? *size_before : -1, record_no, has_old ? &old : nullptr)) {
+        Status back = appended  ? raw.truncate(*size_before)
+                      : has_old ? records_.write(record_no, old)
+                                : Status::fail("what it held could not be read");
+        if (back) {
+            (void)raw.sync();
+            st = st.reworded(st.message() + ". The record was taken back: " + printable(records_.file_name()) +
+                             " is as it was.");
+        } else {
+            st = Status::fail(Cause::Written,
+                              st.message() + ". It could not be taken back (" + back.reason() +
+                                  "): record " + std::to_string(record_no) + " may be in the file as written.",
+                              st.reason());
+        }
     }
     after_write();
     return st;

@@ -205,6 +205,9 @@ private:
     // Writes a record once before_write() let it, then takes the file's new stamp.
     Status put(int record_no, std::span<const std::uint8_t> record, Sync sync);
     void after_write();
+    // True when a failed write left the file as it was: no longer than size_before (for a
+    // record added, else -1), or the record's bytes still `old`.
+    bool still_as_before(std::int64_t size_before, int record_no, const BondBytes *old);
     RecordFile records_;
     std::filesystem::path path_;
     BondAccess access_;

@@ -479,6 +479,13 @@ Status Program::undo_last_change()
 
 Status Program::after_bond_write_failure(const Status &failure)
 {
+    if (failure.cause() == Cause::Written && bond_file) {
+        // What the file holds now is the list: it is read again, and the message says so.
+        if (Status reloaded = reload_bond_file(); !reloaded)
+            return Status::fail(Cause::Written, failure.message() + " It cannot be read again: " + reloaded.message());
+        return Status::fail(Cause::Written, failure.message() + " The bonds were read again from " +
+                                                printable(bond_file_name) + ": check the bond.");
+    }
     if (failure.cause() != Cause::Changed || !bond_file)
         return failure;
     last_change.reset(); // another program wrote the file: what was captured no longer holds

@@ -171,7 +171,9 @@ public:
     Status undo_last_change();
     // What a bond write's failure means for the list: when the file changed on disk since it
     // was loaded, it is loaded again (opened again when another file took its place) and the
-    // message says so; any other failure is returned as it is.
+    // message says so; when what was written could not be taken back (the cause Written),
+    // the list is read again from the file and the message says so; any other failure is
+    // returned as it is.
     Status after_bond_write_failure(const Status &failure);
     void close_bond_file();
 

@@ -13,6 +13,7 @@ enum class Cause {
     Changed,     // the file on disk is no longer the one that was read
     NotWritable, // the system refused to write there (permissions, a read-only file system)
     Unsupported, // the medium keeps no such thing (permissions on a FAT stick)
+    Written,     // a failed write or sync could not be taken back: what was written may be there
 };
 
 // Outcome of an operation that can fail with a message meant for the user.

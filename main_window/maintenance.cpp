@@ -62,7 +62,7 @@ Outcome write_failure(const Status &st)
     Outcome o;
     o.message = st.message();
     o.write_failed = true;
-    o.file_reloaded = st.cause() == Cause::Changed;
+    o.file_reloaded = st.cause() == Cause::Changed || st.cause() == Cause::Written;
     return o;
 }
 

@@ -239,9 +239,10 @@ void AssignOwnersWindow::save()
         }
     }
     if (!out.status) {
-        if (out.status.cause() == Cause::Changed) {
-            // The bond file changed on disk: it is loaded again, and the grid, made from the
-            // list as it was, is closed rather than saved over it.
+        if (out.status.cause() == Cause::Changed || out.status.cause() == Cause::Written) {
+            // The bond file changed on disk (or holds a write that could not be taken back):
+            // it is loaded again, and the grid, made from the list as it was, is closed
+            // rather than saved over it.
             const Status told = p_.after_bond_write_failure(out.status);
             s_.dialogs.message(kTitle, "The owner changes were not saved.\n\n" + told.message(), Icon::Stop);
             pending_ = false;

@@ -821,6 +821,44 @@ TEST_F(Maintenance, FailedWritesLeaveTheListAsTheFileIs)
     EXPECT_UNCHANGED(before, list_s1);
 }
 
+// A write that reached the file but not the disk: the file must be what the message says.
+TEST_F(Maintenance, AFailedSyncTakesTheRecordBackOrTellsThatItIsThere)
+{
+    test::FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
+    select("A1");
+    const std::string before = bytes(), list = dump(p->bonds);
+    int last_owner = 0;
+    f->fail_once(test::FileOp::Sync, 1, EIO);
+    Outcome o = add_bond(*p, entry("NEW1", 100, 1, 1995), last_owner);
+    EXPECT_TRUE(o.write_failed);
+    EXPECT_NE(o.message.find("The record was taken back: TEST.BND is as it was."), std::string::npos) << o.message;
+    EXPECT_UNCHANGED(before, list);
+    // The record's place is free again: the next add takes it, once.
+    o = add_bond(*p, entry("NEW2", 100, 1, 1995), last_owner);
+    ASSERT_TRUE(o.done) << o.message;
+    EXPECT_EQ(bytes().size(), 2u * kBondRecordSize);
+    EXPECT_EQ(trim_right(record(2).serial_number), "NEW2");
+
+    // A change whose sync fails leaves the old record.
+    select("A1");
+    const std::string two = bytes(), list_two = dump(p->bonds);
+    f->fail_once(test::FileOp::Sync, f->syncs() + 1, EIO);
+    o = change_bond(*p, entry("A9", 200, 1, 1995));
+    EXPECT_TRUE(o.write_failed);
+    EXPECT_UNCHANGED(two, list_two);
+
+    // When it cannot be taken back, the list is read again from the file and says it is there.
+    f->fail_once(test::FileOp::Sync, f->syncs() + 1, EIO);
+    f->fail_truncate_from(1, EIO);
+    o = add_bond(*p, entry("NEW3", 100, 1, 1995), last_owner);
+    EXPECT_TRUE(o.write_failed);
+    EXPECT_TRUE(o.file_reloaded);
+    EXPECT_NE(o.message.find("may be in the file as written"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find("The bonds were read again from"), std::string::npos) << o.message;
+    EXPECT_TRUE(p->bonds.serial_in_use("NEW3"));
+    EXPECT_EQ(p->bonds.bond_next_record, 4);
+}
+
 TEST_F(Maintenance, FailedReadBackOfADeleteWritesNothing)
 {
     test::FaultyFile *f = open_faulty({rec("A1", 100, 3, 1994)});
