@@ -409,8 +409,22 @@ std::string printable(std::string_view s)
 {
     std::string out;
     out.reserve(s.size());
-    for (unsigned char c : s)
-        append_escaped(out, c, false);
+    // A whole character passes as it is; a byte of no UTF-8 character (a name in Latin-1
+    // from an old disk) is escaped, so the text can be shown and read back to its bytes.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            append_escaped(out, c, false);
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (next_char(s, i) == kInvalid)
+            append_escaped(out, c, true);
+        else
+            out.append(s.substr(start, i - start));
+    }
     return out;
 }
 

@@ -51,7 +51,8 @@ private:
 };
 
 // A name or an argument as a message shows it: control characters escaped (\n, \r, \t,
-// others as \xNN: "A\nB.BND", "\x01"), every other character as it is.
+// others as \xNN: "A\nB.BND", "\x01"), and each byte that is no part of a UTF-8 character
+// ("M\xDCLLER.BND", a name in Latin-1), every other character as it is.
 std::string printable(std::string_view s);
 // A path as a message shows it, escaped as printable() does.
 std::string printable_path(const std::filesystem::path &p);

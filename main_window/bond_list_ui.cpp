@@ -1,5 +1,7 @@
 #include "main_window/bond_list_ui.h"
 
+#include "core/text.h"
+
 #include "main_window/bond_list_view.h"
 #include "platform/qt_controls.h"
 
@@ -31,11 +33,18 @@ QString BondListModel::text(int row) const
         return {};
     const auto r = static_cast<std::size_t>(row);
     if (!bonds_)
-        return platform::to_qt(entries_[r]);
+        return platform::to_qt(printable(entries_[r]));
     const int i = listed_[r];
     if (i < 0 || i >= bonds_->size())
         return {};
     return platform::to_qt(view::list_text((*bonds_)[i]));
+}
+
+std::string BondListModel::entry(int row) const
+{
+    if (bonds_ || row < 0 || row >= rowCount())
+        return {};
+    return entries_[static_cast<std::size_t>(row)];
 }
 
 int BondListModel::rowCount(const QModelIndex &parent) const

@@ -27,7 +27,10 @@ public:
     // Fixed texts: the file list.
     void show_entries(std::vector<std::string> entries);
 
-    QString text(int row) const; // empty outside the list
+    QString text(int row) const; // empty outside the list; an entry as printable() shows it
+    // The entry of a row of the file list as it is, bytes and all (a file name need not be
+    // UTF-8); empty outside the list or while bonds are listed.
+    std::string entry(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -54,6 +57,8 @@ public:
     void set_current_row(int row);
     QString text(int row) const { return model_->text(row); }
     QString current_text() const { return text(current_row()); }
+    std::string entry(int row) const { return model_->entry(row); }
+    std::string current_entry() const { return entry(current_row()); }
     // The row under a point of the viewport, or -1.
     int row_at(const QPoint &viewport_pos) const;
 

@@ -436,14 +436,15 @@ void MainWindow::choose_entry()
         return;
     if (ui_.ee1_serial->current_row() < 0)
         return;
-    QString name = ui_.ee1_serial->current_text();
+    // The name as it is on disk, bytes and all: the list shows one that is no UTF-8 escaped.
+    std::string name = ui_.ee1_serial->current_entry();
     fill_list({});
     if (name == files::kNewFileEntry) {
         ui_.enter_serial->clear();
         enter(view::Mode::TypingName);
         return;
     }
-    chosen_name_ = from_qt(name);
+    chosen_name_ = std::move(name);
     open_chosen(false);
 }
 
@@ -632,7 +633,7 @@ void MainWindow::on_default_file_timer()
         return;
     std::vector<std::string> entries;
     for (int i = 0; i < ui_.ee1_serial->count(); ++i)
-        entries.push_back(from_qt(ui_.ee1_serial->text(i)));
+        entries.push_back(ui_.ee1_serial->entry(i));
     // "New File" is an entry of the list, not a file: it is never the default file.
     if (!entries.empty())
         entries.pop_back();

@@ -1,5 +1,7 @@
 #include "options/user_options_window.h"
 
+#include "core/text.h"
+
 #include "options/window_support.h"
 
 #include <QButtonGroup>
@@ -260,7 +262,7 @@ void UserOptionsWindow::fill(const OptionsForm &f)
     combo4_->setCurrentIndex(f.label_colour);
     combo5_->clear();
     for (const std::string &name : f.bond_files)
-        combo5_->addItem(to_qt(name));
+        combo5_->addItem(to_qt(printable(name)));
     combo5_->setCurrentIndex(f.default_file);
     filling_ = false;
     show_sample();

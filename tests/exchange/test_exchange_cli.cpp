@@ -120,6 +120,19 @@ TEST_F(ExchangeCli, ImportWritesOnlyIntoABondFileOfWholeRecords)
     EXPECT_NE(r.err.find("ends in 21 bytes that are no whole record"), std::string::npos) << r.err;
 }
 
+TEST_F(ExchangeCli, ANameThatIsNoUtf8IsTheFileItNamesAndIsShownEscaped)
+{
+    const std::string latin1 = "M\xDC" "LLER.BND";
+    test::write_bond_file(dir / latin1, {test::record("L100000001EE", 50, 1, 1995)});
+    test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");
+    Outcome r = cli({"import", latin1, (caller / "bonds.txt").string()});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(test::read_bytes(dir / latin1).size(), 2u * kBondRecordSize);
+    r = cli({"bonds", "N\xC4" ".BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.err, "eevault-cli: no bond file N\\xC4.BND in " + dir.path().string() + "\n");
+}
+
 TEST_F(ExchangeCli, ABondFileNamedByAPathIsThatFile)
 {
     test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");

@@ -354,6 +354,24 @@ private slots:
         QCOMPARE(h->program.bond_file_name, std::string("B.BND"));
     }
 
+    // A name in Latin-1, as copied from an old disk: shown escaped, and it opens the file it
+    // names rather than a new one of another name.
+    void a_name_that_is_no_utf8_is_shown_escaped_and_opens_its_file()
+    {
+        const std::string latin1 = "M\xDC" "LLER.BND";
+        write_bond_file(h->path(latin1), {test::bond_record("C100000001EE", 100, 3, 1990)});
+        start_with_table();
+        h->open_file("M\\xDCLLER.BND");
+        QCOMPARE(h->line("file_box")->text(), QString("File=M\\xDCLLER.BND"));
+        QCOMPARE(h->program.bond_file_name, std::string("M\xDC" "LLER.BND"));
+        QCOMPARE(h->program.bonds.size(), 1);
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(h->dir_path))
+            if (e.path().extension() == ".BND")
+                names.push_back(e.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{latin1});
+    }
+
     void empty_directory_lists_only_new_file()
     {
         start_with_table();
