@@ -239,11 +239,23 @@ Status read_year_records(RateFile &file, RateTable &table)
                             with_thousands(kMaxRateFileBytes) +
                             " bytes: a header and six records for each of " + std::to_string(kMaxRateYears) +
                             " issue years).");
+    // A table cut off (a copy that stopped, a disk that filled) would read as zeros, that is
+    // as "no value" for every bond it lost: it is refused, saying what is missing and where.
+    const std::string damaged = "The redemption table file " + file.records().name() + " is damaged: ";
+    if (const std::int64_t tail = *size % kRateRecordSize; tail != 0)
+        return Status::fail(damaged + "it is " + with_thousands(*size) + " bytes long, and its last " +
+                            with_thousands(tail) + " bytes (from byte offset " + with_thousands(*size - tail) +
+                            ") are no whole record of " + std::to_string(kRateRecordSize) + " bytes.");
+    const int last = static_cast<int>(*size / kRateRecordSize);
+    if (const std::int64_t needed = std::int64_t{6} * count; last - 1 < needed)
+        return Status::fail(damaged + "its header counts " + std::to_string(count) + " issue years (" +
+                            with_thousands(needed) + " year records), but it holds " + with_thousands(last - 1) +
+                            (last - 1 == 1 ? " year record" : " year records") + ": it ends at byte offset " +
+                            with_thousands(*size) + ", and the whole table is " +
+                            with_thousands((needed + 1) * kRateRecordSize) + " bytes long.");
     // Every record of the file is read: the size check above bounds them, and the table
     // window may have put a year's six records after the last ones the header counts (when
-    // that year's records were out of order). Later records win. A trailing partial record
-    // is not read.
-    const int last = static_cast<int>(*size / kRateRecordSize);
+    // that year's records were out of order). Later records win.
     RateTable t;
     t.first_year = table.first_year;
     t.resize(count);

@@ -26,7 +26,10 @@ Bytes table_file(int year_count)
     w.raw({0x00, 0x00, static_cast<int>(year_count == 30 ? 0xF0 : 0x00),
            static_cast<int>(year_count == 30 ? 0x41 : 0x00)});
     w.fill(12, 0).blanks(13);
-    // 1990, period month 3: January 33.60
+    // A whole table has six records for each year it counts: those of no value first.
+    for (int i = 1; i < 6 * year_count; ++i)
+        w.fill(4, 0).fill(48, 0).blanks(13);
+    // The last: 1990, period month 3: January 33.60
     w.raw({0xC6, 0x07, 0x03, 0x00, 0x66, 0x66, 0x06, 0x42});
     w.fill(44, 0).blanks(13);
     return w.out;

@@ -106,16 +106,32 @@ Loaded load_fixture(const TempDir &dir, const Bytes &file)
     return l;
 }
 
-TEST(RateTableLoad, HeaderOnlyGivesAnAllZeroTable)
+// A table cut off would read as a table of no values: the user would see "No Table" for every
+// bond and no warning. It is refused, saying what is wrong and where.
+TEST(RateTableLoad, ATableCutOffIsRefusedNotReadAsZeros)
 {
     TempDir dir;
-    Loaded l = load_fixture(dir, raw_header(kF1995, kF5, kF30));
-    EXPECT_EQ(l.table.rate_year_count, 30);
-    ASSERT_EQ(l.table.values.size(), 30u * 72);
-    for (float v : l.table.values)
-        ASSERT_EQ(v, 0.0f);
-    EXPECT_EQ(l.period.period_start_year, 1995);
-    EXPECT_EQ(l.period.period_end_month, 10);
+    const Bytes header = raw_header(kF1995, kF5, kF30);
+    struct Case {
+        Bytes bytes;
+        std::string told;
+    } cases[] = {
+        {header, "its header counts 30 issue years (180 year records), but it holds 0 year records: it ends "
+                 "at byte offset 65, and the whole table is 11,765 bytes long."},
+        {test::concat({header, raw_year(1990, 1, k25_05), Bytes(35, 0)}),
+         "it is 165 bytes long, and its last 35 bytes (from byte offset 130) are no whole record of 65 bytes."},
+        {Bytes(header.begin(), header.begin() + 40), "has no header record"},
+    };
+    for (const Case &c : cases) {
+        test::write_bytes(dir / "eevault.rat", c.bytes);
+        auto f = RateFile::open(dir / "eevault.rat");
+        ASSERT_TRUE(f);
+        RateTable t;
+        Period p;
+        Status st = load_rate_file(**f, t, p);
+        ASSERT_FALSE(st);
+        EXPECT_NE(st.message().find(c.told), std::string::npos) << st.message();
+    }
 }
 
 TEST(RateTableLoad, StoresRecordsByYearAndPeriodMonthWhateverTheirOrder)
@@ -125,12 +141,16 @@ TEST(RateTableLoad, StoresRecordsByYearAndPeriodMonthWhateverTheirOrder)
         raw_header(kF1995, kF11, kF30), raw_year(1990, 6, k25_05), // record 2
         raw_year(1990, 1, k33_60),                                 // record 3
         raw_year(1985, 1, k52_16),                                 // record 4
-        raw_year(1985, 1, k25_05),        // record 5: same year and month, later wins
-        raw_year(1979, 1, k52_16),        // before the table: skipped
-        raw_year(2010, 1, k52_16),        // past 1980 + 30 - 1: skipped
-        raw_year(1991, 0, k52_16),        // period month 0: skipped
-        raw_year(1991, 7, k52_16),        // period month 7: skipped
-        raw_year(1992, 2, k52_16, k33_60) // record 10, the last
+        raw_year(1985, 1, k25_05), // record 5: same year and month, later wins
+    });
+    // As many records before the table (skipped) as make the file as long as its header says.
+    for (int i = 0; i < 6 * 30 - 9 + 1; ++i)
+        file = test::concat({file, raw_year(1979, 1, k52_16)});
+    file = test::concat({file,
+                         raw_year(2010, 1, k52_16),        // past 1980 + 30 - 1: skipped
+                         raw_year(1991, 0, k52_16),        // period month 0: skipped
+                         raw_year(1991, 7, k52_16),        // period month 7: skipped
+                         raw_year(1992, 2, k52_16, k33_60) // the last record
     });
     Loaded l = load_fixture(dir, file);
     const RateTable &t = l.table;

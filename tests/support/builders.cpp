@@ -115,17 +115,28 @@ Bytes rate_file_bytes(const TableSpec &t)
     h.set_start(t.start_year, t.start_month);
     h.set_year_count(t.year_count);
     Bytes out(h.bytes.begin(), h.bytes.end());
-    for (int y = t.first_year; y <= t.last_year; ++y)
+    for (int y = table_spec_first_record_year(t); y <= table_spec_last_record_year(t); ++y)
         for (int pm = 1; pm <= 6; ++pm) {
+            const bool given = y >= t.first_year && y <= t.last_year;
             RateYearRecord r;
             r.table_issue_year = static_cast<std::int16_t>(y);
             r.table_period_month = static_cast<std::int16_t>(pm);
             for (int m = 1; m <= 12; ++m)
-                r.table_values[static_cast<std::size_t>(m - 1)] = t.value ? t.value(y, m, pm - 1) : 0.0f;
+                r.table_values[static_cast<std::size_t>(m - 1)] = given && t.value ? t.value(y, m, pm - 1) : 0.0f;
             const auto b = encode_rate_record(r);
             out.insert(out.end(), b.begin(), b.end());
         }
     return out;
+}
+
+int table_spec_first_record_year(const TableSpec &t)
+{
+    return t.year_count > 0 ? std::min(t.first_year, kFirstIssueYear) : t.first_year;
+}
+
+int table_spec_last_record_year(const TableSpec &t)
+{
+    return std::max(t.last_year, kFirstIssueYear + t.year_count - 1);
 }
 
 void write_rate_file(const std::filesystem::path &file, const TableSpec &t)
@@ -137,16 +148,19 @@ RateTable rate_table_of(const TableSpec &t)
 {
     RateTable table;
     table.resize(t.year_count);
-    for (int y = t.first_year; y <= t.last_year; ++y) {
+    const int first = table_spec_first_record_year(t), last = table_spec_last_record_year(t);
+    for (int y = first; y <= last; ++y) {
         const int row = y - kFirstIssueYear;
         if (row < 0 || row >= table.rate_year_count)
             continue; // the loader skips such records too
-        table.rate_year_first_record[static_cast<std::size_t>(row)] = 2 + 6 * (y - t.first_year);
+        table.rate_year_first_record[static_cast<std::size_t>(row)] = 2 + 6 * (y - first);
+        if (y < t.first_year || y > t.last_year)
+            continue; // a year with no values
         for (int k = 0; k < 6; ++k)
             for (int m = 1; m <= 12; ++m)
                 table.set(row, k * 12 + m - 1, t.value ? t.value(y, m, k) : 0.0f);
     }
-    table.rate_last_issue_year = t.last_year >= t.first_year ? t.last_year : 0;
+    table.rate_last_issue_year = last >= first ? last : 0;
     return table;
 }
 

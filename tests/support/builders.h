@@ -58,7 +58,14 @@ struct TableSpec {
     // The value of a $50 bond of (issue_year, issue_month) in month k (0 to 5) of the period.
     std::function<float(int issue_year, int issue_month, int k)> value;
 };
+// The table file: the header, then six records for each issue year from first_year to
+// last_year with the values of `value`, and, as every table the program writes holds six
+// records for each year its header counts, six of no value for each other year of the count
+// (those before first_year first, those after last_year last).
 Bytes rate_file_bytes(const TableSpec &t);
+// The issue years of the records rate_file_bytes writes.
+int table_spec_first_record_year(const TableSpec &t);
+int table_spec_last_record_year(const TableSpec &t);
 void write_rate_file(const std::filesystem::path &file, const TableSpec &t);
 // The same values in memory, as loading the file would give them.
 RateTable rate_table_of(const TableSpec &t);

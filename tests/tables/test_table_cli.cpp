@@ -29,6 +29,25 @@ protected:
     test::TempDir dir{"eevault-table-cli-"};
 };
 
+TEST_F(TableCli, ATableCutOffIsRefusedByEveryCommandThatValues)
+{
+    test::write_bond_file(dir / "FAMILY.BND", {test::bond_record("C100000001EE", 100, 3, 1990)});
+    test::write_text(dir / kRateFileName, test::fixture_table().substr(0, 100));
+    for (const std::vector<std::string> &a : std::vector<std::vector<std::string>>{
+             {"value", "FAMILY.BND", "C100000001EE", "6", "1995"}, {"table", "1990"}, {"bonds", "FAMILY.BND"}}) {
+        Outcome r = cli(a);
+        if (a[0] == "bonds") {
+            EXPECT_EQ(r.rc, 0) << "listing the bonds needs no table: " << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.rc, 1) << a[0];
+        EXPECT_EQ(r.out, "") << a[0];
+        EXPECT_NE(r.err.find("is damaged: it is 100 bytes long, and its last 35 bytes (from byte offset 65)"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 TEST_F(TableCli, PrintGivesTheLinesAltPPrints)
 {
     Program p(dir.path());

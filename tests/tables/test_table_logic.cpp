@@ -259,11 +259,9 @@ TEST(TableFile, RewritePositionIsTheYearsOwnRecordsOrAfterTheLast)
     ASSERT_TRUE(at);
     EXPECT_EQ(*at, 1 + 96 + 1);
 
-    // A year the header counts but the file has no records for.
-    TableProgram short_file(false, test::fixture_table(16).substr(0, 65 + 65 * 6 * 15));
-    at = rewrite_position(*short_file.program.rate_file, short_file.program.rate, 1995);
-    ASSERT_TRUE(at);
-    EXPECT_EQ(*at, 1 + 90 + 1);
+    // A year the header counts but the file has no records for: such a file is no table,
+    // and never gets as far as a rewrite.
+    EXPECT_THROW(TableProgram(false, test::fixture_table(16).substr(0, 65 + 65 * 6 * 15)), std::runtime_error);
 }
 
 } // namespace
