@@ -91,4 +91,9 @@ std::string GBondsReader::preview_note() const
     return "\"" + printable(inventory_.title) + "\" lists " + count;
 }
 
+std::unique_ptr<ImportReader> make_gbonds_reader(std::string text, int)
+{
+    return std::make_unique<GBondsReader>(std::move(text));
+}
+
 } // namespace ee::exchange

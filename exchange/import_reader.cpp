@@ -1,8 +1,8 @@
 #include "exchange/import_reader.h"
 
-#include "exchange/gbonds_reader.h"
-#include "exchange/qif_reader.h"
+#include "core/text.h"
 
+#include <iterator>
 #include <vector>
 
 namespace ee::exchange {
@@ -24,7 +24,8 @@ public:
         if (next_line_ >= limit)
             return Step::Budget;
         std::string line = decode_line(lines_[next_line_++]);
-        item = ImportItem{ImportItem::Kind::Ascii, parse_ascii_line(line, last_offered_year_), std::move(line), {}};
+        item = ImportItem{
+            ImportItem::Kind::Ascii, parse_ascii_line(line, last_offered_year_), std::move(line), {}};
         return Step::Item;
     }
     std::size_t position() const override { return next_line_; }
@@ -39,17 +40,29 @@ private:
 
 } // namespace
 
-std::unique_ptr<ImportReader> make_import_reader(InputKind kind, std::string text, int last_offered_year)
+std::unique_ptr<ImportReader> make_ascii_reader(std::string text, int last_offered_year)
 {
-    switch (kind) {
-    case InputKind::Qif:
-        return std::make_unique<QifReader>(std::move(text), last_offered_year);
-    case InputKind::GBonds:
-        return std::make_unique<GBondsReader>(std::move(text));
-    case InputKind::Ascii:
-        break;
-    }
     return std::make_unique<AsciiReader>(std::move(text), last_offered_year);
+}
+
+const InputFormat &input_format(InputKind kind)
+{
+    for (const InputFormat &f : kInputFormats)
+        if (f.kind == kind)
+            return f;
+    return kInputFormats[std::size(kInputFormats) - 1];
+}
+
+const InputFormat &input_format_of(std::string_view name, std::string_view text)
+{
+    for (const InputFormat &f : kInputFormats) {
+        const std::string_view ext = f.extension ? f.extension : "";
+        const bool by_name =
+            !ext.empty() && name.size() >= ext.size() && upper(name.substr(name.size() - ext.size())) == ext;
+        if (by_name || (f.looks_like && f.looks_like(text)))
+            return f;
+    }
+    return kInputFormats[std::size(kInputFormats) - 1];
 }
 
 } // namespace ee::exchange

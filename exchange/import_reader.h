@@ -2,9 +2,13 @@
 
 // A reader of one kind of import input: it turns the input into records, one at a time, for
 // the import run to check and add. Each kind (an ASCII list, a QIF file, a GBonds inventory)
-// is one reader; the run does the checks, the counting, the pauses and the writing.
+// is one reader and one row of kInputFormats below, which says how an input of that kind is
+// known and what the import window says of it; the run does the checks, the counting, the
+// pauses and the writing. A new kind is its reader (a class and its make_*_reader) and its
+// value and row here.
 
 #include "core/status.h"
+#include "exchange/gbonds_inventory.h"
 #include "exchange/import_rules.h"
 
 #include <cstddef>
@@ -19,10 +23,10 @@ enum class InputKind { Ascii, Qif, GBonds };
 // One record of the input and what the run does with it.
 struct ImportItem {
     enum class Kind {
-        Ascii,   // a bond from an ASCII line: the ASCII checks, then the add
-        Record,  // a bond from a record (QIF, GBonds): the record checks, then the add
-        Refused, // refused before the checks (an unreadable date, a wrong total): message says why
-        Skipped, // not a bond (a sale, a fund, another series): counted, told with its reason
+        Ascii,          // a bond from an ASCII line: the ASCII checks, then the add
+        Record,         // a bond from a record (QIF, GBonds): the record checks, then the add
+        Refused,        // refused before the checks (an unreadable date, a wrong total): message says why
+        Skipped,        // not a bond (a sale, a fund, another series): counted, told with its reason
         SkippedQuietly, // a record of a section that holds no bonds (categories...): counted only
     };
     Kind kind = Kind::Ascii;
@@ -57,7 +61,43 @@ public:
     virtual std::string preview_note() const { return {}; }
 };
 
-// The reader of an input of that kind over its whole text.
-std::unique_ptr<ImportReader> make_import_reader(InputKind kind, std::string text, int last_offered_year);
+// The readers, each over an input's whole text.
+using MakeReader = std::unique_ptr<ImportReader> (*)(std::string text, int last_offered_year);
+std::unique_ptr<ImportReader> make_ascii_reader(std::string text, int last_offered_year);
+std::unique_ptr<ImportReader> make_qif_reader(std::string text, int last_offered_year);
+std::unique_ptr<ImportReader> make_gbonds_reader(std::string text, int last_offered_year);
+
+// One kind of input: how an input is known to be of it, its reader, and what the import
+// window says of it.
+struct InputFormat {
+    InputKind kind;
+    MakeReader make;
+    const char *extension = nullptr; // how its files' names end, in any letter case: ".QIF"
+    bool (*looks_like)(std::string_view text) = nullptr; // its text tells it, whatever the name
+    const char *selected = "";                           // the message once an input of it is chosen
+    const char *unit = "lines";                          // what the progress counts: "12 of 40 lines read"
+    bool dates_in_order = false; // its dates are read month or day first, as the window says
+};
+
+// The kinds in the order an input is tried; the last, ASCII, takes any input.
+inline constexpr InputFormat kInputFormats[] = {
+    {.kind = InputKind::Qif,
+     .make = make_qif_reader,
+     .extension = ".QIF",
+     .selected = import_msg::qif_selected,
+     .dates_in_order = true},
+    // GBonds once saved inventories under any name: an XML text is one.
+    {.kind = InputKind::GBonds,
+     .make = make_gbonds_reader,
+     .extension = ".GBONDS",
+     .looks_like = looks_like_xml,
+     .selected = import_msg::gbonds_selected,
+     .unit = "bonds"},
+    {.kind = InputKind::Ascii, .make = make_ascii_reader, .selected = import_msg::file_selected},
+};
+
+const InputFormat &input_format(InputKind kind);
+// The kind of an input: the first whose extension ends its name or whose text it knows.
+const InputFormat &input_format_of(std::string_view name, std::string_view text);
 
 } // namespace ee::exchange

@@ -47,11 +47,6 @@ Submission accept(Program &p, const ParsedBond &b, const std::string &serial)
 
 } // namespace
 
-bool is_qif_name(std::string_view name)
-{
-    return name.size() >= 4 && upper(name.substr(name.size() - 4)) == ".QIF";
-}
-
 Submission submit_ascii(Program &p, const ParsedBond &b)
 {
     if (!b.complete())
@@ -82,21 +77,6 @@ Submission submit_qif(Program &p, const ParsedBond &b)
     return accept(p, b, serial);
 }
 
-bool is_gbonds_name(std::string_view name)
-{
-    constexpr std::string_view kExtension = ".GBONDS";
-    return name.size() >= kExtension.size() && upper(name.substr(name.size() - kExtension.size())) == kExtension;
-}
-
-InputKind input_kind_of(std::string_view name, std::string_view text)
-{
-    if (is_qif_name(name))
-        return InputKind::Qif;
-    if (is_gbonds_name(name) || looks_like_xml(text))
-        return InputKind::GBonds;
-    return InputKind::Ascii;
-}
-
 std::string finishing_message(int added, int rejected, int skipped, const std::string &skipped_reason,
                               const std::string &note)
 {
@@ -116,14 +96,14 @@ Status ImportRun::open(const std::filesystem::path &file)
     auto text = read_whole_file(file, kMaxImportBytes, "a list of bonds");
     if (!text)
         return text.status();
-    const InputKind kind = input_kind_of(file.filename().string(), *text);
+    const InputKind kind = input_format_of(file.filename().string(), *text).kind;
     return open_text(std::move(*text), kind);
 }
 
 Status ImportRun::open_text(std::string text, InputKind kind)
 {
     close();
-    auto reader = make_import_reader(kind, std::move(text), p_.last_offered_year);
+    auto reader = input_format(kind).make(std::move(text), p_.last_offered_year);
     if (Status st = reader->readable(); !st)
         return st;
     kind_ = kind;

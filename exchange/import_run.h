@@ -21,14 +21,6 @@
 
 namespace ee::exchange {
 
-// An input is read as QIF when its name ends in ".QIF", in any letter case.
-bool is_qif_name(std::string_view name);
-// A GBonds inventory by its name: ".gbonds", in any letter case.
-bool is_gbonds_name(std::string_view name);
-// The kind of an input: QIF or GBonds by its name, GBonds too when its text is XML (GBonds
-// once saved inventories under any name), otherwise ASCII.
-InputKind input_kind_of(std::string_view name, std::string_view text = {});
-
 // The largest input read: far beyond the 32,767 bonds a bond file holds.
 inline constexpr std::size_t kMaxImportBytes = std::size_t{64} << 20;
 
@@ -76,6 +68,7 @@ public:
     bool is_open() const { return open_; }
     bool qif_mode() const { return kind_ == InputKind::Qif; }
     InputKind input_kind() const { return kind_; }
+    const InputFormat &format() const { return input_format(kind_); }
     // The order of day and month for the dates of the input that do not start with their
     // year; kept for the next input too.
     void set_date_order(DateOrder order);

@@ -301,13 +301,12 @@ void ImportWindow::on_file(int row)
     // Names on this system tell letter case apart, so the name is shown as it is.
     import_from_->setText(to_qt(name));
     show_selected_message();
-    date_order_->setEnabled(run_->qif_mode()); // only a QIF file's dates are read in an order
+    date_order_->setEnabled(run_->format().dates_in_order); // only a QIF file's dates are read in an order
     lock_choice(true);
     close1_->show();
     import_->setEnabled(true);
     progress_->setRange(0, std::max<int>(1, static_cast<int>(run_->line_count())));
-    const bool bonds = run_->input_kind() == exchange::InputKind::GBonds;
-    progress_->setFormat(QString(bonds ? "%v of %1 bonds read" : "%v of %1 lines read").arg(run_->line_count()));
+    progress_->setFormat(QString("%v of %1 %2 read").arg(run_->line_count()).arg(run_->format().unit));
     progress_->setValue(0);
     // The readiness check: an input is chosen now, so only the bond file can be missing.
     if (no_target_file_) {
@@ -320,9 +319,7 @@ void ImportWindow::on_file(int row)
 // The message once a file is chosen: what it is, and how its dates will be read.
 void ImportWindow::show_selected_message()
 {
-    std::string m = run_->qif_mode()                                      ? msg::qif_selected
-                    : run_->input_kind() == exchange::InputKind::GBonds ? msg::gbonds_selected
-                                                                         : msg::file_selected;
+    std::string m = run_->format().selected;
     if (const std::string note = run_->preview_note(); !note.empty())
         m += "  " + note;
     set_message(to_qt(m));

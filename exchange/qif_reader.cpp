@@ -346,4 +346,9 @@ std::string QifReader::finishing_note() const
            dot_example_ + ": " + month_year_text({dot_example_date_.year, dot_example_date_.month}) + ").";
 }
 
+std::unique_ptr<ImportReader> make_qif_reader(std::string text, int last_offered_year)
+{
+    return std::make_unique<QifReader>(std::move(text), last_offered_year);
+}
+
 } // namespace ee::exchange
