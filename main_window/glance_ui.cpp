@@ -41,7 +41,7 @@ QWidget *MainWindowUi::make_bond_glance(QWidget *parent)
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(2, 6, 2, 0);
     lines->setSpacing(2);
-    bond_value = glance_label(box, "bond_value", "Value", 1);
+    bond_value = glance_label(box, "bond_value", "Value", 2); // wraps where the window is narrow
     bond_maturity = glance_label(box, "bond_maturity", "Final maturity", 1);
     bond_note = glance_label(box, "bond_note", "Maturity note", 2);
     make_bold(bond_note);
