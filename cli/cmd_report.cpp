@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/text_printer.h"
+#include "core/text.h"
 
 #include "reports/grid_report.h"
 #include "reports/report_go.h"
@@ -92,6 +93,12 @@ private:
     std::optional<std::string> calc_refusal_;
 };
 
+// A file name ending in ".pdf", in any letter case.
+bool is_pdf_name(const std::string &name)
+{
+    return name.size() >= 4 && upper(name.substr(name.size() - 4)) == ".PDF";
+}
+
 } // namespace
 
 Checked period_months(std::string_view list)
@@ -182,6 +189,24 @@ int cmd_report(Context &ctx, const Args &args)
         return kExitOk;
     }
     case ReportOutput::Printer: {
+        // A PDF file is printed by the program's own printer, pages as the windows print them.
+        if (out && is_pdf_name(*out)) {
+            if (!ctx.pdf_printer)
+                return refuse(ctx, "a PDF file needs the printer of the program's windows, which this "
+                                   "eevault-cli was built without: leave out .pdf for the pages as text");
+            if (auto own = p.refuse_own_file(*out, "The report file"); !own)
+                return refuse(ctx, own.message());
+            auto pdf = ctx.pdf_printer(*out);
+            if (!pdf)
+                return refuse(ctx, pdf.message());
+            run.printer = pdf->get();
+            ReportOutcome r = k.run(run);
+            if (!r.ok())
+                return refuse(ctx, r.error_text);
+            if (grid_run.calc_refusal())
+                return refuse(ctx, *grid_run.calc_refusal());
+            return kExitOk;
+        }
         TextPrinter printer(args.number("--page-lines").value_or(kDefaultPageLines));
         run.printer = &printer;
         ReportOutcome r = k.run(run);

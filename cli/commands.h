@@ -11,8 +11,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/status.h"
+#include "platform/printer.h"
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,12 +30,18 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1; // missing or damaged file, bond not found, nothing to report
 inline constexpr int kExitUsage = 2;
 
+// Makes the printer that writes a PDF file, the program's own printer: eevault-cli's main
+// gives it when the program is built with its windows (Qt); without them there is none.
+using PdfPrinterMaker = std::function<Result<std::unique_ptr<platform::Printer>>(const std::filesystem::path &)>;
+
 // What every command gets: the program state for --dir and --today (table, settings and
-// owners already loaded when the command asked for them), and the two output streams.
+// owners already loaded when the command asked for them), the two output streams, and the
+// PDF printer, if any.
 struct Context {
     Program &program;
     std::ostream &out;
     std::ostream &err;
+    PdfPrinterMaker pdf_printer = {};
 };
 
 // What a command needs loaded before it runs, as the program's start-up loads it.
@@ -80,7 +90,8 @@ Result<Args> parse_command_line(const Command &c, std::span<const std::string> w
 std::span<const Option> global_options();
 
 // Reads the global options and runs the command: eevault-cli's whole work but flushing.
-int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+int run(const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+        PdfPrinterMaker pdf_printer = {});
 // Runs a command on a program whose files are already loaded: its word, then its arguments.
 // Bad usage is told as run() tells it.
 int run_loaded(Context &ctx, const std::vector<std::string> &words);

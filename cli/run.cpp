@@ -67,10 +67,10 @@ int run_loaded(Context &ctx, const std::vector<std::string> &words)
     return line->command->run(ctx, line->args);
 }
 
-int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &err)
+int run(const std::vector<std::string> &argv, std::ostream &out, std::ostream &err, PdfPrinterMaker pdf_printer)
 {
     Program program;
-    Context ctx{program, out, err};
+    Context ctx{program, out, err, std::move(pdf_printer)};
 
     auto leading = parse_leading_options(argv, global_options());
     if (!leading)

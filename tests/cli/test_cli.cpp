@@ -145,6 +145,36 @@ void PrintTo(const ValueCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// A printed report given a .pdf file is printed by the program's own printer into a PDF file,
+// as the windows print it; any other name still gets the pages as text.
+TEST_F(Cli, APrintedReportToAPdfFileIsAPdfFile)
+{
+#ifndef EEVAULT_CLI_WRITES_PDF
+    GTEST_SKIP() << "eevault-cli is built without the program's windows and their printer";
+#endif
+    for (const char *name : {"value.pdf", "VALUE.PDF"}) {
+        const auto file = dir / name;
+        Outcome r = cli({"report", "print-value", "FAMILY.BND", "-o", file.string()});
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, ""); // no word of Qt's
+        const std::string pdf = test::read_text(file);
+        EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << name;
+        EXPECT_NE(pdf.find("/Type /Page\n"), std::string::npos) << name;
+        EXPECT_NE(pdf.rfind("%%EOF"), std::string::npos) << name;
+    }
+    Outcome text = cli({"report", "print-value", "FAMILY.BND", "-o", (dir / "value.txt").string()});
+    ASSERT_EQ(text.rc, 0) << text.err;
+    EXPECT_NE(test::read_text(dir / "value.txt").find("Series EE Bond listing"), std::string::npos);
+    // Never over the program's own files, under any name.
+    const std::string table = test::read_text(dir / kRateFileName);
+    std::filesystem::create_symlink(dir / kRateFileName, dir / "table.pdf");
+    Outcome own = cli({"report", "print-value", "FAMILY.BND", "-o", (dir / "table.pdf").string()});
+    EXPECT_EQ(own.rc, 1);
+    EXPECT_NE(own.err.find("eevault.rat"), std::string::npos) << own.err;
+    EXPECT_EQ(test::read_text(dir / kRateFileName), table);
+}
+
 class CliValue : public Cli, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(CliValue, PrintsValueAndInterest)
