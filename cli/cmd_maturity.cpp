@@ -27,13 +27,17 @@ int cmd_maturity(Context &ctx, const Args &args)
     std::iota(file_order.begin(), file_order.end(), 0);
     const auto rows =
         maturity_rows(p.bonds, file_order, within, value_tables(p), {p.today.year, p.today.month});
-    ctx.out << "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\n";
+    // Past the table's period a fixed rate values a bond in this month, the table the others
+    // in its last month: each value says its month.
+    ctx.out << "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\tvalue_month\n";
     for (const MaturityRow &r : rows) {
         const Bond &b = p.bonds[r.index];
         ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t'
                 << year_month_text({b.issue_year, b.issue_month}) << '\t' << year_month_text(r.final_maturity)
                 << '\t' << r.months_left << '\t'
                 << (r.worth.has_value() ? format_plain(r.worth.value) : std::string(no_value_text(r.worth)))
+                << '\t'
+                << (r.worth.absent == NoValue::NoMonth ? std::string("-") : year_month_text(r.worth.month))
                 << '\n';
     }
     return kExitOk;

@@ -49,43 +49,64 @@ std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const Repor
     return maturity_rows(bonds, order, kMaturityReportMonths, tables, today);
 }
 
+void MonthTotals::add(const BondValue &v)
+{
+    const Cents counted = counted_in_total(v, settings_);
+    if (!v.has_value()) {
+        unvalued_total_ = add_cents(unvalued_total_, counted);
+        ++unvalued_;
+        return;
+    }
+    const bool computed = v.source == ValueSource::Computed;
+    auto it = std::find_if(valued_.begin(), valued_.end(),
+                           [&](const MonthTotal &t) { return t.month && *t.month == v.month; });
+    if (it == valued_.end()) {
+        valued_.push_back({v.month, computed, 0, 0});
+        it = valued_.end() - 1;
+    }
+    it->by_rates = it->by_rates && computed;
+    it->total = add_cents(it->total, counted);
+    ++it->bonds;
+}
+
+std::vector<MonthTotal> MonthTotals::totals() const
+{
+    std::vector<MonthTotal> out = valued_;
+    // The table's months before the rates', each in the order first met.
+    std::stable_partition(out.begin(), out.end(), [](const MonthTotal &t) { return !t.by_rates; });
+    if (out.empty())
+        out.push_back({});
+    out.front().total = add_cents(out.front().total, unvalued_total_);
+    out.front().bonds += unvalued_;
+    return out;
+}
+
 Cents maturity_total(const std::vector<MaturityRow> &rows, const Settings &settings)
 {
-    Cents total = 0;
+    MonthTotals totals(settings);
     for (const MaturityRow &r : rows)
-        total = add_cents(total, counted_in_total(r.worth, settings));
-    return total;
+        totals.add(r.worth);
+    return totals.totals().front().total;
 }
 
-void ValuedMonths::add(const BondValue &v)
-{
-    if (!v.has_value())
-        return;
-    auto &m = v.source == ValueSource::Computed ? rate_month_ : table_month_;
-    if (!m)
-        m = v.month;
-}
-
-std::string ValuedMonths::text() const
-{
-    if (table_month_ && rate_month_ && !(*table_month_ == *rate_month_))
-        return month_year_text(*table_month_) +
-               "; bonds valued by their fixed rates: " + month_year_text(*rate_month_);
-    if (table_month_)
-        return month_year_text(*table_month_);
-    if (rate_month_)
-        return month_year_text(*rate_month_);
-    return "";
-}
-
-std::string maturity_footnote(const std::vector<MaturityRow> &rows)
+std::string maturity_footnote(const std::vector<MaturityRow> &rows, const Settings &settings)
 {
     if (rows.empty())
         return "No bond has stopped earning interest or will within 12 months.";
-    ValuedMonths months;
+    MonthTotals totals(settings);
     for (const MaturityRow &r : rows)
-        months.add(r.worth);
-    const std::string valued = months.text();
+        totals.add(r.worth);
+    const std::vector<MonthTotal> months = totals.totals();
+    std::string valued;
+    for (std::size_t i = 0; months.front().month && i < months.size(); ++i) {
+        const MonthTotal &t = months[i];
+        if (i == 0) {
+            valued = month_year_text(*t.month);
+            continue;
+        }
+        valued += std::string(t.by_rates ? "; bonds valued by their fixed rates: " : "; ") +
+                  month_year_text(*t.month) + " (" + format_dollars_cents(t.total) + ", not in TOTAL)";
+    }
     const std::string stop = "A bond earns nothing after its final maturity: cash it or reinvest.";
     return valued.empty() ? stop : "Values for " + valued + ".  " + stop;
 }

@@ -49,26 +49,38 @@ std::vector<MaturityRow> maturity_rows(const BondList &bonds, const std::vector<
 std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const ReportLists &lists,
                                               const ValueTables &tables, YearMonth today);
 
-// The total of the rows, counted as counted_in_total() counts each; kOutOfRange once an
-// amount is out of range or the sum reaches the limit.
-Cents maturity_total(const std::vector<MaturityRow> &rows, const Settings &settings);
-
-// The months a list of bonds is valued in, for a footnote or a total: "MAY 2019", or
-// "MAY 2019; bonds valued by their fixed rates: DEC 2034" when some are valued in today's
-// month by their rates while the others have the table's month. "" when none has a value.
-class ValuedMonths {
+// The totals of bonds valued now, one per month valued, so that no total adds values of two
+// months: past the table's period the bonds a fixed rate values are worth this month's
+// value, the others the value of the period's last month. Each total counts as
+// counted_in_total() counts (kOutOfRange once an amount is out of range or the sum reaches
+// the limit); a bond without a value counts in the table's month, or the first.
+struct MonthTotal {
+    std::optional<YearMonth> month; // none: no bond has a value
+    bool by_rates = false;          // every value of it is computed from a fixed rate
+    Cents total = 0;
+    int bonds = 0;
+};
+class MonthTotals {
 public:
+    explicit MonthTotals(const Settings &settings) : settings_(settings) {}
     void add(const BondValue &v);
-    std::string text() const;
-    // The first month a value came from the table, and from a fixed rate.
-    const std::optional<YearMonth> &table_month() const { return table_month_; }
-    const std::optional<YearMonth> &rate_month() const { return rate_month_; }
+    // The table's month first, then the months of the rates; at least one (of no month).
+    std::vector<MonthTotal> totals() const;
 
 private:
-    std::optional<YearMonth> table_month_, rate_month_;
+    const Settings &settings_;
+    std::vector<MonthTotal> valued_;
+    Cents unvalued_total_ = 0;
+    int unvalued_ = 0;
 };
 
-// The maturity report's footnote: the months its values are for, or that no bond is in reach.
-std::string maturity_footnote(const std::vector<MaturityRow> &rows);
+// The total of the rows in the table's month (or the only month they have), counted as
+// counted_in_total() counts each; kOutOfRange once an amount is out of range or the sum
+// reaches the limit. The rows a fixed rate values in another month are in the footnote.
+Cents maturity_total(const std::vector<MaturityRow> &rows, const Settings &settings);
+
+// The maturity report's footnote: the months its values are for, each month's total beside
+// the first told apart from TOTAL, or that no bond is in reach.
+std::string maturity_footnote(const std::vector<MaturityRow> &rows, const Settings &settings);
 
 } // namespace ee

@@ -51,25 +51,22 @@ BondGlance bond_glance(const Program &p, int index)
 
 std::string file_total_text(const Program &p)
 {
-    Cents total = 0;
-    int count = 0;
-    ValuedMonths months;
+    MonthTotals totals(p.settings);
     const Valuer valuer(value_tables(p));
-    for (const Bond &b : p.bonds.all()) {
-        if (!b.live_unsold())
-            continue;
-        const BondValue v = valuer.value({b, this_month(p), ValueBasis::Now});
-        total = add_cents(total, counted_in_total(v, p.settings));
-        months.add(v);
-        ++count;
+    for (const Bond &b : p.bonds.all())
+        if (b.live_unsold())
+            totals.add(valuer.value({b, this_month(p), ValueBasis::Now}));
+    std::string text;
+    for (const MonthTotal &t : totals.totals()) {
+        const std::string month = t.month ? month_year_text(*t.month) : "";
+        if (text.empty())
+            text = "Total" + (month.empty() ? "" : " " + month) + ": ";
+        else
+            text += ";  " + month + (t.by_rates ? " by the fixed rates: " : ": ");
+        text += format_grouped_dollars(t.total) + "  " + with_thousands(t.bonds) +
+                (t.bonds == 1 ? " bond" : " bonds");
     }
-    std::string when;
-    if (months.table_month())
-        when = " " + month_year_text(*months.table_month());
-    if (months.rate_month() && !(months.table_month() && *months.table_month() == *months.rate_month()))
-        when += (when.empty() ? " " : ", fixed rates ") + month_year_text(*months.rate_month());
-    return "Total" + when + ": " + format_grouped_dollars(total) + "  " + with_thousands(count) +
-           (count == 1 ? " bond" : " bonds");
+    return text;
 }
 
 } // namespace ee::view

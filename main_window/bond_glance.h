@@ -21,8 +21,10 @@ struct BondGlance {
 // all empty when the index names no live bond.
 BondGlance bond_glance(const Program &p, int index);
 
-// The unsold bonds' total as the value report totals them (stars once it is out of range), for the month they
-// are valued in, and their count: "Total MAY 2019: $12,345.67  18 bonds".
+// The unsold bonds' total as the value report totals them (stars once it is out of range), for
+// the month they are valued in, and their count: "Total MAY 2019: $12,345.67  18 bonds". Past
+// the table's period the bonds a fixed rate values are totalled apart, in this month: "Total
+// MAY 2019: $12,294.63  17 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond".
 std::string file_total_text(const Program &p);
 
 } // namespace ee::view

@@ -103,7 +103,7 @@ ReportOutcome write_ascii_maturity_file(const ReportInputs &in, const std::files
                format_dollars_cents(maturity_total(rows, in.settings), kValueWidth))
             .end();
         w.end();
-        w.text(maturity_footnote(rows)).end();
+        w.text(maturity_footnote(rows, in.settings)).end();
         return w.error();
     });
 }

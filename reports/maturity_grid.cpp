@@ -51,7 +51,7 @@ void build_maturity(const Program &p, GridReport &r)
     r.control(total_control(kValueTotal)) = {format_dollars_cents(maturity_total(rows, p.settings)), true};
     r.control(Control::bondcntcap) = {"Bond Count", true};
     r.control(Control::bondcntno) = {format_digits(static_cast<long long>(rows.size())), true};
-    r.control(Control::totcap) = {maturity_footnote(rows), true};
+    r.control(Control::totcap) = {maturity_footnote(rows, p.settings), true};
 }
 
 } // namespace ee::reports::detail

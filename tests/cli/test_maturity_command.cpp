@@ -32,7 +32,7 @@ protected:
     test::TempDir dir{"eevault-maturity-cli-"};
 };
 
-const char *const kHeader = "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\n";
+const char *const kHeader = "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\tvalue_month\n";
 
 TEST_F(MaturityCommand, EveryLiveUnsoldBondWithinReachByFinalMaturity)
 {
@@ -45,12 +45,12 @@ TEST_F(MaturityCommand, EveryLiveUnsoldBondWithinReachByFinalMaturity)
 
 TEST_F(MaturityCommand, WithinTwelveMonthsUnlessToldOtherwise)
 {
-    const std::string stopped = "1\tL100000001EE\t50\t1985-03\t2015-03\t-141\t59.53\n"
-                                "7\tV100000007EE\t5000\t1985-03\t2015-03\t-141\t5953.00\n"
-                                "2\tC100000002EE\t100\t1996-12\t2026-12\t0\t97.24\n";
+    const std::string stopped = "1\tL100000001EE\t50\t1985-03\t2015-03\t-141\t59.53\t2019-05\n"
+                                "7\tV100000007EE\t5000\t1985-03\t2015-03\t-141\t5953.00\t2019-05\n"
+                                "2\tC100000002EE\t100\t1996-12\t2026-12\t0\t97.24\t2019-05\n";
     EXPECT_EQ(cli({"FAMILY.BND"}).out, kHeader + stopped +
-                                           "3\tC100000003EE\t100\t1997-01\t2027-01\t1\t95.02\n"
-                                           "4\tR100000004EE\t200\t1997-06\t2027-06\t6\tNo Value\n");
+                                           "3\tC100000003EE\t100\t1997-01\t2027-01\t1\t95.02\t2019-05\n"
+                                           "4\tR100000004EE\t200\t1997-06\t2027-06\t6\tNo Value\t2019-05\n");
     EXPECT_EQ(cli({"--within=0", "FAMILY.BND"}).out, kHeader + stopped);
     // Thirteen months left: in reach at 13, not at 12.
     EXPECT_NE(cli({"FAMILY.BND", "--within", "13"}).out.find("\tX100000010EE\t"), std::string::npos);
@@ -62,9 +62,10 @@ TEST_F(MaturityCommand, BeforeThePeriodOnlyAFixedRateGivesAValue)
 {
     Outcome r = cli({"FAMILY.BND", "--within", "480"}, "2018-06-30");
     ASSERT_EQ(r.rc, 0) << r.err;
-    EXPECT_NE(r.out.find("1\tL100000001EE\t50\t1985-03\t2015-03\t-39\t-\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("8\tL100000008EE\t50\t2006-12\t2036-12\t222\t37.68\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("9\tN100000009EE\t100\t2025-11\t2055-11\t449\t-\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1\tL100000001EE\t50\t1985-03\t2015-03\t-39\t-\t-\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("8\tL100000008EE\t50\t2006-12\t2036-12\t222\t37.68\t2018-06\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("9\tN100000009EE\t100\t2025-11\t2055-11\t449\t-\t-\n"), std::string::npos) << r.out;
 }
 
 TEST_F(MaturityCommand, RefusesABadReachAndABadRatesFile)

@@ -216,13 +216,36 @@ TEST_F(Worth, MaturityListInMaturityOrderWithItsTotal)
     EXPECT_EQ(maturity_rows(bonds, order, 0, tables, today).size(), 3u);
     EXPECT_EQ(maturity_rows(bonds, order, kMaxMaturityMonths, tables, today).size(), 5u);
 
-    ValuedMonths months;
+    // One total per month: a bond its fixed rate values in this month is totalled apart.
+    MonthTotals totals(s);
     for (const MaturityRow &r : rows)
-        months.add(r.worth);
-    EXPECT_EQ(months.text(), "MAY 2019");
-    months.add(worth(may_2005, {2026, 12}));
-    EXPECT_EQ(months.text(), "MAY 2019; bonds valued by their fixed rates: DEC 2026");
-    EXPECT_EQ(ValuedMonths().text(), "");
+        totals.add(r.worth);
+    totals.add(worth(may_2005, {2026, 12}));
+    const std::vector<MonthTotal> by_month = totals.totals();
+    ASSERT_EQ(by_month.size(), 2u);
+    EXPECT_EQ(by_month[0].month, (YearMonth{2019, 5}));
+    EXPECT_FALSE(by_month[0].by_rates);
+    EXPECT_EQ(by_month[0].total, 10500 + 21000 + 5000 + 5000);
+    EXPECT_EQ(by_month[0].bonds, 4);
+    EXPECT_EQ(by_month[1].month, (YearMonth{2026, 12}));
+    EXPECT_TRUE(by_month[1].by_rates);
+    EXPECT_EQ(by_month[1].total, worth(may_2005, {2026, 12}).value);
+    EXPECT_EQ(by_month[1].bonds, 1);
+    // The footnote tells the other month's total apart from TOTAL.
+    std::vector<MaturityRow> with_rate = rows;
+    with_rate.push_back({0, {2035, 5}, 100, worth(may_2005, {2026, 12})});
+    EXPECT_EQ(maturity_total(with_rate, s), by_month[0].total);
+    EXPECT_EQ(maturity_footnote(with_rate, s),
+              "Values for MAY 2019; bonds valued by their fixed rates: DEC 2026 (" +
+                  format_dollars_cents(by_month[1].total) +
+                  ", not in TOTAL).  A bond earns nothing after its final maturity: cash it or reinvest.");
+    EXPECT_EQ(maturity_footnote(rows, s),
+              "Values for MAY 2019.  A bond earns nothing after its final maturity: cash it or reinvest.");
+    // Nothing valued: one total of no month.
+    const std::vector<MonthTotal> none = MonthTotals(s).totals();
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_FALSE(none[0].month);
+    EXPECT_EQ(none[0].total, 0);
 }
 
 } // namespace

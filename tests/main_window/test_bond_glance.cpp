@@ -73,11 +73,14 @@ TEST_F(Glance, ValueMaturityAndNoteOfEachKindOfBond)
 
 TEST_F(Glance, FileTotalAsTheValueReportTotals)
 {
-    // 59.53 + 97.24 + 95.02 + 5953.00 + 51.04 (DEC 2026, fixed rate) + 930.20, and the two
-    // bonds without a value at their purchase price ($100 and $50): sold and deleted bonds not.
-    EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: $7,336.03  8 bonds");
+    // 59.53 + 97.24 + 95.02 + 5953.00 + 930.20 in MAY 2019, and the two bonds without a value
+    // at their purchase price ($100 and $50): sold and deleted bonds not. The bond a fixed
+    // rate values in DEC 2026 is totalled apart, so no total adds two months' values.
+    EXPECT_EQ(file_total_text(p),
+              "Total MAY 2019: $7,284.99  7 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond");
     p.settings.totals_include_price = 1;
-    EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: $7,186.03  8 bonds");
+    EXPECT_EQ(file_total_text(p),
+              "Total MAY 2019: $7,134.99  7 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond");
     p.set_today(Date{2019, 3, 15});
     EXPECT_EQ(file_total_text(p).substr(0, 16), "Total MAR 2019: ");
     p.bonds.clear();
@@ -94,7 +97,8 @@ TEST_F(Glance, AnAmountOutOfRangeIsStarsAndSoIsTheTotal)
         p.rate.set(1985 - 1980, 5 * 12 + 2, damage); // March 1985 in MAY 2019
         EXPECT_EQ(bond_glance(p, 0).value, "Value MAY 2019: *********  Interest: *********");
         EXPECT_EQ(bond_glance(p, 1).value, "Value MAY 2019: $97.24  Interest: $47.24");
-        EXPECT_EQ(file_total_text(p), "Total MAY 2019, fixed rates DEC 2026: *********  8 bonds");
+        EXPECT_EQ(file_total_text(p),
+                  "Total MAY 2019: *********  7 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond");
     }
 }
 

@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(text("bond_value"), QString("Value MAY 2019: $59.53  Interest: $34.53"));
         QCOMPARE(text("bond_maturity"), QString("Final maturity: MAR 2015"));
         QCOMPARE(text("bond_note"), QString("No longer earns interest since MAR 2015: cash it or reinvest."));
-        QCOMPARE(text("file_total"), QString("Total MAY 2019, fixed rates DEC 2026: $7,336.03  8 bonds"));
+        QCOMPARE(text("file_total"),
+                 QString("Total MAY 2019: $7,284.99  7 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond"));
         for (const char *name : {"bond_value", "bond_maturity", "bond_note", "file_total"}) {
             QVERIFY2(label(name)->isVisible(), name);
             // A screen reader says the value, not only the label's name.
@@ -118,7 +119,8 @@ private slots:
         h->tab_out("sell_year");
         h->click("update_file");
         QCOMPARE(h->window->mode(), QString("   "));
-        QCOMPARE(text("file_total"), QString("Total MAY 2019, fixed rates DEC 2026: $7,276.50  7 bonds"));
+        QCOMPARE(text("file_total"),
+                 QString("Total MAY 2019: $7,225.46  6 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond"));
         // The sold bond stays listed ("Show All"), its sell data in place of a value.
         QCOMPARE(h->current_entry(), QString("L100000001EE"));
         QCOMPARE(text("bond_value"), QString());
