@@ -72,8 +72,12 @@ void MonthTotals::add(const BondValue &v)
 std::vector<MonthTotal> MonthTotals::totals() const
 {
     std::vector<MonthTotal> out = valued_;
-    // The table's months before the rates', each in the order first met.
-    std::stable_partition(out.begin(), out.end(), [](const MonthTotal &t) { return !t.by_rates; });
+    // The table's months, earliest first, before the rates' months.
+    std::stable_sort(out.begin(), out.end(), [](const MonthTotal &a, const MonthTotal &b) {
+        if (a.by_rates != b.by_rates)
+            return !a.by_rates;
+        return month_number(*a.month) < month_number(*b.month);
+    });
     if (out.empty())
         out.push_back({});
     out.front().total = add_cents(out.front().total, unvalued_total_);

@@ -64,7 +64,8 @@ class MonthTotals {
 public:
     explicit MonthTotals(const Settings &settings) : settings_(settings) {}
     void add(const BondValue &v);
-    // The table's month first, then the months of the rates; at least one (of no month).
+    // The months of the tables, earliest first, then the months of the rates; at least one
+    // (of no month).
     std::vector<MonthTotal> totals() const;
 
 private:

@@ -114,11 +114,12 @@ TEST_F(SeriesCli, EveryCommandShowsTheSeries)
 
     r = cli({"maturity", "MIX.BND", "--within", "480"});
     ASSERT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out, "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\n"
-                     "3\tS111222333\t25\t1970-01\t2000-01\t-324\t136.71\n"
-                     "2\tQ987654321E\t25\t1980-01\t2010-01\t-204\t110.62\n"
-                     "4\tL107735021EE\t50\t1985-03\t2015-03\t-142\t115.32\n"
-                     "1\tI123456789I\t50\t2019-01\t2049-01\t264\t51.88\n");
+    // Each value says its month: a bond that has stopped earning keeps its final value now.
+    EXPECT_EQ(r.out, "record\tserial\tdenom\tissue\tfinal_maturity\tmonths_left\tvalue\tvalue_month\n"
+                     "3\tS111222333\t25\t1970-01\t2000-01\t-324\t136.71\t2027-01\n"
+                     "2\tQ987654321E\t25\t1980-01\t2010-01\t-204\t110.62\t2027-01\n"
+                     "4\tL107735021EE\t50\t1985-03\t2015-03\t-142\t115.32\t2020-11\n"
+                     "1\tI123456789I\t50\t2019-01\t2049-01\t264\t51.88\t2020-11\n");
 
     r = cli({"rates"});
     ASSERT_EQ(r.rc, 0) << r.err;
