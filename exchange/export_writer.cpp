@@ -4,6 +4,7 @@
 #include "core/exchange_sort.h"
 #include "core/file_io.h"
 #include "core/maturity.h"
+#include "core/series.h"
 #include "core/text.h"
 #include "exchange/gbonds_inventory.h"
 
@@ -197,7 +198,9 @@ Result<std::string> gbonds_text(const std::vector<int> &order, const ExportSourc
         if (!serial.empty() && !serials.insert(serial).second)
             return Status::fail("Bond " + serial + " is in the bond file twice; GBonds opens no inventory that " +
                                 "lists a serial number twice, so none was written. Change or delete one of them.");
-        out.push_back({serial, b.denom, b.issue_month, b.issue_year});
+        // GBonds names savings notes S; the other series as this program does.
+        const std::string series = b.series == Series::SN ? std::string("S") : std::string(series_name(b.series));
+        out.push_back({serial, b.denom, b.issue_month, b.issue_year, series});
     }
     return gbonds_inventory_text(src.title, out);
 }

@@ -472,7 +472,7 @@ std::string gbonds_inventory_text(const std::string &title, const std::vector<GB
     for (const GBondsOut &b : bonds) {
         // The month as GBonds writes it, in two places: " 1/1990".
         const std::string month = (b.issue_month < 10 ? " " : "") + std::to_string(b.issue_month);
-        out += "  <gbonds:Bond series=\"EE\" idate=\"" + month + "/" + std::to_string(b.issue_year) +
+        out += "  <gbonds:Bond series=\"" + escaped(b.series) + "\" idate=\"" + month + "/" + std::to_string(b.issue_year) +
                "\" denom=\"" + std::to_string(b.denom) + "\"";
         if (!b.serial.empty())
             out += " sn=\"" + escaped(b.serial) + "\"";

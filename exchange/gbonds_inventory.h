@@ -57,8 +57,9 @@ struct GBondsOut {
     int denom = 0;
     int issue_month = 0;
     int issue_year = 0;
+    std::string series = "EE"; // as GBonds names it: EE, I, E, or S (savings notes)
 };
-// The inventory as GBonds writes one, every bond of Series EE, lines ending with CR LF. Text is
+// The inventory as GBonds writes one, lines ending with CR LF. Text is
 // UTF-8 with &, <, > and " escaped.
 std::string gbonds_inventory_text(const std::string &title, const std::vector<GBondsOut> &bonds);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The reader of a GBonds inventory: each Bond element a record, checked as a QIF record is.
-// Bonds of Series E, I and S are skipped and counted (only Series EE bonds are kept here); a
+// Bonds of Series E, I and S are skipped and counted (the import takes Series EE only, for now); a
 // bond without its series, issue date, denomination or serial number is refused.
 
 #include "exchange/gbonds_inventory.h"

@@ -191,6 +191,35 @@ TEST_F(ExportFixture, QuickenFiles)
     EXPECT_EQ(text(f, false), "EE198506  25.23  12/01/95\r\nEE199003  38.80  12/01/95\r\n");
 }
 
+// A GBonds inventory names each bond's series as GBonds does (savings notes are its S), and a
+// bond file that holds a serial twice is refused: GBonds would open none of it.
+TEST_F(ExportFixture, AGBondsInventoryOfEverySeries)
+{
+    Program q;
+    Bond i = make_bond("I100000001", 100, 9, 2001);
+    i.series = Series::I;
+    Bond sn = make_bond("Q100000002", 25, 5, 1968);
+    sn.series = Series::SN;
+    q.bonds.append(make_bond("C100000003EE", 100, 3, 1990));
+    q.bonds.append(i);
+    q.bonds.append(sn);
+    ExportForm f = fresh_export_form(ctx);
+    choose_interface(f, kGBonds, ctx);
+    EXPECT_FALSE(export_refusal(f, true));
+    const std::string text = export_text(f, ExportSource{q.bonds, value_tables(p), true, "MIXED"}).value();
+    EXPECT_NE(text.find("<gbonds:Bond series=\"S\" idate=\" 5/1968\" denom=\"25\" sn=\"Q100000002\"/>"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("<gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"100\" sn=\"I100000001\"/>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<gbonds:Bond series=\"EE\" idate=\" 3/1990\""), std::string::npos);
+    EXPECT_NE(text.find("<gbonds:Title>MIXED</gbonds:Title>"), std::string::npos);
+
+    q.bonds.append(make_bond("C100000003EE", 50, 1, 1995));
+    auto twice = export_text(f, ExportSource{q.bonds, value_tables(p), true, "MIXED"});
+    ASSERT_FALSE(twice);
+    EXPECT_EQ(twice.message().rfind("Bond C100000003EE is in the bond file twice", 0), 0u) << twice.message();
+}
+
 TEST_F(ExportFixture, PriceFilesForTodaysPrograms)
 {
     // QIF prices on the 15th, so that a reader guessing the date order cannot take it for
