@@ -19,15 +19,16 @@ namespace {
 
 using ee::bench::app;
 
-void open_window(benchmark::State &state, ee::ReportKind kind)
+void open_window(benchmark::State &state, ee::reports::ReportKind kind)
 {
     app();
     ee::Program p;
-    ee::bench::fill_grid_program(p, kind);
+    ee::bench::fill_grid_program(p);
+    const auto lists = ee::bench::grid_lists(p);
     ee::platform::TestServices t;
     ee::platform::Services s = t.services();
     for (auto _ : state) {
-        auto w = std::make_unique<ee::GridWindow>(p, s);
+        auto w = std::make_unique<ee::GridWindow>(p, s, ee::bench::grid_of(p, lists, kind));
         w->show();
         w->repaint();
         benchmark::DoNotOptimize(w->grid());
@@ -40,13 +41,13 @@ void open_window(benchmark::State &state, ee::ReportKind kind)
 
 void BM_OpenValueGridWindow_32767(benchmark::State &state)
 {
-    open_window(state, ee::ReportKind::ViewValue);
+    open_window(state, ee::reports::ReportKind::ViewValue);
 }
 BENCHMARK(BM_OpenValueGridWindow_32767)->Unit(benchmark::kMillisecond);
 
 void BM_OpenFutureGridWindow_32767(benchmark::State &state)
 {
-    open_window(state, ee::ReportKind::ViewFuture);
+    open_window(state, ee::reports::ReportKind::ViewFuture);
 }
 BENCHMARK(BM_OpenFutureGridWindow_32767)->Unit(benchmark::kMillisecond);
 
@@ -55,8 +56,10 @@ void BM_ProjectionChart(benchmark::State &state)
 {
     app();
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
-    const ee::reports::GridReport r = ee::reports::build_grid_report(p);
+    ee::bench::fill_grid_program(p);
+    const auto lists = ee::bench::grid_lists(p);
+    constexpr auto kind = ee::reports::ReportKind::ViewFuture;
+    const ee::reports::GridReport r = ee::bench::grid_of(p, lists, kind);
     for (auto _ : state) {
         ee::reports::ProjectionChart chart;
         chart.resize(360, 340);

@@ -11,9 +11,11 @@ namespace {
 void BM_ValueGrid_32767_ByOwner(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
+    ee::bench::fill_grid_program(p);
+    const auto lists = ee::bench::grid_lists(p);
+    constexpr auto kind = ee::reports::ReportKind::ViewValue;
     for (auto _ : state) {
-        ee::reports::GridReport r = ee::reports::build_grid_report(p);
+        ee::reports::GridReport r = ee::bench::grid_of(p, lists, kind);
         benchmark::DoNotOptimize(r.grid.cell(r.grid.rows() - 1, 9).data());
     }
 }
@@ -22,9 +24,11 @@ BENCHMARK(BM_ValueGrid_32767_ByOwner)->Unit(benchmark::kMillisecond);
 void BM_FutureGrid_32767(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::ReportKind::ViewFuture);
+    ee::bench::fill_grid_program(p);
+    const auto lists = ee::bench::grid_lists(p);
+    constexpr auto kind = ee::reports::ReportKind::ViewFuture;
     for (auto _ : state) {
-        ee::reports::GridReport r = ee::reports::build_grid_report(p);
+        ee::reports::GridReport r = ee::bench::grid_of(p, lists, kind);
         benchmark::DoNotOptimize(r.grid.cell(20, 12).data());
     }
 }
@@ -34,8 +38,10 @@ BENCHMARK(BM_FutureGrid_32767)->Unit(benchmark::kMillisecond);
 void BM_ValueGridText_32767(benchmark::State &state)
 {
     ee::Program p;
-    ee::bench::fill_grid_program(p, ee::ReportKind::ViewValue);
-    const ee::reports::GridReport r = ee::reports::build_grid_report(p);
+    ee::bench::fill_grid_program(p);
+    const auto lists = ee::bench::grid_lists(p);
+    constexpr auto kind = ee::reports::ReportKind::ViewValue;
+    const ee::reports::GridReport r = ee::bench::grid_of(p, lists, kind);
     for (auto _ : state) {
         std::string text = ee::reports::grid_report_text(r);
         benchmark::DoNotOptimize(text.data());

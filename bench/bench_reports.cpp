@@ -3,7 +3,7 @@
 // (the exchange sort's order, kept exactly) and writing the file.
 
 #include "core/program.h"
-#include "reports/ascii_reports.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
@@ -35,8 +35,12 @@ void BM_AsciiBondReport_32767_SixMonths_BySerial(benchmark::State &state)
     ee::test::TempDir dir("eevault-bench-");
     ee::reports::MonthSelection all{true, true, true, true, true, true};
     for (auto _ : state) {
-        ee::reports::build_report_lists(p.bonds, p.settings, p.reports);
-        auto r = ee::reports::write_ascii_bond_file(ee::reports::report_inputs(p, all), dir / "BIG.ASC");
+        ee::reports::ReportLists lists;
+        ee::reports::build_report_lists(p.bonds, p.settings, lists);
+        constexpr auto kind = ee::reports::ReportKind::AsciiBond;
+        auto r =
+            ee::reports::write_report_file(ee::reports::report_kind_info(kind),
+                                           ee::reports::report_request(kind, p, lists, all), dir / "BIG.ASC");
         if (!r.ok())
             state.SkipWithError(r.error_text.c_str());
     }
@@ -52,8 +56,9 @@ void BM_ReportLists_32767_DescendingByDate(benchmark::State &state)
     p.settings.sort_sequence = 0;
     p.settings.sort_descending = 1;
     for (auto _ : state) {
-        ee::reports::build_report_lists(p.bonds, p.settings, p.reports);
-        benchmark::DoNotOptimize(p.reports.report_order.data());
+        ee::reports::ReportLists lists;
+        ee::reports::build_report_lists(p.bonds, p.settings, lists);
+        benchmark::DoNotOptimize(lists.report_order.data());
     }
 }
 BENCHMARK(BM_ReportLists_32767_DescendingByDate)->Unit(benchmark::kMillisecond);

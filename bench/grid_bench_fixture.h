@@ -7,14 +7,14 @@
 
 #include "core/bond_file.h"
 #include "core/program.h"
-#include "core/report_kind.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 
 #include <string>
 
 namespace ee::bench {
 
-inline void fill_grid_program(Program &p, ReportKind kind)
+inline void fill_grid_program(Program &p)
 {
     p.today = Date{1995, 12, 4};
     p.period = Period::starting(1995, 11);
@@ -45,8 +45,21 @@ inline void fill_grid_program(Program &p, ReportKind kind)
     }
     p.settings.sort_sequence = 3;
     p.printer_available = true;
-    reports::build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = stored_kind(kind);
+}
+
+// The report lists of the program, as the report window makes them.
+inline reports::ReportLists grid_lists(const Program &p)
+{
+    reports::ReportLists lists;
+    reports::build_report_lists(p.bonds, p.settings, lists);
+    return lists;
+}
+
+// The grid of a kind, as GO builds it for the grid window.
+inline reports::GridReport grid_of(const Program &p, const reports::ReportLists &lists,
+                                   reports::ReportKind kind)
+{
+    return reports::build_grid(reports::report_kind_info(kind), reports::report_request(kind, p, lists)).grid;
 }
 
 } // namespace ee::bench

@@ -8,7 +8,7 @@
 
 #include "bench/child_report.h"
 #include "core/program.h"
-#include "reports/ascii_reports.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 #include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
@@ -198,8 +198,12 @@ double ascii_report_ms(const fs::path &dir)
     std::vector<double> v;
     for (int i = 0; i < 15; ++i) {
         const Clock::time_point t = Clock::now();
-        ee::reports::build_report_lists(p.bonds, p.settings, p.reports);
-        auto r = ee::reports::write_ascii_bond_file(ee::reports::report_inputs(p, all), dir / "BIG.ASC");
+        ee::reports::ReportLists lists;
+        ee::reports::build_report_lists(p.bonds, p.settings, lists);
+        constexpr auto kind = ee::reports::ReportKind::AsciiBond;
+        auto r =
+            ee::reports::write_report_file(ee::reports::report_kind_info(kind),
+                                           ee::reports::report_request(kind, p, lists, all), dir / "BIG.ASC");
         if (!r.ok())
             return -1;
         v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());

@@ -10,7 +10,6 @@
 
 #include "app/run_program.h"
 #include "bench/child_report.h"
-#include "core/report_kind.h"
 #include "main_window/main_window.h"
 #include "options/assign_owners_window.h"
 #include "platform/services.h"
@@ -160,6 +159,7 @@ void measure_windows(ee::MainWindow &w, ee::Program &p, ee::platform::Services &
                                      [&] { return std::make_unique<ReportWindow>(p, s, &w); });
                              }));
     ReportWindow reports(p, s, &w); // the report lists, as GO finds them
+    using ee::reports::ReportKind;
     const struct {
         const char *name;
         ReportKind kind;
@@ -169,11 +169,18 @@ void measure_windows(ee::MainWindow &w, ee::Program &p, ee::platform::Services &
                  {"grid_future", ReportKind::ViewFuture},
                  {"grid_maturity", ReportKind::ViewMaturity}};
     for (const auto &g : grids) {
-        p.reports.report_kind = stored_kind(g.kind);
-        ee::bench::report_figure(g.name, median_ms([&] {
-                                     return open_ms<GridWindow>(
-                                         [&] { return std::make_unique<GridWindow>(p, s, &reports); });
-                                 }));
+        // Building the grid is part of opening its window.
+        const ee::reports::ReportKindInfo &k = ee::reports::report_kind_info(g.kind);
+        ee::bench::report_figure(
+            g.name, median_ms([&] {
+                return open_ms<GridWindow>([&] {
+                    return std::make_unique<GridWindow>(
+                        p, s,
+                        ee::reports::build_grid(k, ee::reports::report_request(g.kind, p, reports.lists()))
+                            .grid,
+                        &reports);
+                });
+            }));
     }
     ee::bench::report_figure("inventory", median_ms([&] {
                                  return open_ms<InventoryWindow>(

@@ -18,9 +18,6 @@ namespace {
 
 using namespace ee::reports;
 
-// The entries of CALC, taken as typed (a leading minus included).
-using CalcEntries = std::array<std::string, 3>;
-
 constexpr int kDefaultPageLines = 66;
 
 // The months of --months, as period_months gives them.
@@ -48,50 +45,6 @@ std::string only_for(const Option &option)
     }
     return out;
 }
-
-// The grid kinds on the command line, reached through the run's show_grid: the kind's grid
-// built by the grid logic as the grid window loads it, and CALC run on it when --calc gave
-// the entries. The grid is kept as text; the projection's printout is printed to the run's
-// printer instead.
-class GridRun {
-public:
-    GridRun(const Program &p, const std::optional<CalcEntries> &calc) : p_(p), calc_(calc) {}
-
-    ReportOutcome show(ReportKind kind, platform::Printer *printer)
-    {
-        // GO refuses the grid kinds while the printer font is not set; the printout is made
-        // from the grid GO opened.
-        if (!font_name_valid(p_.settings))
-            return ReportOutcome{ReportOutcome::Kind::PrintFailed, kInvalidFont};
-        const bool printout = kind == ReportKind::PrintFuture;
-        reports::GridReport r = reports::build_grid_report(p_, printout ? ReportKind::ViewFuture : kind);
-        if (calc_) {
-            const reports::CalcOutcome c = reports::calc(r, (*calc_)[0], (*calc_)[1], (*calc_)[2]);
-            if (!c.ok)
-                calc_refusal_ = c.message;
-        }
-        if (!printout) {
-            text_ = reports::grid_report_text(r);
-            return ReportOutcome{};
-        }
-        if (!printer)
-            return ReportOutcome{ReportOutcome::Kind::PrintFailed, reports::kNoPrinterGiven};
-        if (Status st = reports::print_future_report(r, p_.today, p_.settings, *printer); !st)
-            return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};
-        return ReportOutcome{};
-    }
-
-    const std::string &text() const { return text_; }
-    // A CALC that refused its entries: the output is still written, and the command then
-    // refuses with CALC's message.
-    const std::optional<std::string> &calc_refusal() const { return calc_refusal_; }
-
-private:
-    const Program &p_;
-    const std::optional<CalcEntries> &calc_;
-    std::string text_;
-    std::optional<std::string> calc_refusal_;
-};
 
 // A file name ending in ".pdf", in any letter case.
 bool is_pdf_name(const std::string &name)
@@ -154,23 +107,26 @@ int cmd_report(Context &ctx, const Args &args)
     if (k.reads_rates)
         if (Status st = p.load_fixed_rates(); !st)
             return refuse(ctx, st.message());
-    build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = stored_kind(k.kind);
+    ReportLists lists;
+    build_report_lists(p.bonds, p.settings, lists);
     const std::optional<int> month_bits = args.number("--months");
     const MonthSelection months =
         month_bits ? month_selection(*month_bits) : selection_of(period_month_list(p.period, p.today));
-    if (auto refusal = go_refusal(k, p.reports))
+    if (auto refusal = go_refusal(k, lists))
         return refuse(ctx, *refusal);
+    // GO refuses a grid while the printer font is not set; the printout of one is made from
+    // the grid GO opened. The text printer takes any font.
+    if ((k.output == ReportOutput::Grid || k.printout_of_grid) && !font_name_valid(p.settings))
+        return refuse(ctx, kInvalidFont);
 
-    ReportRun run{k.kind, report_inputs(p, months)};
-    GridRun grid_run(p, calc);
-    run.show_grid = [&](ReportKind kind) { return grid_run.show(kind, run.printer); };
+    ReportRequest request = report_request(k.kind, p, lists, months);
+    request.calc = calc;
     // The text of a Printer or Grid kind, then CALC's refusal, if any.
-    auto write = [&](const std::string &text) {
+    auto write = [&](const std::string &text, const std::optional<std::string> &calc_refusal) {
         if (int rc = write_output(ctx, out, text); rc != kExitOk)
             return rc;
-        if (grid_run.calc_refusal())
-            return refuse(ctx, *grid_run.calc_refusal());
+        if (calc_refusal)
+            return refuse(ctx, *calc_refusal);
         return kExitOk;
     };
     switch (k.output) {
@@ -178,8 +134,7 @@ int cmd_report(Context &ctx, const Args &args)
         std::string name = out ? *out : proposed_report_file(k, p);
         if (auto own = p.refuse_own_file(name, "The report file"); !own)
             return refuse(ctx, own.message());
-        run.file = name;
-        ReportOutcome r = k.run(run);
+        ReportOutcome r = write_report_file(k, request, name);
         if (r.kind == ReportOutcome::Kind::OpenFailed)
             return refuse(ctx, "cannot create " + name + ": " + r.error_text);
         if (r.kind == ReportOutcome::Kind::WriteFailed)
@@ -199,26 +154,22 @@ int cmd_report(Context &ctx, const Args &args)
             auto pdf = ctx.pdf_printer(*out);
             if (!pdf)
                 return refuse(ctx, pdf.message());
-            run.printer = pdf->get();
-            ReportOutcome r = k.run(run);
+            ReportOutcome r = print_report(k, request, **pdf);
             if (!r.ok())
                 return refuse(ctx, r.error_text);
-            if (grid_run.calc_refusal())
-                return refuse(ctx, *grid_run.calc_refusal());
+            if (r.calc_refusal)
+                return refuse(ctx, *r.calc_refusal);
             return kExitOk;
         }
         TextPrinter printer(args.number("--page-lines").value_or(kDefaultPageLines));
-        run.printer = &printer;
-        ReportOutcome r = k.run(run);
+        ReportOutcome r = print_report(k, request, printer);
         if (!r.ok())
             return refuse(ctx, r.error_text);
-        return write(printer.text());
+        return write(printer.text(), r.calc_refusal);
     }
     case ReportOutput::Grid: {
-        ReportOutcome r = k.run(run);
-        if (!r.ok())
-            return refuse(ctx, r.error_text);
-        return write(grid_run.text());
+        const ReportResult r = build_grid(k, request);
+        return write(grid_report_text(r.grid), r.calc_refusal);
     }
     }
     return kExitRefused;

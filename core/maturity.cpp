@@ -39,16 +39,6 @@ std::vector<MaturityRow> maturity_rows(const BondList &bonds, const std::vector<
     return rows;
 }
 
-std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const ReportLists &lists,
-                                              const ValueTables &tables, YearMonth today)
-{
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(std::max(lists.report_count, 0)) + 1, lists.report_order.size());
-    const std::vector<int> order(lists.report_order.begin() + (n > 0 ? 1 : 0),
-                                 lists.report_order.begin() + static_cast<std::ptrdiff_t>(n));
-    return maturity_rows(bonds, order, kMaturityReportMonths, tables, today);
-}
-
 void MonthTotals::add(const BondValue &v)
 {
     const Cents counted = counted_in_total(v, settings_);

@@ -44,11 +44,6 @@ inline constexpr int kMaxMaturityMonths = 480;
 std::vector<MaturityRow> maturity_rows(const BondList &bonds, const std::vector<int> &order, int within,
                                        const ValueTables &tables, YearMonth today);
 
-// The maturity report's rows: those of the report list (report_order 1 .. report_count, in
-// report order) within kMaturityReportMonths.
-std::vector<MaturityRow> maturity_report_rows(const BondList &bonds, const ReportLists &lists,
-                                              const ValueTables &tables, YearMonth today);
-
 // The totals of bonds valued now, one per month valued, so that no total adds values of two
 // months: past the table's period the bonds a fixed rate values are worth this month's
 // value, the others the value of the period's last month. Each total counts as

@@ -27,15 +27,6 @@ inline constexpr const char *kOwnFileNames[] = {
     kRateFileName,       kSettingsFileName,     kOwnerFileName,        "eevault.us1",
     kFixedRatesFileName, kSeriesITableFileName, kSeriesETableFileName, kNoteTableFileName};
 
-// The report lists the report window prepares for every report. Position 0 is not used.
-struct ReportLists {
-    int report_kind = 0;
-    int report_count = 0;
-    std::vector<int> report_order{0}; // bond indices of the unsold bonds, in report order
-    int sold_count = 0;
-    std::vector<int> sold_order{0}; // bond indices of the sold bonds
-};
-
 // Everything the windows share for one run of the program. There is one per run (and as
 // many as a test likes); windows receive it by reference.
 // What the user is told of a bond file that ends in `tail` bytes that are no whole record.
@@ -89,7 +80,6 @@ public:
 
     Settings settings;
     OwnerTable owners;
-    ReportLists reports;
 
     bool denomination_valid() const;
 

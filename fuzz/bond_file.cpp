@@ -8,7 +8,7 @@
 #include "core/bond_file.h"
 #include "core/money.h"
 #include "core/rate_table.h"
-#include "reports/ascii_reports.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 
 #include <numeric>
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int sequence = 0; sequence <= 4; ++sequence) {
         settings.sort_sequence = static_cast<std::int16_t>(sequence);
         settings.sort_descending = static_cast<std::int16_t>(sequence % 2);
-        ReportLists lists;
+        reports::ReportLists lists;
         reports::ReportKeys keys = reports::build_report_lists(bonds, settings, lists);
         EE_FUZZ_CHECK(lists.report_count + lists.sold_count <= bonds.size());
         if (sequence == 0) {
@@ -109,13 +109,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (sequence != 3)
             continue;
         const FixedRates rates;
-        reports::ReportInputs in{bonds, lists, {table(), period, rates}, settings, owners, Date{1995, 12, 4},
-                                 {}};
+        using reports::ReportKind;
+        reports::ReportRequest in{.kind = ReportKind::AsciiBond,
+                                  .lists = lists,
+                                  .months = {},
+                                  .calc = std::nullopt,
+                                  .bonds = bonds,
+                                  .tables = {table(), period, rates},
+                                  .settings = settings,
+                                  .owners = owners,
+                                  .today = Date{1995, 12, 4},
+                                  .printer_available = true};
         in.months.fill(true);
         std::string text;
         const reports::OutputOpener memory = fuzz::memory_outputs(text);
-        EE_FUZZ_CHECK(reports::write_ascii_bond_file(in, "bonds.asc", memory).ok());
-        EE_FUZZ_CHECK(reports::write_ascii_sold_file(in, "bonds.sld", memory).ok());
+        for (ReportKind kind : {ReportKind::AsciiBond, ReportKind::AsciiSold}) {
+            in.kind = kind;
+            EE_FUZZ_CHECK(
+                reports::write_report_file(reports::report_kind_info(kind), in,
+                                           kind == ReportKind::AsciiBond ? "bonds.asc" : "bonds.sld", memory)
+                    .ok());
+        }
     }
     return 0;
 }

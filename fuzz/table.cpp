@@ -6,7 +6,7 @@
 
 #include "core/money.h"
 #include "core/rate_table.h"
-#include "reports/ascii_reports.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -45,14 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Settings settings;
     settings.show_purchase_price = 1;
-    ReportLists lists;
+    reports::ReportLists lists;
     reports::build_report_lists(bonds, settings, lists);
     OwnerTable owners;
     const FixedRates rates;
-    reports::ReportInputs in{bonds, lists, {table, period, rates}, settings, owners, Date{1995, 12, 4}, {}};
+    using reports::ReportKind;
+    reports::ReportRequest in{.kind = ReportKind::AsciiBond,
+                              .lists = lists,
+                              .months = {},
+                              .calc = std::nullopt,
+                              .bonds = bonds,
+                              .tables = {table, period, rates},
+                              .settings = settings,
+                              .owners = owners,
+                              .today = Date{1995, 12, 4},
+                              .printer_available = true};
     in.months.fill(true);
     std::string text;
     const reports::OutputOpener memory = fuzz::memory_outputs(text);
-    EE_FUZZ_CHECK(reports::write_ascii_bond_file(in, "table.asc", memory).ok());
+    EE_FUZZ_CHECK(
+        reports::write_report_file(reports::report_kind_info(ReportKind::AsciiBond), in, "table.asc", memory)
+            .ok());
     return 0;
 }

@@ -14,7 +14,6 @@
 #include "options/owner_window.h"
 #include "options/user_options_window.h"
 #include "platform/qt_controls.h"
-#include "reports/grid_window.h"
 #include "reports/inventory_window.h"
 #include "reports/report_window.h"
 #include "tables/rates_window.h"
@@ -52,7 +51,6 @@ void MainWindow::connect_menus()
 void MainWindow::on_reports()
 {
     ReportWindow w(p_, s_, this);
-    install_grid_window(w, p_, s_); // GO opens a GridWindow for the on-screen reports
     s_.windows.open_modal(w);
 }
 

@@ -80,8 +80,10 @@ void fill_future_cells(GridReport &r)
     }
 }
 
-void build_future(const Program &p, GridReport &r)
+GridReport build_future(const ReportRequest &rq)
 {
+    GridReport r = blank_report(rq);
+    r.layout = GridLayout::Projection;
     r.caption = "BOND FUTURE VALUE REPORT";
     r.geometry.window_left = 0;
     r.geometry.window_width = 9630;
@@ -90,7 +92,7 @@ void build_future(const Program &p, GridReport &r)
     r.geometry.grid_height = 5070;
 
     Projection &pr = r.projection;
-    pr.first_year = p.period.period_start_year;
+    pr.first_year = rq.tables.period.period_start_year;
 
     GridCells &g = r.grid;
     g.reset(kYears + 1, 13);
@@ -109,14 +111,14 @@ void build_future(const Program &p, GridReport &r)
         g.set(y + 1, 0, format_digits(pr.first_year + y));
 
     // The table's six months sit at month indices base .. base + 5 (all inside 0 .. 16).
-    const int month = std::clamp(p.period.period_start_month, 1, 12);
+    const int month = std::clamp(rq.tables.period.period_start_month, 1, 12);
     pr.base = month - 1;
     const int base = pr.base;
-    const ReportLists &l = p.reports;
-    const Valuer valuer(value_tables(p));
+    const ReportLists &l = rq.lists;
+    const Valuer valuer(rq.tables);
     std::array<YearMonth, 6> months;
     for (int k = 0; k < 6; ++k)
-        months[static_cast<std::size_t>(k)] = p.period.month_at(k);
+        months[static_cast<std::size_t>(k)] = rq.tables.period.month_at(k);
     // Bonds valued by their rates (and Series E bonds and savings notes, which grow no more):
     // those of one series, issue month and denomination have the same values, so each such
     // group is valued once and its cents summed exactly.
@@ -142,7 +144,7 @@ void build_future(const Program &p, GridReport &r)
         return it->second;
     };
     for (int i = 1; i <= l.report_count; ++i) {
-        const Bond *b = listed_bond(p, l.report_order, i);
+        const Bond *b = listed_bond(rq.bonds, l.report_order, i);
         if (b == nullptr)
             continue;
         // A bond whose fixed rate is known is valued by it in every month, from the table's
@@ -220,8 +222,8 @@ void build_future(const Program &p, GridReport &r)
     r.control(Control::msglabel).text =
         "To include additional monthly amount, enter monthly amount below and click on CALC.";
     // The first extra purchase is proposed for the month after the latest bond.
-    int next_month = p.bonds.latest_issue_month + 1;
-    int next_year = p.bonds.latest_issue_year;
+    int next_month = rq.bonds.latest_issue_month + 1;
+    int next_year = rq.bonds.latest_issue_year;
     if (next_month > 12) {
         next_month = 1;
         ++next_year;
@@ -230,12 +232,49 @@ void build_future(const Program &p, GridReport &r)
     r.control(Control::yearenter).text = std::to_string(next_year);
     // The amount proposed is what a bond of the latest bond's denomination costs.
     Bond like_latest;
-    like_latest.denom = p.bonds.latest_denom;
+    like_latest.denom = rq.bonds.latest_denom;
     r.control(Control::amountenter).text = format_mask(purchase_price(like_latest), "#####");
-    r.control(Control::printbutton) = {"&Print", p.printer_available};
+    r.control(Control::printbutton) = {"&Print", rq.printer_available};
+    return r;
 }
 
 } // namespace detail
+
+namespace {
+
+// The projection, with CALC run on it when the request gives its entries.
+ReportResult projection(const ReportRequest &rq)
+{
+    ReportResult out;
+    out.grid = detail::build_future(rq);
+    if (rq.calc) {
+        const CalcOutcome c = calc(out.grid, (*rq.calc)[0], (*rq.calc)[1], (*rq.calc)[2]);
+        if (!c.ok)
+            out.calc_refusal = c.message;
+    }
+    return out;
+}
+
+} // namespace
+
+ReportResult future_grid(const ReportRequest &rq, PrintWriter *)
+{
+    return projection(rq);
+}
+
+ReportResult future_printout(const ReportRequest &rq, PrintWriter *lines)
+{
+    ReportResult out = projection(rq);
+    if (!lines)
+        return out;
+    for (const PrintLine &l : future_print_lines(out.grid, rq.today)) {
+        if (!l.text.empty())
+            lines->tab(l.column).text(l.text);
+        lines->end();
+    }
+    out.error = lines->error();
+    return out;
+}
 
 CalcOutcome calc(GridReport &r, std::string_view month_text, std::string_view year_text,
                  std::string_view amount_text)

@@ -3,7 +3,6 @@
 #include "core/calendar.h"
 #include "core/money.h"
 #include "core/valuation.h"
-#include "platform/help.h"
 #include "reports/grid_builders.h"
 
 #include <algorithm>
@@ -69,29 +68,12 @@ void GridCells::set(int row, int col, std::string text)
         std::move(text);
 }
 
-int help_topic_of(ReportKind kind)
+int report_owner_groups(const BondList &bonds, const ReportLists &l)
 {
-    switch (kind) {
-    case ReportKind::ViewInterest:
-        return help_topic::interest_grid;
-    case ReportKind::ViewSold:
-        return help_topic::sold_grid;
-    case ReportKind::ViewFuture:
-        return help_topic::future_grid;
-    case ReportKind::ViewMaturity:
-        return help_topic::maturity_grid;
-    default:
-        return help_topic::value_grid;
-    }
-}
-
-int report_owner_groups(const Program &p)
-{
-    const ReportLists &l = p.reports;
     int groups = 0;
     const Bond *previous = nullptr;
     for (int i = 1; i <= l.report_count; ++i) {
-        const Bond *b = detail::listed_bond(p, l.report_order, i);
+        const Bond *b = detail::listed_bond(bonds, l.report_order, i);
         if (b == nullptr)
             continue;
         if (previous == nullptr || b->owner != previous->owner)
@@ -101,59 +83,23 @@ int report_owner_groups(const Program &p)
     return groups;
 }
 
-GridReport build_grid_report(const Program &p)
-{
-    return build_grid_report(p, static_cast<ReportKind>(p.reports.report_kind));
-}
-
-GridReport build_grid_report(const Program &p, ReportKind kind)
-{
-    switch (kind) {
-    case ReportKind::ViewInterest:
-    case ReportKind::ViewSold:
-    case ReportKind::ViewFuture:
-    case ReportKind::ViewMaturity:
-        break;
-    default:
-        kind = ReportKind::ViewValue;
-        break;
-    }
-    GridReport r = detail::blank_report(p, kind);
-    switch (kind) {
-    case ReportKind::ViewSold:
-        detail::build_sold(p, r);
-        break;
-    case ReportKind::ViewFuture:
-        detail::build_future(p, r);
-        break;
-    case ReportKind::ViewMaturity:
-        detail::build_maturity(p, r);
-        break;
-    default:
-        detail::build_value_or_interest(p, r);
-        break;
-    }
-    return r;
-}
-
 namespace detail {
 
-const Bond *listed_bond(const Program &p, const std::vector<int> &order, int position)
+const Bond *listed_bond(const BondList &bonds, const std::vector<int> &order, int position)
 {
     if (position < 0 || static_cast<std::size_t>(position) >= order.size())
         return nullptr;
     const int b = order[static_cast<std::size_t>(position)];
-    if (b < 0 || b >= p.bonds.size())
+    if (b < 0 || b >= bonds.size())
         return nullptr;
-    return &p.bonds[b];
+    return &bonds[b];
 }
 
-GridReport blank_report(const Program &p, ReportKind kind)
+GridReport blank_report(const ReportRequest &rq)
 {
     GridReport r;
-    r.kind = kind;
-    r.back_colour = p.settings.grid_back_color;
-    r.fore_colour = p.settings.grid_fore_color;
+    r.back_colour = rq.settings.grid_back_color;
+    r.fore_colour = rq.settings.grid_fore_color;
     return r;
 }
 
@@ -186,12 +132,14 @@ void set_bond_columns(GridCells &g, int row, const Bond &b)
         g.set(row, c + 1, std::move(issue[static_cast<std::size_t>(c)]));
 }
 
-void build_value_or_interest(const Program &p, GridReport &r)
+namespace {
+
+void build_value_or_interest(const ReportRequest &rq, GridReport &r)
 {
-    const bool value = r.kind == ReportKind::ViewValue;
-    const ReportLists &l = p.reports;
-    const bool by_owner = p.settings.sort_sequence == 3;
-    const bool price_counts = p.settings.totals_include_price == 0;
+    const bool value = rq.kind == ReportKind::ViewValue;
+    const ReportLists &l = rq.lists;
+    const bool by_owner = rq.settings.sort_sequence == 3;
+    const bool price_counts = rq.settings.totals_include_price == 0;
 
     r.caption = value ? "BOND VALUE REPORT" : "BOND INTEREST REPORT";
     r.geometry.window_left = 0;
@@ -206,12 +154,12 @@ void build_value_or_interest(const Program &p, GridReport &r)
 
     const int count = std::max(l.report_count, 0);
     GridCells &g = r.grid;
-    g.reset(count + 1 + (by_owner ? report_owner_groups(p) : 0), 10);
+    g.reset(count + 1 + (by_owner ? report_owner_groups(rq.bonds, rq.lists) : 0), 10);
     g.fixed_rows = 1;
     g.fixed_cols = 0;
     set_bond_headings(g);
-    int month = p.period.period_start_month;
-    int year = p.period.period_start_year;
+    int month = rq.tables.period.period_start_month;
+    int year = rq.tables.period.period_start_year;
     for (int c = 4; c < 10; ++c) {
         g.col_width[static_cast<std::size_t>(c)] = 950;
         g.set(0, c, "    " + std::string(month_abbrev(month)) + "       " + std::to_string(year));
@@ -225,12 +173,12 @@ void build_value_or_interest(const Program &p, GridReport &r)
         g.col_alignment[static_cast<std::size_t>(c)] = kRight;
 
     std::string current_owner;
-    if (const Bond *first = listed_bond(p, l.report_order, 1))
+    if (const Bond *first = listed_bond(rq.bonds, l.report_order, 1))
         current_owner = first->owner;
     int row = 0;
     auto subtotal_row = [&] {
         ++row;
-        g.set(row, 0, p.owners.by_code(current_owner).name);
+        g.set(row, 0, rq.owners.by_code(current_owner).name);
         g.set(row, 1, "******");
         g.set(row, 2, "Owner");
         g.set(row, 3, "Subtotal");
@@ -247,10 +195,10 @@ void build_value_or_interest(const Program &p, GridReport &r)
         std::array<Cents, 6> counted{};   // what each month adds to the totals
     };
     std::unordered_map<std::uint64_t, Line> lines;
-    const Valuer valuer(value_tables(p));
+    const Valuer valuer(rq.tables);
     std::array<YearMonth, 6> months;
     for (int k = 0; k < 6; ++k)
-        months[static_cast<std::size_t>(k)] = p.period.month_at(k);
+        months[static_cast<std::size_t>(k)] = rq.tables.period.month_at(k);
     auto line_of = [&](const Bond &b) -> const Line & {
         auto [it, added] = lines.try_emplace(same_value_key(b));
         Line &line = it->second;
@@ -275,7 +223,7 @@ void build_value_or_interest(const Program &p, GridReport &r)
     };
 
     for (int i = 1; i <= count; ++i) {
-        const Bond *b = listed_bond(p, l.report_order, i);
+        const Bond *b = listed_bond(rq.bonds, l.report_order, i);
         if (b == nullptr)
             continue;
         if (by_owner && b->owner != current_owner) {
@@ -307,7 +255,17 @@ void build_value_or_interest(const Program &p, GridReport &r)
         r.control(Control::totcap) = {price_counts ? kIncludesPrice : kExcludesPrice, true};
 }
 
+} // namespace
+
 } // namespace detail
+
+ReportResult value_grid(const ReportRequest &rq, PrintWriter *)
+{
+    ReportResult out;
+    out.grid = detail::blank_report(rq);
+    detail::build_value_or_interest(rq, out.grid);
+    return out;
+}
 
 std::string grid_report_text(const GridReport &r)
 {

@@ -6,9 +6,9 @@
 
 #include "core/calendar.h"
 #include "core/program.h"
-#include "core/report_kind.h"
 #include "core/status.h"
 #include "platform/printer.h"
+#include "reports/report_lists.h"
 
 #include <array>
 #include <cstdint>
@@ -123,8 +123,14 @@ struct Projection {
     std::string footnote;
 };
 
+// What the window shows around the grid: the totals row and the lines under it (the value,
+// interest and maturity reports), nothing (the sold bond report), or the projection's chart,
+// CALC entries and Print button (the future values).
+enum class GridLayout { Totals, Plain, Projection };
+
 struct GridReport {
-    ReportKind kind = ReportKind::ViewValue;
+    GridLayout layout = GridLayout::Totals;
+    int help_topic = 0;  // platform/help.h
     std::string caption; // the window's
     GridGeometry geometry;
     std::uint32_t back_colour = 0xFFFFFF;
@@ -137,17 +143,9 @@ struct GridReport {
     const ControlState &control(Control c) const { return controls[static_cast<std::size_t>(c)]; }
 };
 
-// Builds the report of p.reports.report_kind (the value, interest, sold, future or maturity grid) from
-// the report lists, as the window does while it loads. Any other kind builds the value report.
-GridReport build_grid_report(const Program &p);
-GridReport build_grid_report(const Program &p, ReportKind kind);
-
-// The help topic of each kind (platform/help.h).
-int help_topic_of(ReportKind kind);
-
-// The number of owner groups along the list: the owner changes between consecutive bonds,
-// plus one (0 for an empty list).
-int report_owner_groups(const Program &p);
+// The number of owner groups along the unsold list: the owner changes between consecutive
+// bonds, plus one (0 for an empty list).
+int report_owner_groups(const BondList &bonds, const ReportLists &lists);
 
 // The interest classes of the projection, by issue year and month compared apart.
 enum class InterestClass { A, B, C };

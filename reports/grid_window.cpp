@@ -4,7 +4,6 @@
 #include "platform/grid.h"
 #include "platform/qt_controls.h"
 #include "reports/projection_chart.h"
-#include "reports/report_window.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -40,11 +39,11 @@ constexpr int kChartWidth = 5400;
 
 } // namespace
 
-GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *parent)
+GridWindow::GridWindow(const Program &program, platform::Services &services, reports::GridReport report,
+                       QWidget *parent)
     : FormWindow(
-          "GRIDFRM", QString(), [this] { services_.help.show(reports::help_topic_of(report_.kind)); },
-          parent),
-      program_(program), services_(services), report_(reports::build_grid_report(program))
+          "GRIDFRM", QString(), [this] { services_.help.show(report_.help_topic); }, parent),
+      program_(program), services_(services), report_(std::move(report))
 {
     setWindowTitle(to_qt(report_.caption));
     setSizeGripEnabled(true);
@@ -99,7 +98,7 @@ GridWindow::GridWindow(Program &program, platform::Services &services, QWidget *
 
     f1_ = help_picture(px(360));
 
-    if (report_.kind == ReportKind::ViewFuture) {
+    if (report_.layout == reports::GridLayout::Projection) {
         // The chart is drawn once the window shows, so opening the window does not wait for it.
         chart_place_ = new QWidget(this);
         chart_place_->setObjectName("chartplace");
@@ -196,7 +195,7 @@ void GridWindow::activated()
 void GridWindow::layout_controls()
 {
     const reports::GridGeometry &geo = report_.geometry;
-    const bool future = report_.kind == ReportKind::ViewFuture;
+    const bool future = report_.layout == reports::GridLayout::Projection;
     const int dw = design_size_.height() > 0 ? std::max(0, width() - design_size_.width()) : 0;
     const int dh = design_size_.height() > 0 ? std::max(0, height() - design_size_.height()) : 0;
     const int line = std::max(fontMetrics().height() + 6, px(260));
@@ -247,7 +246,7 @@ void GridWindow::layout_controls()
         const int totcap_top = std::max(px(geo.totcap_top) + dh, count_top + line);
         const int totcap_bottom = place(Control::totcap, grid_left, totcap_top, grid_width, line);
         // The sold bond report shows none of the totals: its buttons follow the grid.
-        bottom = report_.kind == ReportKind::ViewSold ? grid_bottom : totcap_bottom;
+        bottom = report_.layout == reports::GridLayout::Plain ? grid_bottom : totcap_bottom;
         place_totals();
     } else {
         const int chart_left = grid_left + grid_width + px(kChartGap);
@@ -291,7 +290,7 @@ void GridWindow::layout_controls()
 
 void GridWindow::place_totals()
 {
-    if (report_.kind == ReportKind::ViewFuture || !grid_)
+    if (report_.layout == reports::GridLayout::Projection || !grid_)
         return;
     QTableView *view = grid_->view();
     QHeaderView *header = view->horizontalHeader();
@@ -390,17 +389,6 @@ void GridWindow::print()
         label(Control::totcap)->setText(to_qt(totcap.text));
         label(Control::totcap)->setVisible(totcap.visible);
     }
-}
-
-void open_grid_window(Program &program, platform::Services &services, QWidget *parent)
-{
-    GridWindow w(program, services, parent);
-    services.windows.open_modal(w);
-}
-
-void install_grid_window(ReportWindow &window, Program &program, platform::Services &services)
-{
-    window.open_grid = [&program, &services](ReportWindow &w) { open_grid_window(program, services, &w); };
 }
 
 } // namespace ee

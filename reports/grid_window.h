@@ -1,8 +1,8 @@
 #pragma once
 
-// GridWindow, the on-screen reports: shows the value, interest, sold bond or future value
-// report that the grid logic builds for the report kind of the report lists, and for the
-// future values takes the extra monthly purchases (CALC), prints and draws the projection.
+// GridWindow, the on-screen reports: shows the value, interest, sold bond, future value or
+// maturity report that a grid kind's builder made, and for the future values takes the extra
+// monthly purchases (CALC), prints and draws the projection.
 
 #include "core/program.h"
 #include "platform/qt_form_window.h"
@@ -18,8 +18,6 @@ class QWidget;
 
 namespace ee {
 
-class ReportWindow;
-
 namespace platform {
 class Grid;
 }
@@ -30,8 +28,10 @@ class ProjectionChart;
 class GridWindow : public platform::FormWindow {
     Q_OBJECT
 public:
-    // Builds the report of program.reports.report_kind from the report lists as they are.
-    GridWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
+    // Shows the report a grid kind's builder made (reports/report_kinds.h); the program gives
+    // the label colour, today and the printer font of the projection's printout.
+    GridWindow(const Program &program, platform::Services &services, reports::GridReport report,
+               QWidget *parent = nullptr);
 
     const reports::GridReport &report() const { return report_; }
     platform::Grid *grid() const { return grid_; }
@@ -57,7 +57,7 @@ private:
     QWidget *widget(reports::Control c) const;
     QLabel *label(reports::Control c) const;
 
-    Program &program_;
+    const Program &program_;
     platform::Services &services_;
     reports::GridReport report_;
     platform::Grid *grid_ = nullptr;
@@ -69,11 +69,5 @@ private:
     QSize design_size_;
     bool chart_pending_ = false;
 };
-
-// Shows a GridWindow modally over parent, through services.windows, for the report kind of the
-// report lists.
-void open_grid_window(Program &program, platform::Services &services, QWidget *parent);
-// Lets GO of the report window open a GridWindow for the kinds 0 to 3 and the maturity report.
-void install_grid_window(ReportWindow &window, Program &program, platform::Services &services);
 
 } // namespace ee

@@ -1,7 +1,5 @@
 #include "reports/printed_reports.h"
 
-#include "reports/report_body.h"
-
 namespace ee::reports {
 
 std::string print_error_message(const char *lead, const platform::PrintError &e)
@@ -12,51 +10,26 @@ std::string print_error_message(const char *lead, const platform::PrintError &e)
     return m;
 }
 
-namespace {
-
-template <class Run>
-Status print_document(const ReportInputs &in, platform::Printer &printer, const char *lead, Run run)
+ReportOutcome print_report(const ReportKindInfo &k, const ReportRequest &r, platform::Printer &printer)
 {
+    auto failed = [&](const platform::PrintError &e, std::optional<std::string> calc_refusal = std::nullopt) {
+        return ReportOutcome{ReportOutcome::Kind::PrintFailed, print_error_message(k.print_error, e),
+                             std::move(calc_refusal)};
+    };
     platform::PrintError e =
-        printer.begin_document(in.settings.printer_font_name, in.settings.printer_font_size);
+        printer.begin_document(r.settings.printer_font_name, r.settings.printer_font_size);
     if (!e.ok())
-        return Status::fail(print_error_message(lead, e));
+        return failed(e);
     PrintWriter w(printer);
-    e = run(w);
-    if (!e.ok())
-        return Status::fail(print_error_message(lead, e));
+    ReportResult result = k.build ? k.build(r, &w) : ReportResult{};
+    if (!result.error.ok())
+        return failed(result.error, std::move(result.calc_refusal));
     e = printer.end_document();
     if (!e.ok())
-        return Status::fail(print_error_message(lead, e));
-    return Status::ok();
-}
-
-Status print_value_or_interest(const ReportInputs &in, platform::Printer &printer, detail::Cells cells)
-{
-    // The interest report names itself, as its confirmation does.
-    const char *lead = cells == detail::Cells::Interest ? kInterestReportError : kBondReportError;
-    return print_document(in, printer, lead, [&](PrintWriter &w) {
-        return detail::ValueReport(in, w, cells, detail::Layout::Printed).write();
-    });
-}
-
-} // namespace
-
-Status print_value_report(const ReportInputs &in, platform::Printer &printer)
-{
-    return print_value_or_interest(in, printer, detail::Cells::Value);
-}
-
-Status print_interest_report(const ReportInputs &in, platform::Printer &printer)
-{
-    return print_value_or_interest(in, printer, detail::Cells::Interest);
-}
-
-Status print_sold_report(const ReportInputs &in, platform::Printer &printer)
-{
-    return print_document(in, printer, kSoldReportError, [&](PrintWriter &w) {
-        return detail::SoldReport(in, w, detail::Layout::Printed).write();
-    });
+        return failed(e, std::move(result.calc_refusal));
+    ReportOutcome done;
+    done.calc_refusal = std::move(result.calc_refusal);
+    return done;
 }
 
 } // namespace ee::reports

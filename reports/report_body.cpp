@@ -63,7 +63,7 @@ bool is_co_owner(const Owner &o)
 
 } // namespace
 
-ReportBody::ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout)
+ReportBody::ReportBody(const ReportRequest &in, PrintWriter &w, Layout layout)
     : in_(in), w_(w), layout_(layout), show_price_(in.settings.show_purchase_price == 1),
       by_owner_(in.settings.sort_sequence == kSortByOwner), owner_info_(in.settings.owner_info == 1)
 {
@@ -101,7 +101,7 @@ bool ReportBody::page_break()
     return ok();
 }
 
-ValueReport::ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Layout layout)
+ValueReport::ValueReport(const ReportRequest &in, PrintWriter &w, Cells cells, Layout layout)
     : ReportBody(in, w, layout), cells_(cells), months_(selected_months(in.months)), valuer_(in.tables)
 {
 }
@@ -362,3 +362,36 @@ bool SoldReport::run()
 }
 
 } // namespace ee::reports::detail
+
+namespace ee::reports {
+
+namespace {
+
+// A body's lines written to `lines`, in the file's layout for `file_kind` and the printer's
+// for every other kind.
+template <class Body, class... Extra>
+ReportResult body_lines(const ReportRequest &r, PrintWriter *lines, ReportKind file_kind, Extra... extra)
+{
+    ReportResult out;
+    if (!lines)
+        return out;
+    const detail::Layout layout = r.kind == file_kind ? detail::Layout::File : detail::Layout::Printed;
+    out.error = Body(r, *lines, extra..., layout).write();
+    return out;
+}
+
+} // namespace
+
+ReportResult value_lines(const ReportRequest &r, PrintWriter *lines)
+{
+    const detail::Cells cells =
+        r.kind == ReportKind::PrintInterest ? detail::Cells::Interest : detail::Cells::Value;
+    return body_lines<detail::ValueReport>(r, lines, ReportKind::AsciiBond, cells);
+}
+
+ReportResult sold_lines(const ReportRequest &r, PrintWriter *lines)
+{
+    return body_lines<detail::SoldReport>(r, lines, ReportKind::AsciiSold);
+}
+
+} // namespace ee::reports

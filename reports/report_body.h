@@ -5,7 +5,7 @@
 
 #include "core/money.h"
 #include "reports/print_line.h"
-#include "reports/report_inputs.h"
+#include "reports/report_kinds.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ public:
     }
 
 protected:
-    ReportBody(const ReportInputs &in, PrintWriter &w, Layout layout);
+    ReportBody(const ReportRequest &in, PrintWriter &w, Layout layout);
     bool ascii() const { return layout_ == Layout::File; }
     bool ok();
     virtual void heading() = 0;
@@ -44,7 +44,7 @@ protected:
     // A printed page that holds its line limit: page_break(). False when the output failed.
     bool break_full_page();
 
-    const ReportInputs &in_;
+    const ReportRequest &in_;
     PrintWriter &w_;
     Layout layout_;
     // The settings that shape the lines.
@@ -60,7 +60,7 @@ protected:
 
 class ValueReport : public ReportBody {
 public:
-    ValueReport(const ReportInputs &in, PrintWriter &w, Cells cells, Layout layout);
+    ValueReport(const ReportRequest &in, PrintWriter &w, Cells cells, Layout layout);
     bool run() override;
 
 private:
@@ -90,7 +90,7 @@ private:
 
 class SoldReport : public ReportBody {
 public:
-    SoldReport(const ReportInputs &in, PrintWriter &w, Layout layout) : ReportBody(in, w, layout) {}
+    SoldReport(const ReportRequest &in, PrintWriter &w, Layout layout) : ReportBody(in, w, layout) {}
     bool run() override;
 
 private:

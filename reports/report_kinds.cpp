@@ -1,36 +1,12 @@
 #include "reports/report_kinds.h"
 
-#include "reports/ascii_reports.h"
+#include "platform/help.h"
 #include "reports/printed_reports.h"
 #include "reports/report_go.h"
 
 namespace ee::reports {
 
 namespace {
-
-// The grid kinds and the projection's printout run in the front end's grid logic.
-ReportOutcome run_grid(ReportRun &r)
-{
-    if (!r.show_grid)
-        return ReportOutcome{};
-    return r.show_grid(r.kind);
-}
-
-template <ReportOutcome (*Write)(const ReportInputs &, const std::filesystem::path &, const OutputOpener &)>
-ReportOutcome run_file(ReportRun &r)
-{
-    return Write(r.in, r.file, r.open_output);
-}
-
-template <Status (*Print)(const ReportInputs &, platform::Printer &)> ReportOutcome run_printed(ReportRun &r)
-{
-    if (!r.printer)
-        return ReportOutcome{ReportOutcome::Kind::PrintFailed, kNoPrinterGiven};
-    Status st = Print(r.in, *r.printer);
-    if (!st)
-        return ReportOutcome{ReportOutcome::Kind::PrintFailed, st.message()};
-    return ReportOutcome{};
-}
 
 constexpr const char *kFileCreated = "File {file} created.";
 // The options of the ASCII and printed reports, and of the projection.
@@ -51,7 +27,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Grid,
-     .run = run_grid},
+     .build = value_grid,
+     .help_topic = help_topic::value_grid},
     {.kind = ReportKind::ViewInterest,
      .control = "interestbutton",
      .caption = "View Interest Report",
@@ -61,7 +38,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Grid,
-     .run = run_grid},
+     .build = value_grid,
+     .help_topic = help_topic::interest_grid},
     {.kind = ReportKind::ViewSold,
      .control = "Soldbutton",
      .caption = "View Sold Bond Report",
@@ -71,7 +49,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Sold,
      .output = ReportOutput::Grid,
-     .run = run_grid},
+     .build = sold_grid,
+     .help_topic = help_topic::sold_grid},
     {.kind = ReportKind::ViewFuture,
      .control = "Futurebutton",
      .caption = "View Future Values",
@@ -84,7 +63,8 @@ const ReportKindInfo kKinds[] = {
      .list = ReportList::Unsold,
      .refused_when_empty = false,
      .output = ReportOutput::Grid,
-     .run = run_grid},
+     .build = future_grid,
+     .help_topic = help_topic::future_grid},
     {.kind = ReportKind::AsciiBond,
      .control = "asciifile",
      .caption = "Create ASCII bond file",
@@ -94,7 +74,7 @@ const ReportKindInfo kKinds[] = {
      .cli_summary = "the ASCII bond file, at its proposed name or OUT",
      .list = ReportList::Unsold,
      .output = ReportOutput::File,
-     .run = run_file<write_ascii_bond_file>,
+     .build = value_lines,
      .completion = kFileCreated,
      .file_prompt = kAsciiBondPrompt,
      .file_setting = &Settings::bond_report_file,
@@ -108,7 +88,7 @@ const ReportKindInfo kKinds[] = {
      .cli_summary = "the ASCII sold bond file, at its proposed name\nor OUT",
      .list = ReportList::Sold,
      .output = ReportOutput::File,
-     .run = run_file<write_ascii_sold_file>,
+     .build = sold_lines,
      .completion = kFileCreated,
      .file_prompt = kAsciiSoldPrompt,
      .file_setting = &Settings::sold_report_file,
@@ -124,7 +104,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Printer,
-     .run = run_printed<print_value_report>,
+     .build = value_lines,
+     .print_error = kBondReportError,
      .completion = kValueSent},
     // Stays offered without a printer.
     {.kind = ReportKind::PrintInterest,
@@ -137,7 +118,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Printer,
-     .run = run_printed<print_interest_report>,
+     .build = value_lines,
+     .print_error = kInterestReportError,
      .completion = kInterestSent},
     {.kind = ReportKind::PrintSold,
      .control = "print_sold_bond_report",
@@ -150,7 +132,8 @@ const ReportKindInfo kKinds[] = {
      .needs_font = true,
      .list = ReportList::Sold,
      .output = ReportOutput::Printer,
-     .run = run_printed<print_sold_report>,
+     .build = sold_lines,
+     .print_error = kSoldReportError,
      .completion = kSoldSent},
     // The maturity report, after the others of the window: the bonds that have stopped earning
     // or will within 12 months, on screen and as a file.
@@ -165,7 +148,8 @@ const ReportKindInfo kKinds[] = {
      .reads_rates = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::Grid,
-     .run = run_grid},
+     .build = maturity_grid,
+     .help_topic = help_topic::maturity_grid},
     {.kind = ReportKind::AsciiMaturity,
      .control = "asciimaturity",
      .caption = "Create maturity file",
@@ -175,7 +159,7 @@ const ReportKindInfo kKinds[] = {
      .reads_rates = true,
      .list = ReportList::Unsold,
      .output = ReportOutput::File,
-     .run = run_file<write_ascii_maturity_file>,
+     .build = maturity_file,
      .completion = kFileCreated,
      .file_prompt = kAsciiMaturityPrompt,
      .file_ext = "MAT"},
@@ -189,7 +173,9 @@ const ReportKindInfo kKinds[] = {
      .list = ReportList::Unsold,
      .refused_when_empty = false,
      .output = ReportOutput::Printer,
-     .run = run_grid},
+     .build = future_printout,
+     .print_error = kFuturePrintError,
+     .printout_of_grid = true},
 };
 
 } // namespace
@@ -233,6 +219,28 @@ std::string cli_report_kind_names()
             out += i + 1 == names.size() ? " or " : ", ";
         out += names[i];
     }
+    return out;
+}
+
+ReportRequest report_request(ReportKind kind, const Program &p, const ReportLists &lists,
+                             const MonthSelection &months)
+{
+    return ReportRequest{.kind = kind,
+                         .lists = lists,
+                         .months = months,
+                         .calc = std::nullopt,
+                         .bonds = p.bonds,
+                         .tables = value_tables(p),
+                         .settings = p.settings,
+                         .owners = p.owners,
+                         .today = p.today,
+                         .printer_available = p.printer_available};
+}
+
+ReportResult build_grid(const ReportKindInfo &k, const ReportRequest &r)
+{
+    ReportResult out = k.build ? k.build(r, nullptr) : ReportResult{};
+    out.grid.help_topic = k.help_topic;
     return out;
 }
 

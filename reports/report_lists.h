@@ -24,6 +24,15 @@ inline constexpr int kSortBySerial = 1;
 inline constexpr int kSortByDenomination = 2;
 inline constexpr int kSortByOwner = 3;
 
+// The report lists every report reads, made when the report window opens (the command line
+// makes them for its one report). Position 0 is not used.
+struct ReportLists {
+    int report_count = 0;
+    std::vector<int> report_order{0}; // bond indices of the unsold bonds, in report order
+    int sold_count = 0;
+    std::vector<int> sold_order{0}; // bond indices of the sold bonds
+};
+
 // Sort keys, parallel to the lists of ReportLists: position 0 is not used by the unsold
 // keys; the sold keys hold the empty key at position 0. Texts are Windows-1252 bytes, so
 // they compare by character code.
@@ -41,7 +50,7 @@ std::string sold_key_of(const Bond &b, bool owner_info);
 // Counts the live unsold and sold bonds, sizes the lists to those counts, fills them in
 // bond order and sorts them: the unsold list by the key of sort_sequence (0 date, 1 serial,
 // 2 denomination, anything else owner), descending when sort_descending is not 0; the sold
-// list ascending by its key. report_kind is left as it is.
+// list ascending by its key.
 ReportKeys build_report_lists(const BondList &bonds, const Settings &settings, ReportLists &lists);
 
 // The exchange sort the report lists are ordered by (core/exchange_sort.h).

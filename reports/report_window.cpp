@@ -3,6 +3,8 @@
 #include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_form_units.h"
+#include "reports/grid_window.h"
+#include "reports/printed_reports.h"
 #include "reports/report_go.h"
 
 #include <QFrame>
@@ -56,8 +58,8 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
             b->hide();
         // The window opens on the bond value report.
         b->setChecked(k.kind == ReportKind::ViewValue);
-        const int stored = stored_kind(k.kind);
-        connect(b, &QRadioButton::clicked, this, [this, stored] { program_.reports.report_kind = stored; });
+        const ReportKindInfo *row = &k;
+        connect(b, &QRadioButton::clicked, this, [this, row] { chosen_ = row; });
     }
 
     auto *go = new QPushButton("&GO", this);
@@ -107,9 +109,9 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     help_picture(t.px(480))->setGeometry(t.rect(1920, 0, 480, 480));
 
     // Opening: the lists are built once and do not follow later changes of the bond file.
-    build_report_lists(program_.bonds, program_.settings, program_.reports);
+    build_report_lists(program_.bonds, program_.settings, lists_);
     filenamebox->setText(to_qt(program_.bond_file_name));
-    program_.reports.report_kind = stored_kind(ReportKind::ViewValue);
+    chosen_ = &report_kind_info(ReportKind::ViewValue);
     for (const MonthEntry &e : period_month_list(program_.period, program_.today)) {
         auto *item = new QListWidgetItem(to_qt(e.caption), list1_);
         item->setSelected(e.selected);
@@ -134,10 +136,8 @@ void ReportWindow::activated()
 
 void ReportWindow::go()
 {
-    const ReportKindInfo *k = find_report_kind(program_.reports.report_kind);
-    if (!k)
-        return;
-    if (auto refusal = go_refusal(*k, program_.reports, program_.settings)) {
+    const ReportKindInfo *k = chosen_;
+    if (auto refusal = go_refusal(*k, lists_, program_.settings)) {
         services_.dialogs.message(kTitle, *refusal, Icon::Stop);
         return;
     }
@@ -154,24 +154,15 @@ void ReportWindow::go()
     }
 }
 
-ReportRun ReportWindow::make_run(const ReportKindInfo &k) const
+ReportRequest ReportWindow::request(const ReportKindInfo &k) const
 {
-    return ReportRun{k.kind, report_inputs(program_, month_selection())};
+    return report_request(k.kind, program_, lists_, month_selection());
 }
 
 void ReportWindow::run_on_screen(const ReportKindInfo &k)
 {
-    ReportRun r = make_run(k);
-    r.show_grid = [this](ReportKind) {
-        if (open_grid)
-            open_grid(*this);
-        return ReportOutcome{};
-    };
-    ReportOutcome outcome = k.run(r);
-    if (!outcome.ok()) {
-        services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
-        return;
-    }
+    GridWindow grid(program_, services_, build_grid(k, request(k)).grid, this);
+    services_.windows.open_modal(grid);
     confirm(k, std::string());
 }
 
@@ -185,17 +176,17 @@ void ReportWindow::run_to_file(const ReportKindInfo &k)
             return;
         name = *answer;
         output_file_name_ = name;
-        ReportRun r = make_run(k);
+        const ReportRequest r = request(k);
         // A name that is one of the program's own files is refused as a file that cannot be
         // opened, so the user is asked for another.
-        r.open_output = [this](const std::filesystem::path &path) -> Result<std::unique_ptr<OutputFile>> {
+        const OutputOpener open =
+            [this](const std::filesystem::path &path) -> Result<std::unique_ptr<OutputFile>> {
             if (Status own = program_.refuse_own_file(path, "The report file"); !own)
                 return own;
             return open_output(path);
         };
         while (true) {
-            r.file = name;
-            ReportOutcome outcome = k.run(r);
+            ReportOutcome outcome = write_report_file(k, r, name, open);
             if (outcome.ok())
                 break;
             if (outcome.kind != ReportOutcome::Kind::OpenFailed) {
@@ -217,9 +208,7 @@ void ReportWindow::run_to_printer(const ReportKindInfo &k)
     ReportOutcome outcome;
     {
         platform::BusyCursor busy(services_.dialogs);
-        ReportRun r = make_run(k);
-        r.printer = &services_.printer;
-        outcome = k.run(r);
+        outcome = print_report(k, request(k), services_.printer);
         if (!outcome.ok())
             services_.dialogs.message(kTitle, outcome.error_text, Icon::Stop);
     }

@@ -25,14 +25,14 @@ public:
     // Builds the report lists and the month list of the program as they are now.
     ReportWindow(Program &program, platform::Services &services, QWidget *parent = nullptr);
 
-    // Runs for the on-screen kinds (0 to 3 and 10) once GO's checks pass; the grid window sets it.
-    // While it is empty GO stops after its checks.
-    std::function<void(ReportWindow &)> open_grid;
     // How the ASCII writers open their file; tests replace it to make writes fail.
     reports::OutputOpener open_output = reports::create_output_file;
 
     // The month selection of List1, in period order.
     reports::MonthSelection month_selection() const;
+    // The report lists every report of the window reads, and the kind chosen.
+    const reports::ReportLists &lists() const { return lists_; }
+    reports::ReportKind chosen_kind() const { return chosen_->kind; }
     // The last name the user confirmed for an ASCII file.
     const std::string &output_file_name() const { return output_file_name_; }
 
@@ -43,7 +43,7 @@ protected:
 
 private:
     // GO for each output of a kind, once its checks pass.
-    reports::ReportRun make_run(const reports::ReportKindInfo &k) const;
+    reports::ReportRequest request(const reports::ReportKindInfo &k) const;
     void run_on_screen(const reports::ReportKindInfo &k);
     void run_to_file(const reports::ReportKindInfo &k);
     void run_to_printer(const reports::ReportKindInfo &k);
@@ -51,6 +51,9 @@ private:
 
     Program &program_;
     platform::Services &services_;
+    // Made when the window opens; they do not follow later changes of the bond file.
+    reports::ReportLists lists_;
+    const reports::ReportKindInfo *chosen_ = nullptr; // the kind whose button is checked
     std::string output_file_name_;
     QListWidget *list1_ = nullptr;
     std::array<QLabel *, 4> labels_{};

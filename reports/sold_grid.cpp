@@ -4,19 +4,20 @@
 
 #include <algorithm>
 
-namespace ee::reports::detail {
+namespace ee::reports {
 
 namespace {
 
 // The sell amount, the interest and their totals.
 constexpr const char *kAmountMask = "$####.00";
 
-} // namespace
+using namespace detail;
 
-void build_sold(const Program &p, GridReport &r)
+void build_sold(const ReportRequest &rq, GridReport &r)
 {
-    const ReportLists &l = p.reports;
-    const bool owner_info = p.settings.owner_info == 1;
+    r.layout = GridLayout::Plain;
+    const ReportLists &l = rq.lists;
+    const bool owner_info = rq.settings.owner_info == 1;
 
     r.caption = "SOLD BOND INTEREST REPORT";
     r.geometry.window_left = 1400;
@@ -50,7 +51,7 @@ void build_sold(const Program &p, GridReport &r)
     Cents ytd = 0;
     Cents total = 0;
     int sell_year = 0;
-    if (const Bond *first = listed_bond(p, l.sold_order, 1))
+    if (const Bond *first = listed_bond(rq.bonds, l.sold_order, 1))
         sell_year = first->sell_year;
     std::string current_owner;
 
@@ -76,7 +77,7 @@ void build_sold(const Program &p, GridReport &r)
     };
 
     for (int i = 1; i <= count; ++i) {
-        const Bond *b = listed_bond(p, l.sold_order, i);
+        const Bond *b = listed_bond(rq.bonds, l.sold_order, i);
         if (b == nullptr)
             continue;
         if (b->sell_year != sell_year) {
@@ -87,7 +88,7 @@ void build_sold(const Program &p, GridReport &r)
             if (!current_owner.empty())
                 close_owner();
             const int row = g.add_row();
-            g.set(row, 0, p.owners.by_code(b->owner).name);
+            g.set(row, 0, rq.owners.by_code(b->owner).name);
             g.set(row, 1, "******");
             g.set(row, 2, "Owner");
             current_owner = b->owner;
@@ -106,4 +107,14 @@ void build_sold(const Program &p, GridReport &r)
     close_owner();
 }
 
-} // namespace ee::reports::detail
+} // namespace
+
+ReportResult sold_grid(const ReportRequest &rq, PrintWriter *)
+{
+    ReportResult out;
+    out.grid = blank_report(rq);
+    build_sold(rq, out.grid);
+    return out;
+}
+
+} // namespace ee::reports

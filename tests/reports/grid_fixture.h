@@ -5,6 +5,7 @@
 
 #include "core/program.h"
 #include "reports/grid_report.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/builders.h"
@@ -57,18 +58,16 @@ inline void set_bonds(Program &p, const std::vector<Bond> &bonds)
     p.bonds.bond_last = p.bonds.size() - 1;
 }
 
-// The report lists as the report window builds them, with the kind set.
-inline void list_bonds(Program &p, ReportKind kind)
+// The grid report of the kind, built from the lists as GO builds it for the window.
+inline GridReport grid_of(const Program &p, const ReportLists &lists, ReportKind kind)
 {
-    reports::build_report_lists(p.bonds, p.settings, p.reports);
-    p.reports.report_kind = stored_kind(kind);
+    return build_grid(report_kind_info(kind), report_request(kind, p, lists)).grid;
 }
 
-// The grid report of the kind, built from the report lists as the window builds it.
-inline GridReport listed_report(Program &p, ReportKind kind)
+// The same from the report lists as the report window makes them.
+inline GridReport listed_report(const Program &p, ReportKind kind)
 {
-    list_bonds(p, kind);
-    return build_grid_report(p);
+    return grid_of(p, reports::testing::lists_of(p), kind);
 }
 
 // The six totals under the month columns.

@@ -5,7 +5,7 @@
 // and two owners.
 
 #include "core/program.h"
-#include "reports/report_inputs.h"
+#include "reports/report_kinds.h"
 #include "reports/report_lists.h"
 #include "tests/support/builders.h"
 
@@ -58,6 +58,33 @@ inline MonthSelection months(std::initializer_list<int> ks)
     for (int k : ks)
         sel[static_cast<std::size_t>(k)] = true;
     return sel;
+}
+
+// The report lists of the program, as the report window makes them.
+inline ReportLists lists_of(const Program &p)
+{
+    ReportLists lists;
+    build_report_lists(p.bonds, p.settings, lists);
+    return lists;
+}
+
+// A File kind's file, written as GO writes it from the lists made now.
+inline ReportOutcome write_file(ReportKind kind, const Program &p, const MonthSelection &months,
+                                const std::filesystem::path &file,
+                                const OutputOpener &open = create_output_file)
+{
+    const ReportLists lists = lists_of(p);
+    return write_report_file(report_kind_info(kind), report_request(kind, p, lists, months), file, open);
+}
+
+// A Printer kind printed as GO prints it: its message when it fails.
+inline Status print_kind(ReportKind kind, const Program &p, const MonthSelection &months,
+                         platform::Printer &printer)
+{
+    const ReportLists lists = lists_of(p);
+    const ReportOutcome o =
+        print_report(report_kind_info(kind), report_request(kind, p, lists, months), printer);
+    return o.ok() ? Status::ok() : Status::fail(o.error_text);
 }
 
 } // namespace ee::reports::testing

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using ee::test::read_text;
 using testing::fill_fixture;
 using testing::months;
+using testing::write_file;
 
 class AsciiReports : public ::testing::Test {
 protected:
@@ -62,9 +63,8 @@ TEST_P(AsciiBondFile, MatchesReference)
         }
         p.bonds = all;
     }
-    build_report_lists(p.bonds, p.settings, p.reports);
     fs::path out = dir / "out.asc";
-    ReportOutcome r = write_ascii_bond_file(report_inputs(p, c.months), out);
+    ReportOutcome r = write_file(ReportKind::AsciiBond, p, c.months, out);
     ASSERT_TRUE(r.ok()) << r.error_text;
     expect_file(out, c.reference);
 }
@@ -84,9 +84,8 @@ TEST_F(AsciiReports, SoldFileWithAndWithoutOwnerInformation)
 {
     for (int owner_info : {0, 1}) {
         p.settings.owner_info = static_cast<std::int16_t>(owner_info);
-        build_report_lists(p.bonds, p.settings, p.reports);
         fs::path out = dir / "out.sld";
-        ReportOutcome r = write_ascii_sold_file(report_inputs(p, {}), out);
+        ReportOutcome r = write_file(ReportKind::AsciiSold, p, {}, out);
         ASSERT_TRUE(r.ok()) << r.error_text;
         expect_file(out, owner_info ? "sold_owner_info.sld" : "sold_two_years.sld");
     }
@@ -96,16 +95,14 @@ TEST_F(AsciiReports, ReplacesAnExistingFile)
 {
     fs::path out = dir / "out.asc";
     ASSERT_TRUE(replace_file(out, std::string(5000, 'x')));
-    build_report_lists(p.bonds, p.settings, p.reports);
-    ASSERT_TRUE(write_ascii_bond_file(report_inputs(p, {}), out).ok());
+    ASSERT_TRUE(write_file(ReportKind::AsciiBond, p, {}, out).ok());
     EXPECT_EQ(read_text(out).find('x'), std::string::npos);
 }
 
 TEST_F(AsciiReports, OpenFailureWritesNothingAndGivesTheSystemText)
 {
-    build_report_lists(p.bonds, p.settings, p.reports);
     fs::path out = dir / "missing" / "out.asc";
-    ReportOutcome r = write_ascii_bond_file(report_inputs(p, {}), out);
+    ReportOutcome r = write_file(ReportKind::AsciiBond, p, {}, out);
     EXPECT_EQ(r.kind, ReportOutcome::Kind::OpenFailed);
     EXPECT_EQ(r.error_text, "No such file or directory");
     EXPECT_EQ(open_error_prompt(r.error_text), "An error was encountered trying to open the following "
@@ -120,7 +117,6 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
     // Enough bonds for several blocks of output, so the failure comes mid-report.
     for (int i = 0; i < 3000; ++i)
         p.bonds.append(testing::make_bond("X" + std::to_string(i), 100, 3, 1990, "00"));
-    build_report_lists(p.bonds, p.settings, p.reports);
     for (bool sold : {false, true}) {
         int writes_seen = 0;
         bool closed = false;
@@ -151,8 +147,8 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
             return std::unique_ptr<OutputFile>(std::move(probe));
         };
         fs::path out = dir / "out.asc";
-        ReportOutcome r = sold ? write_ascii_sold_file(report_inputs(p, months({0})), out, open)
-                               : write_ascii_bond_file(report_inputs(p, months({0, 1, 2})), out, open);
+        ReportOutcome r = sold ? write_file(ReportKind::AsciiSold, p, months({0}), out, open)
+                               : write_file(ReportKind::AsciiBond, p, months({0, 1, 2}), out, open);
         EXPECT_EQ(r.kind, ReportOutcome::Kind::WriteFailed);
         EXPECT_EQ(r.error_text, "No space left on device");
         EXPECT_TRUE(closed);
@@ -162,7 +158,6 @@ TEST_F(AsciiReports, WriteFailureEndsTheRunAndClosesTheFile)
 
 TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
 {
-    build_report_lists(p.bonds, p.settings, p.reports);
     OutputOpener open = [](const fs::path &path) -> Result<std::unique_ptr<OutputFile>> {
         auto f = create_output_file(path);
         if (!f)
@@ -171,7 +166,7 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
         w->fail_close();
         return std::unique_ptr<OutputFile>(std::move(w));
     };
-    EXPECT_EQ(write_ascii_sold_file(report_inputs(p, {}), dir / "x.sld", open).kind,
+    EXPECT_EQ(write_file(ReportKind::AsciiSold, p, {}, dir / "x.sld", open).kind,
               ReportOutcome::Kind::WriteFailed);
 }
 
@@ -189,14 +184,13 @@ TEST(AsciiMaturityFile, MatchesReference)
     // Sorted by serial, descending: V100000007EE comes before L100000001EE of the same maturity.
     p.settings.sort_sequence = kSortBySerial;
     p.settings.sort_descending = 1;
-    build_report_lists(p.bonds, p.settings, p.reports);
     const fs::path file = tmp.path() / "FAMILY.MAT";
-    ASSERT_TRUE(write_ascii_maturity_file(report_inputs(p, {}), file).ok());
+    ASSERT_TRUE(write_file(ReportKind::AsciiMaturity, p, {}, file).ok());
     EXPECT_TRUE(testing::matches_reference("maturity.mat", read_text(file)));
 
     // Nothing within reach: the heading, the zero total and the note.
     p.set_today(Date{1990, 1, 1});
-    ASSERT_TRUE(write_ascii_maturity_file(report_inputs(p, {}), file).ok());
+    ASSERT_TRUE(write_file(ReportKind::AsciiMaturity, p, {}, file).ok());
     const std::string empty = read_text(file);
     EXPECT_NE(empty.find("\r\n\r\n\r\n0 bonds"), std::string::npos) << empty;
     EXPECT_NE(empty.find("TOTAL        $.00\r\n\r\nNo bond has stopped earning interest or will within 12 "

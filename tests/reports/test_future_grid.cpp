@@ -85,10 +85,10 @@ TEST_F(FutureGrid, LayoutHeadingsAndInputs)
     EXPECT_EQ(r.control(Control::monthenter).text, "04");
     EXPECT_EQ(r.control(Control::yearenter).text, "1990");
     EXPECT_EQ(r.control(Control::amountenter).text, "500");
-    EXPECT_EQ(help_topic_of(r.kind), 48);
+    EXPECT_EQ(r.help_topic, 48);
 
     p.printer_available = false;
-    EXPECT_FALSE(build_grid_report(p).control(Control::printbutton).visible);
+    EXPECT_FALSE(testing::listed_report(p, ReportKind::ViewFuture).control(Control::printbutton).visible);
 }
 
 TEST_F(FutureGrid, PresetAfterADecemberBondRoundsHalfAFaceValueUp)
@@ -273,8 +273,7 @@ TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
     ASSERT_TRUE(p.open_rate_table());
     ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
     p.set_today(ee::test::kMaturityToday);
-    testing::list_bonds(p, ReportKind::ViewFuture);
-    const GridReport with = build_grid_report(p);
+    const GridReport with = testing::listed_report(p, ReportKind::ViewFuture);
     const Projection &pr = with.projection;
     EXPECT_EQ(pr.fixed_bonds, 1);
     EXPECT_EQ(pr.base, 11);
@@ -292,8 +291,7 @@ TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
         if (trim_right(b.serial) != "L100000008EE")
             others.append(b);
     p.bonds = others;
-    testing::list_bonds(p, ReportKind::ViewFuture);
-    const GridReport without = build_grid_report(p);
+    const GridReport without = testing::listed_report(p, ReportKind::ViewFuture);
     EXPECT_EQ(without.projection.fixed_bonds, 0);
     EXPECT_FALSE(without.control(Control::totcap).visible);
     EXPECT_EQ(pr.class_a, without.projection.class_a);
@@ -327,8 +325,7 @@ TEST(FutureGridFixedRates, ManyBondsSumToEachBondsOwnValue)
     int n = 0;
     for (const auto &a : added)
         p.bonds.append(make_bond("F" + std::to_string(100000000 + n++) + "EE", a.denom, a.month, a.year));
-    testing::list_bonds(p, ReportKind::ViewFuture);
-    const Projection pr = build_grid_report(p).projection;
+    const Projection pr = testing::listed_report(p, ReportKind::ViewFuture).projection;
 
     std::array<Cents, kProjectionMonths> want{};
     int fixed = 0;

@@ -13,8 +13,7 @@ protected:
     {
         testing::fill_table(p);
         testing::set_bonds(p, {testing::make_bond("A1", 1000, 3, 1990, "00")});
-        testing::list_bonds(p, ReportKind::ViewFuture);
-        r = build_grid_report(p);
+        r = testing::listed_report(p, ReportKind::ViewFuture);
         p.settings.printer_font_name = "Courier New";
         p.settings.printer_font_size = 10;
     }

@@ -24,6 +24,7 @@ using namespace ee;
 using platform::Answer;
 using platform::Icon;
 using reports::Control;
+using reports::ReportKind;
 
 class TestGridWindow : public QObject {
     Q_OBJECT
@@ -35,8 +36,8 @@ private:
 
     std::unique_ptr<GridWindow> open_window(ReportKind kind)
     {
-        reports::testing::list_bonds(*program, kind);
-        auto w = std::make_unique<GridWindow>(*program, *services);
+        auto w = std::make_unique<GridWindow>(*program, *services,
+                                              reports::testing::listed_report(*program, kind));
         w->show();
         return w;
     }
@@ -254,8 +255,7 @@ private slots:
 
     void chart_is_built_after_the_window_shows()
     {
-        reports::testing::list_bonds(*program, ReportKind::ViewFuture);
-        GridWindow w(*program, *services);
+        GridWindow w(*program, *services, reports::testing::listed_report(*program, ReportKind::ViewFuture));
         QVERIFY(w.chart() == nullptr);
         w.show();
         QTRY_VERIFY(w.chart() != nullptr);
@@ -318,7 +318,6 @@ private slots:
     {
         program->bond_file_name = "FAMILY.BND";
         ReportWindow reports(*program, *services);
-        install_grid_window(reports, *program, *services);
         reports.show();
         auto *future = reports.findChild<QRadioButton *>("Futurebutton");
         QTest::mouseClick(future, Qt::LeftButton, {}, QPoint(8, future->height() / 2));
@@ -348,7 +347,6 @@ private slots:
         QVERIFY(program->open_bond_file("FAMILY.BND"));
         program->set_today(test::kMaturityToday);
         ReportWindow reports(*program, *services);
-        install_grid_window(reports, *program, *services);
         reports.show();
         auto *maturity = reports.findChild<QRadioButton *>("Maturitybutton");
         QTest::mouseClick(maturity, Qt::LeftButton, {}, QPoint(8, maturity->height() / 2));

@@ -21,6 +21,7 @@ namespace {
 using platform::RecordingPrinter;
 using testing::fill_fixture;
 using testing::months;
+using testing::print_kind;
 
 std::string blanks(int n)
 {
@@ -31,11 +32,7 @@ class PrintedReports : public ::testing::Test {
 protected:
     void SetUp() override { fill_fixture(p); }
 
-    Status print(Status (*report)(const ReportInputs &, platform::Printer &), const MonthSelection &sel)
-    {
-        build_report_lists(p.bonds, p.settings, p.reports);
-        return report(report_inputs(p, sel), printer);
-    }
+    Status print(ReportKind report, const MonthSelection &sel) { return print_kind(report, p, sel, printer); }
 
     Program p;
     RecordingPrinter printer;
@@ -45,7 +42,7 @@ protected:
 TEST_F(PrintedReports, PageBreakRepeatsTheHeading)
 {
     printer.page_lines = 20;
-    ASSERT_TRUE(print(print_value_report, months({0})));
+    ASSERT_TRUE(print(ReportKind::PrintValue, months({0})));
     EXPECT_TRUE(testing::matches_reference("value_page_break.prn", testing::pages_text(printer)));
     ASSERT_EQ(printer.documents().size(), 1u);
     EXPECT_EQ(printer.documents()[0].font_name, "Courier");
@@ -58,7 +55,7 @@ TEST_F(PrintedReports, OwnerSubtotalsAndTotals)
 {
     p.settings.sort_sequence = 3;
     p.settings.show_purchase_price = 1;
-    ASSERT_TRUE(print(print_value_report, months({0})));
+    ASSERT_TRUE(print(ReportKind::PrintValue, months({0})));
     EXPECT_TRUE(testing::matches_reference("value_owner_subtotals.prn", testing::pages_text(printer)));
 }
 
@@ -73,7 +70,7 @@ TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
         list.append(b);
     }
     p.bonds = list;
-    ASSERT_TRUE(print(print_value_report, months({})));
+    ASSERT_TRUE(print(ReportKind::PrintValue, months({})));
     auto lines = printer.lines();
     auto count = [&](const std::string &line) { return std::count(lines.begin(), lines.end(), line); };
     EXPECT_EQ(count("Owner: " + blanks(43) + "SSN: " + blanks(11)), 1);
@@ -87,15 +84,15 @@ TEST_F(PrintedReports, UnknownOwnerCodePrintsTheSpareEntry)
 TEST_F(PrintedReports, BondNewerThanTheTable)
 {
     struct Case {
-        Status (*report)(const ReportInputs &, platform::Printer &);
+        ReportKind report;
         int include;
         std::string totals;
     };
     const Case cases[] = {
-        {print_value_report, 0, blanks(22) + "TOTALS" + blanks(8) + "$139.82"},
-        {print_value_report, 1, blanks(22) + "TOTALS" + blanks(8) + "$114.82"},
-        {print_interest_report, 0, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
-        {print_interest_report, 1, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
+        {ReportKind::PrintValue, 0, blanks(22) + "TOTALS" + blanks(8) + "$139.82"},
+        {ReportKind::PrintValue, 1, blanks(22) + "TOTALS" + blanks(8) + "$114.82"},
+        {ReportKind::PrintInterest, 0, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
+        {ReportKind::PrintInterest, 1, blanks(22) + "TOTALS" + blanks(9) + "$27.32"},
     };
     for (const auto &c : cases) {
         printer.reset();
@@ -117,14 +114,14 @@ TEST_F(PrintedReports, BondNewerThanTheTable)
 TEST_F(PrintedReports, SoldReportYearAndTotalInterestLinesAndPages)
 {
     printer.page_lines = 20;
-    ASSERT_TRUE(print(print_sold_report, {}));
+    ASSERT_TRUE(print(ReportKind::PrintSold, {}));
     EXPECT_TRUE(testing::matches_reference("sold_years_pages.prn", testing::pages_text(printer)));
 }
 
 TEST_F(PrintedReports, SoldReportOwnerGroupsShowTheRunningTotal)
 {
     p.settings.owner_info = 1;
-    ASSERT_TRUE(print(print_sold_report, {}));
+    ASSERT_TRUE(print(ReportKind::PrintSold, {}));
     auto lines = printer.lines();
     std::vector<std::string> totals;
     for (const auto &l : lines)
@@ -142,11 +139,11 @@ TEST_F(PrintedReports, AmountsOutOfRangeAreStarsAndTheirTotalsToo)
     p.rate.set(1990 - 1980, 0 * 12 + 2, 1.7e38f);                                 // the $100 bond
     p.rate.set(1985 - 1980, 0 * 12 + 5, std::numeric_limits<float>::quiet_NaN()); // the $75 bond
     struct Case {
-        Status (*report)(const ReportInputs &, platform::Printer &);
+        ReportKind report;
         std::string december, total;
     };
-    for (const Case &c :
-         {Case{print_value_report, "$77.60", "$140.45"}, Case{print_interest_report, "$27.60", "$27.95"}}) {
+    for (const Case &c : {Case{ReportKind::PrintValue, "$77.60", "$140.45"},
+                          Case{ReportKind::PrintInterest, "$27.60", "$27.95"}}) {
         printer.reset();
         ASSERT_TRUE(print(c.report, months({0, 1})));
         const auto text = printer.text();
@@ -165,7 +162,7 @@ TEST_F(PrintedReports, AmountsOutOfRangeAreStarsAndTheirTotalsToo)
     }
     p.bonds = list;
     printer.reset();
-    ASSERT_TRUE(print(print_sold_report, {}));
+    ASSERT_TRUE(print(ReportKind::PrintSold, {}));
     const auto text = printer.text();
     EXPECT_NE(text.find("    $64.48  **********"), std::string::npos) << text;
     EXPECT_NE(text.find("YTD INTEREST***********"), std::string::npos) << text;
@@ -175,19 +172,19 @@ TEST_F(PrintedReports, AmountsOutOfRangeAreStarsAndTheirTotalsToo)
 TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)
 {
     printer.reject_fonts("Invalid property value");
-    Status st = print(print_value_report, months({0}));
+    Status st = print(ReportKind::PrintValue, months({0}));
     EXPECT_EQ(st.message(),
               "An error was encountered trying to print the Bond Report:\n\n\nError was Invalid "
               "property value\n\nCheck User Options panel for valid font and fontsize.");
     EXPECT_TRUE(printer.pages().empty());
     // Each report names itself.
-    EXPECT_TRUE(print(print_interest_report, months({0}))
+    EXPECT_TRUE(print(ReportKind::PrintInterest, months({0}))
                     .message()
                     .starts_with("An error was encountered trying to print the Interest Report:\n"));
 
     printer = RecordingPrinter();
     printer.fail_text_at(5, {482, "Printer error"});
-    st = print(print_sold_report, {});
+    st = print(ReportKind::PrintSold, {});
     EXPECT_EQ(st.message(),
               "An error was encountered trying to print the Sold Bond Report:\n\n\nError was Printer error");
     EXPECT_EQ(printer.text_at_calls, 5) << "nothing is printed after the error";
@@ -195,12 +192,12 @@ TEST_F(PrintedReports, ErrorsEndTheReportWithTheirMessage)
     printer = RecordingPrinter();
     printer.page_lines = 16;
     printer.fail_new_page(1);
-    EXPECT_FALSE(print(print_interest_report, months({0})));
+    EXPECT_FALSE(print(ReportKind::PrintInterest, months({0})));
     EXPECT_EQ(printer.end_document_calls, 0);
 
     printer = RecordingPrinter();
     printer.fail_end_document(1);
-    EXPECT_FALSE(print(print_value_report, months({0})));
+    EXPECT_FALSE(print(ReportKind::PrintValue, months({0})));
 }
 
 } // namespace

@@ -21,7 +21,14 @@ TEST(ReportKinds, EveryRowIsComplete)
         EXPECT_TRUE(stored.insert(v).second) << "two rows for one kind";
         EXPECT_EQ(find_report_kind(v), &k);
         EXPECT_EQ(&report_kind_info(k.kind), &k);
-        EXPECT_NE(k.run, nullptr);
+        EXPECT_NE(k.build, nullptr);
+        // A grid kind opens its help page; a printed one names itself when printing fails.
+        if (k.output == ReportOutput::Grid) {
+            EXPECT_NE(k.help_topic, 0);
+        }
+        if (k.output == ReportOutput::Printer) {
+            EXPECT_FALSE(std::string(k.print_error).empty());
+        }
         if (k.control) {
             EXPECT_TRUE(controls.insert(k.control).second) << k.control;
             EXPECT_FALSE(std::string(k.caption).empty());

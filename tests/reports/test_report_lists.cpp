@@ -120,26 +120,27 @@ TEST(ReportLists, CountsKeysAndOrders)
         {0, 0, {0, 1, 0, 2}}, {0, 1, {0, 2, 0, 1}}, {1, 0, {0, 0, 1, 2}},
         {2, 0, {0, 2, 1, 0}}, {3, 0, {0, 0, 2, 1}}, {7, 0, {0, 0, 2, 1}},
     };
+    ReportLists lists;
     for (const auto &c : cases) {
         p.settings.sort_sequence = static_cast<std::int16_t>(c.sequence);
         p.settings.sort_descending = static_cast<std::int16_t>(c.descending);
-        ReportKeys keys = build_report_lists(p.bonds, p.settings, p.reports);
-        EXPECT_EQ(p.reports.report_count, 3);
-        EXPECT_EQ(p.reports.report_order, c.order) << "sequence " << c.sequence << " desc " << c.descending;
-        EXPECT_EQ(p.reports.sold_count, 3);
-        EXPECT_EQ(p.reports.sold_order, (std::vector<int>{0, 5, 3, 4}));
+        ReportKeys keys = build_report_lists(p.bonds, p.settings, lists);
+        EXPECT_EQ(lists.report_count, 3);
+        EXPECT_EQ(lists.report_order, c.order) << "sequence " << c.sequence << " desc " << c.descending;
+        EXPECT_EQ(lists.sold_count, 3);
+        EXPECT_EQ(lists.sold_order, (std::vector<int>{0, 5, 3, 4}));
         EXPECT_EQ(keys.sold_key[0], "");
     }
     p.settings.sort_sequence = 3;
     p.settings.sort_descending = 0;
-    ReportKeys keys = build_report_lists(p.bonds, p.settings, p.reports);
+    ReportKeys keys = build_report_lists(p.bonds, p.settings, lists);
     EXPECT_EQ(keys.owner_key[1], "00199003");
     EXPECT_EQ(keys.owner_key[3], "01198506");
     EXPECT_EQ(keys.sold_key[1], "199403  ");
 
     p.settings.owner_info = 1;
-    keys = build_report_lists(p.bonds, p.settings, p.reports);
-    EXPECT_EQ(p.reports.sold_order, (std::vector<int>{0, 3, 5, 4}));
+    keys = build_report_lists(p.bonds, p.settings, lists);
+    EXPECT_EQ(lists.sold_order, (std::vector<int>{0, 3, 5, 4}));
     EXPECT_EQ(keys.sold_key[1], "00199408");
 }
 
@@ -152,8 +153,9 @@ TEST(ReportLists, ThreeHundredDollarBondsKeepTheirOrderByDenomination)
         p.bonds.append(make_bond(s, 100, 1, 1990, "00"));
     p.bonds.append(make_bond("D", 200, 1, 1990, "00"));
     p.settings.sort_sequence = 2;
-    build_report_lists(p.bonds, p.settings, p.reports);
-    EXPECT_EQ(p.reports.report_order, (std::vector<int>{0, 0, 1, 2, 3}));
+    ReportLists lists;
+    build_report_lists(p.bonds, p.settings, lists);
+    EXPECT_EQ(lists.report_order, (std::vector<int>{0, 0, 1, 2, 3}));
 }
 
 TEST(MonthList, CaptionsAndTodaysMonthSelected)

@@ -133,9 +133,9 @@ private slots:
                  QString("Select month(s) to appear on ASCII bond file or printed Bond Value Report "));
         QCOMPARE(w->findChild<QLabel *>("filenamebox")->text(), QString("FAMILY.BND"));
         QCOMPARE(w->findChild<QLabel *>("F1")->pos(), QPoint(px(1920), 0));
-        QCOMPARE(program->reports.report_kind, 0);
-        QCOMPARE(program->reports.report_count, 3);
-        QCOMPARE(program->reports.sold_count, 3);
+        QCOMPARE(reports::stored_kind(w->chosen_kind()), 0);
+        QCOMPARE(w->lists().report_count, 3);
+        QCOMPARE(w->lists().sold_count, 3);
     }
 
     void month_list()
@@ -192,7 +192,10 @@ private slots:
         }
         auto w = open_window();
         bool grid = false;
-        w->open_grid = [&](ReportWindow &) { grid = true; };
+        t->windows.on_open("GRIDFRM", [&](QDialog &) {
+            grid = true;
+            return int(QDialog::Accepted);
+        });
         choose(*w, button.toUtf8().constData());
         t->dialogs.expect_message(Answer::Ok);
         click_go(*w);
@@ -210,7 +213,10 @@ private slots:
         make_all_sold();
         auto w = open_window();
         int grids = 0;
-        w->open_grid = [&](ReportWindow &) { ++grids; };
+        t->windows.on_open("GRIDFRM", [&](QDialog &) {
+            ++grids;
+            return int(QDialog::Accepted);
+        });
         choose(*w, "Futurebutton");
         click_go(*w);
         QCOMPARE(grids, 1);

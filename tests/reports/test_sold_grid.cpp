@@ -63,7 +63,7 @@ TEST_F(SoldGrid, HeadingAndWindow)
     for (int i = 1; i < kControlCount; ++i)
         EXPECT_FALSE(r.controls[static_cast<std::size_t>(i)].visible)
             << control_name(static_cast<Control>(i));
-    EXPECT_EQ(help_topic_of(r.kind), 46);
+    EXPECT_EQ(r.help_topic, 46);
 }
 
 TEST_F(SoldGrid, YearTotalsAndTheClosingTotal)

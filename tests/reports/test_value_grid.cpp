@@ -8,7 +8,6 @@ namespace ee::reports {
 namespace {
 
 using testing::four_bonds;
-using testing::list_bonds;
 using testing::row_of;
 using testing::serial;
 using testing::totals;
@@ -72,7 +71,7 @@ TEST_F(ValueGrid, HeadingAndBondRows)
                                  "No Table", "No Table", "No Table"}));
     EXPECT_EQ(r.geometry.window_width, 9630);
     EXPECT_EQ(r.geometry.grid_width, 9500);
-    EXPECT_EQ(help_topic_of(r.kind), 42);
+    EXPECT_EQ(r.help_topic, 42);
 }
 
 TEST_F(ValueGrid, InterestCells)
@@ -87,7 +86,7 @@ TEST_F(ValueGrid, InterestCells)
     EXPECT_EQ(row_of(r, 3)[4], "No Value");
     EXPECT_EQ(row_of(r, 3)[6], "$.40");
     EXPECT_EQ(row_of(r, 4)[9], "No Table");
-    EXPECT_EQ(help_topic_of(r.kind), 44);
+    EXPECT_EQ(r.help_topic, 44);
 }
 
 struct TotalsCase {
@@ -170,14 +169,14 @@ TEST_F(ValueGrid, OwnerSubtotalRowsFollowEachGroup)
 TEST_F(ValueGrid, OwnerGroupsAreCountedAlongTheList)
 {
     p.settings.sort_sequence = 3;
-    list_bonds(p, ReportKind::ViewValue);
-    EXPECT_EQ(report_owner_groups(p), 2);
+    ReportLists lists = testing::lists_of(p);
+    EXPECT_EQ(report_owner_groups(p.bonds, lists), 2);
     // A list whose owners come back after another's has a group for each run, and the grid
     // a row for each of them: 00, 01, 00.
-    p.reports.report_order = {0, 0, 1, 2};
-    p.reports.report_count = 3;
-    EXPECT_EQ(report_owner_groups(p), 3);
-    GridReport r = build_grid_report(p);
+    lists.report_order = {0, 0, 1, 2};
+    lists.report_count = 3;
+    EXPECT_EQ(report_owner_groups(p.bonds, lists), 3);
+    GridReport r = testing::grid_of(p, lists, ReportKind::ViewValue);
     ASSERT_EQ(r.grid.rows(), 7);
     EXPECT_EQ(r.grid.cell(2, 3), "Subtotal");
     EXPECT_EQ(r.grid.cell(4, 3), "Subtotal");
@@ -185,17 +184,17 @@ TEST_F(ValueGrid, OwnerGroupsAreCountedAlongTheList)
     EXPECT_EQ(r.grid.cell(6, 0), "John Q Public");
     // An owner code that names no owner gets an empty name.
     p.bonds.replace(1, testing::make_bond("B1", 75, 6, 1985, "07"));
-    r = build_grid_report(p);
+    r = testing::grid_of(p, lists, ReportKind::ViewValue);
     EXPECT_EQ(r.grid.cell(4, 0), "");
     EXPECT_EQ(r.grid.cell(4, 1), "******");
 }
 
 TEST_F(ValueGrid, ListPositionsNamingNoBondAreSkipped)
 {
-    list_bonds(p, ReportKind::ViewValue);
-    p.reports.report_order = {0, 3, 99, -1};
-    p.reports.report_count = 5; // more than the list holds
-    GridReport r = build_grid_report(p);
+    ReportLists lists = testing::lists_of(p);
+    lists.report_order = {0, 3, 99, -1};
+    lists.report_count = 5; // more than the list holds
+    GridReport r = testing::grid_of(p, lists, ReportKind::ViewValue);
     EXPECT_EQ(r.grid.rows(), 6);
     EXPECT_EQ(r.grid.cell(1, 0), serial("D1"));
     EXPECT_EQ(r.grid.cell(2, 0), "");
