@@ -131,17 +131,30 @@ GridReport build_future(const ReportRequest &rq)
     // month and denomination and added bond by bond. A month without a value counts the
     // purchase price. An out-of-range value is infinity in dollars: every month it reaches
     // shows stars.
-    std::unordered_map<std::uint64_t, std::array<double, 6>> class_worths;
+    // Each group of bonds valued alike grows with its class, and only up to its final
+    // maturity: a bond that has stopped earning keeps its value.
+    struct ClassGroup {
+        std::array<double, 6> worth{};
+        InterestClass cls = InterestClass::B;
+        int final_month = 0; // month index of its final maturity, from January of first_year
+        long long count = 0;
+    };
+    std::unordered_map<std::uint64_t, ClassGroup> class_groups;
     auto class_worth = [&](const Bond &b) -> const std::array<double, 6> & {
-        auto [it, added] = class_worths.try_emplace(same_value_key(b));
-        if (added)
+        auto [it, added] = class_groups.try_emplace(same_value_key(b));
+        ClassGroup &g = it->second;
+        if (added) {
             for (int k = 0; k < 6; ++k) {
                 const BondValue v =
                     valuer.value({b, months[static_cast<std::size_t>(k)], ValueBasis::Report});
-                it->second[static_cast<std::size_t>(k)] =
-                    to_dollars(v.has_value() ? v.value : v.purchase_price);
+                g.worth[static_cast<std::size_t>(k)] = to_dollars(v.has_value() ? v.value : v.purchase_price);
             }
-        return it->second;
+            g.cls = interest_class(b.issue_year, b.issue_month);
+            const YearMonth fm = final_maturity(b);
+            g.final_month = (fm.year - pr.first_year) * 12 + fm.month - 1;
+        }
+        ++g.count;
+        return g.worth;
     };
     for (int i = 1; i <= l.report_count; ++i) {
         const Bond *b = listed_bond(rq.bonds, l.report_order, i);
@@ -195,11 +208,22 @@ GridReport build_future(const ReportRequest &rq)
     for (int k = 4; k >= 0; --k)
         if (total_at(base + k) > total_at(base + k + 1))
             pr.start = k;
-    for (int m = base + pr.start; m < kLastMonth; ++m) {
+    // From the start month on, each group's worth grows a month at a time by its class's
+    // rate up to its final maturity and stays there after; the classes' sums are the groups'.
+    const int from = base + pr.start;
+    for (int m = from + 1; m < kProjectionMonths; ++m) {
         const auto i = static_cast<std::size_t>(m);
-        pr.class_a[i + 1] = pr.class_a[i] + pr.class_a[i] * kRateA / 12;
-        pr.class_b[i + 1] = pr.class_b[i] + pr.class_b[i] * kRateB / 12;
-        pr.class_c[i + 1] = pr.class_c[i] + pr.class_c[i] * kRateC / 12;
+        pr.class_a[i] = pr.class_b[i] = pr.class_c[i] = 0;
+    }
+    for (const auto &[key, g] : class_groups) {
+        const double rate = g.cls == InterestClass::A ? kRateA : g.cls == InterestClass::C ? kRateC : kRateB;
+        MonthAmounts &sum = g.cls == InterestClass::A ? pr.class_a : g.cls == InterestClass::C ? pr.class_c : pr.class_b;
+        double worth = g.worth[static_cast<std::size_t>(pr.start)];
+        for (int m = from + 1; m < kProjectionMonths; ++m) {
+            if (m <= g.final_month)
+                worth += worth * rate / 12;
+            sum[static_cast<std::size_t>(m)] += worth * static_cast<double>(g.count);
+        }
     }
     for (int m = 0; m < kProjectionMonths; ++m)
         pr.sum[static_cast<std::size_t>(m)] = total_at(m) + pr.fixed[static_cast<std::size_t>(m)];

@@ -133,6 +133,24 @@ TEST_F(FutureGrid, ProjectionStartsAfterTheFirstDrop)
     EXPECT_EQ(r.grid.cell(2, 2), "42"); // 42.14
 }
 
+// A bond stops growing at its final maturity: thirty years after issue it earns nothing
+// more, so the projection keeps its value from then on, beside a bond still earning.
+TEST_F(FutureGrid, GrowthStopsAtFinalMaturity)
+{
+    // March 1980 (class B, 6 %) reaches its final maturity in March 2010, month 182 of the
+    // projection from January 1995; January 1990 (class B) in January 2020, past its end.
+    GridReport stops = build({make_bond("E1", 100, 3, 1980, "00")});
+    const MonthAmounts &s = stops.projection.sum;
+    EXPECT_DOUBLE_EQ(s[182], s[181] + s[181] * 0.06 / 12) << "it still earns in its last month";
+    for (int m = 183; m < kProjectionMonths; ++m)
+        ASSERT_DOUBLE_EQ(s[static_cast<std::size_t>(m)], s[182]) << m;
+    GridReport earns = build({make_bond("E2", 100, 1, 1990, "00")});
+    EXPECT_GT(earns.projection.sum[239], earns.projection.sum[182]);
+    // Together, each keeps its own course.
+    GridReport both = build({make_bond("E1", 100, 3, 1980, "00"), make_bond("E2", 100, 1, 1990, "00")});
+    EXPECT_NEAR(both.projection.sum[239], s[239] + earns.projection.sum[239], 1e-6);
+}
+
 TEST_F(FutureGrid, BondsWithoutAValueCountAtHalfTheirFaceValue)
 {
     // January 1996 is past the table (class B); June 1994 has no value in the first two
