@@ -19,13 +19,15 @@ int cmd_backup(Context &ctx, const Args &args)
         ctx.program, args[0], all, pf, {}, [&](const std::string &name) { ctx.out << name << '\n'; });
     for (const std::string &left_out : r.skipped)
         ctx.err << "eevault-cli: " << printable(left_out) << '\n';
+    const std::string copied = std::to_string(r.copied.size()) + (r.copied.size() == 1 ? " file was" : " files were") +
+                               " copied to " + args[0];
     switch (r.kind) {
     case exchange::BackupOutcome::Kind::Done:
-        return kExitOk;
+        return finish_output(ctx, copied);
     case exchange::BackupOutcome::Kind::SettingsFailed:
         // Every file is on the medium: the backup is done, only its date is not kept.
         ctx.err << "eevault-cli: " << printable(exchange::backup_date_not_saved(r.error)) << '\n';
-        return kExitOk;
+        return finish_output(ctx, copied);
     case exchange::BackupOutcome::Kind::NoFiles:
         return refuse(ctx, exchange::backup_msg::no_files);
     case exchange::BackupOutcome::Kind::BadDestination:

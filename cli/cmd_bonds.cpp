@@ -19,10 +19,11 @@ int cmd_bonds(Context &ctx, const Args &args)
     for (const Bond &b : ctx.program.bonds.all()) {
         if (b.deleted())
             continue;
-        ctx.out << b.record_no << '\t' << trim_right(b.serial) << '\t' << b.denom << '\t' << b.issue_month
+        // A serial or owner code holding a tab or a line end would break the columns: escaped.
+        ctx.out << b.record_no << '\t' << printable(trim_right(b.serial)) << '\t' << b.denom << '\t' << b.issue_month
                 << '\t' << b.issue_year << '\t' << b.sell_month << '\t' << b.sell_year << '\t'
                 << format_plain(cents_of(b.sell_price)) << '\t' << format_plain(cents_of(b.sell_interest))
-                << '\t' << b.owner << '\t' << series_name(b.series) << '\n';
+                << '\t' << printable(b.owner) << '\t' << series_name(b.series) << '\n';
     }
     return kExitOk;
 }

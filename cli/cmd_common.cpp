@@ -25,6 +25,14 @@ int refuse(Context &ctx, std::string_view message)
     return kExitRefused;
 }
 
+int finish_output(Context &ctx, std::string_view done)
+{
+    if (ctx.out.flush())
+        return kExitOk;
+    return refuse(ctx, "cannot write the output, so the report of this command is lost; what it did is done: " +
+                           std::string(done) + ".");
+}
+
 std::string redemption_period_text(const Period &p)
 {
     const YearMonth first = p.month_at(0), last = p.month_at(5);

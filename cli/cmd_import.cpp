@@ -51,7 +51,8 @@ int cmd_import(Context &ctx, const Args &args)
     if (stop != exchange::ImportRun::Stop::Finished)
         return refuse(ctx, run.message());
     ctx.out << run.message() << '\n';
-    return kExitOk;
+    return finish_output(ctx, std::to_string(run.records_added) + (run.records_added == 1 ? " bond was" : " bonds were") +
+                                  " added to " + ctx.program.bond_file_name);
 }
 
 } // namespace ee::cli

@@ -79,7 +79,8 @@ int cmd_table_import(Context &ctx, const Args &args)
     if (t.months_found < 6)
         ctx.out << "The file gives values for " << t.months_found
                 << " of the six months; the other months have no value.\n";
-    return kExitOk;
+    return finish_output(ctx, "the redemption table " + series_table_path(p.dir, Series::EE).string() +
+                                  " was replaced by the values of " + args[0]);
 }
 
 } // namespace ee::cli

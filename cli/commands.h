@@ -130,6 +130,10 @@ std::string version_text();
 int usage_error(Context &ctx, std::string_view message);
 // A refusal: the message on standard error, exit code 1.
 int refuse(Context &ctx, std::string_view message);
+// The end of a command that changed files: standard output is flushed, and should it fail
+// (a full disk, a closed pipe) standard error says that the report is lost but what the
+// command did is done ("... 2 bonds were added to FAMILY.BND"), exit code 1; else kExitOk.
+int finish_output(Context &ctx, std::string_view done);
 // "JUL 1995 - DEC 1995": the six months of a redemption period.
 std::string redemption_period_text(const Period &p);
 // "2010-01": a month as the commands write it.

@@ -106,6 +106,25 @@ public:
         return Status::ok();
     }
 
+    Result<std::size_t> read_up_to(std::int64_t offset, std::span<std::uint8_t> data) override
+    {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            ssize_t n = ::pread(fd_, data.data() + done, data.size() - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (n < 0) {
+                const int err = errno;
+                if (err == EINTR)
+                    continue;
+                return failed_at("Cannot read", name_, err, offset);
+            }
+            if (n == 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
     Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) override
     {
         std::size_t done = 0;
@@ -568,6 +587,25 @@ Result<std::string> read_start(const std::filesystem::path &path, std::size_t ma
         return Status::fail((*f)->name() + " is " + with_thousands(*size) + " bytes long, far more than " +
                             std::string(kind) + ".");
     try {
+        if (whole == 0) {
+            // A size of 0 is not always an empty file: the system's own files (under /proc)
+            // give their text only when read. Read to the end, no further than the limit.
+            std::string out;
+            std::uint8_t buf[4096];
+            while (out.size() <= max_bytes) {
+                auto got = (*f)->read_up_to(static_cast<std::int64_t>(out.size()), buf);
+                if (!got)
+                    return got.status();
+                if (*got == 0)
+                    return out;
+                out.append(reinterpret_cast<const char *>(buf), *got);
+            }
+            if (refuse_longer)
+                return Status::fail((*f)->name() + " is longer than " + with_thousands(static_cast<long long>(max_bytes)) +
+                                    " bytes, far more than " + std::string(kind) + ".");
+            out.resize(max_bytes);
+            return out;
+        }
         std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(whole, max_bytes)), '\0');
         if (!out.empty()) {
             auto st = (*f)->read_at(
@@ -843,6 +881,17 @@ std::string fold_case(std::string_view s)
 }
 
 } // namespace
+
+std::optional<std::string> dos_file_name(std::string_view stored)
+{
+    const bool drive = stored.size() >= 2 && stored[1] == ':' &&
+                       ((stored[0] >= 'A' && stored[0] <= 'Z') || (stored[0] >= 'a' && stored[0] <= 'z'));
+    const auto backslash = stored.rfind('\\');
+    if (!drive && backslash == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t from = backslash != std::string_view::npos ? backslash + 1 : 2;
+    return std::string(stored.substr(from));
+}
 
 bool same_name_nocase(std::string_view a, std::string_view b)
 {

@@ -46,6 +46,20 @@ public:
     virtual Result<std::int64_t> size() = 0;
     // Reads exactly data.size() bytes at offset, or fails.
     virtual Status read_at(std::int64_t offset, std::span<std::uint8_t> data) = 0;
+    // Reads what there is at offset, up to data.size() bytes: the count read, 0 at the end. A
+    // file whose size the system gives as 0 may hold text all the same (/proc/self/status).
+    virtual Result<std::size_t> read_up_to(std::int64_t offset, std::span<std::uint8_t> data)
+    {
+        auto s = size();
+        if (!s)
+            return s.status();
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(*s - offset, 0, std::int64_t(data.size())));
+        if (n == 0)
+            return std::size_t{0};
+        if (Status st = read_at(offset, data.first(n)); !st)
+            return st;
+        return n;
+    }
     // Writes all bytes at offset straight to the operating system (no buffering of our own),
     // or fails with the system's reason.
     virtual Status write_at(std::int64_t offset, std::span<const std::uint8_t> data) = 0;
@@ -221,6 +235,12 @@ Status replace_file_with(const std::filesystem::path &path, const std::function<
 // File names are matched without regard to letter case: finds "name" in dir whatever the
 // letter case on disk (an exact match first). Returns dir / name when no such file exists.
 std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::string_view name);
+// A file name as the program's DOS and Windows versions stored it in its settings files
+// ("C:\EEVAULT\EEVAULT.EXP", "A:REPORT.ASC"): a drive and folders this computer does not
+// have. Its last part is the name to use, in the program directory; nothing for a name
+// without a drive or a backslash, which is a name of this system as it stands.
+std::optional<std::string> dos_file_name(std::string_view stored);
+
 // True when find_file_nocase takes the two names for one: equal but for the case of the
 // letters A to Z.
 bool same_name_nocase(std::string_view a, std::string_view b);

@@ -66,8 +66,9 @@ Outcome run(Program &p, const Input &in)
 
     if (in.needs.table) {
         if (Status st = p.open_rate_table(); !st) {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(p.path_of(kRateFileName), ec))
+            // Only a table that is not there cannot be located: a pipe, a directory or a loop
+            // of links of its name is told as what it is.
+            if (file_absent(p.path_of(kRateFileName)))
                 failed(out.table, StepStatus::Missing, st, missing_table_message(p.dir), true);
             else
                 failed(out.table, StepStatus::Damaged, st, st.message(), true);

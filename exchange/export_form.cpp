@@ -1,6 +1,7 @@
 #include "exchange/export_form.h"
 
 #include "core/calendar.h"
+#include "core/file_io.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -411,6 +412,9 @@ std::optional<std::string> export_refusal(const ExportForm &f, bool bond_file_op
 
 std::filesystem::path export_path(const ExportForm &f, const std::filesystem::path &dir)
 {
+    // A name the DOS or Windows program stored (C:\EEVAULT\EEVAULT.EXP) is its last part here.
+    if (auto dos = dos_file_name(f.file_name))
+        return dir / *dos;
     std::filesystem::path p(f.file_name);
     return p.is_relative() ? dir / p : p;
 }

@@ -85,10 +85,11 @@ constexpr std::size_t kMaxExportSettingsBytes = 27 * 2 + 2 * (2 + detail::kMaxCo
 
 namespace {
 
+// Only nothing at all is no settings: a link loop or a directory there is refused by the
+// read, with what it is.
 bool settings_absent(const std::filesystem::path &file)
 {
-    std::error_code ec;
-    return !std::filesystem::exists(file, ec);
+    return file_absent(file);
 }
 
 // The settings of a file that is there; std::nullopt when it is empty.

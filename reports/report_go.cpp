@@ -1,5 +1,6 @@
 #include "reports/report_go.h"
 
+#include "core/file_io.h"
 #include "core/text.h"
 
 namespace ee::reports {
@@ -32,8 +33,16 @@ std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists
 std::string proposed_report_file(const std::string &setting, const std::string &bond_file_name,
                                  const std::filesystem::path &dir, const std::string &ext)
 {
-    if (!setting.empty())
+    if (!setting.empty()) {
+        // A name the DOS or Windows program stored (C:\EEVAULT\EEVAULT.ASC) is its last part,
+        // in the program directory.
+        if (auto dos = dos_file_name(setting); dos && !dos->empty()) {
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::absolute(dir, ec);
+            return ((ec ? dir : folder).lexically_normal() / *dos).string();
+        }
         return setting;
+    }
     // Replacing "the three characters after the last dot" would eat the start of a name
     // without a dot and leave a short extension longer than it was; the whole extension
     // is replaced instead, or added when there is none.

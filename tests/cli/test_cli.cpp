@@ -94,6 +94,17 @@ TEST_F(Cli, BondsListsTheLiveBondsInRecordOrder)
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(Cli, ASerialWithATabOrALineEndKeepsTheColumns)
+{
+    write("ODD.BND", [] {
+        const BondBytes b = encode_bond_record(test::bond_record("A\tB\nC", 100, 3, 1994, "0\t"));
+        return std::string(reinterpret_cast<const char *>(b.data()), b.size());
+    }());
+    Outcome r = cli({"bonds", "ODD.BND"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "1\tA\\tB\\nC\t100\t3\t1994\t0\t0\t0.00\t0.00\t0\\t\tEE\n");
+}
+
 // The inventory: every live bond, filtered and sorted as asked, the totals apart.
 TEST_F(Cli, InventoryListsFiltersAndSorts)
 {

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace ee;
 using namespace ee::startup;
 namespace fs = std::filesystem;
@@ -85,6 +87,32 @@ TEST_F(Startup, ADamagedTableEndsTheProgramWithItsReason)
     EXPECT_TRUE(o.must_end);
     EXPECT_FALSE(program.rate_file);
     EXPECT_FALSE(exists(kOwnerFileName));
+}
+
+// Only a table that is not there "cannot be located": what stands at its name otherwise is
+// told as what it is.
+TEST_F(Startup, WhatStandsWhereTheTableBelongsIsToldAsWhatItIs)
+{
+    struct Case {
+        const char *what;
+        void (*make)(const fs::path &);
+        const char *told;
+    } cases[] = {
+        {"pipe", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "it is a named pipe (FIFO), not a file."},
+        {"directory", [](const fs::path &p) { fs::create_directory(p); }, "it is a directory, not a file."},
+        {"loop", [](const fs::path &p) { fs::create_symlink(p.filename(), p); }, "its symbolic links form a loop."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(dir / kRateFileName);
+        Outcome o = run_with();
+        EXPECT_EQ(o.table.status, StepStatus::Damaged);
+        ASSERT_EQ(o.messages.size(), 1u);
+        EXPECT_NE(o.messages[0].text.find(c.told), std::string::npos) << o.messages[0].text;
+        EXPECT_TRUE(o.must_end);
+        fs::remove(dir / kRateFileName);
+    }
 }
 
 TEST_F(Startup, ADamagedSettingsFileIsReportedThenTheWindowGoesOnAndTheCommandLineStops)

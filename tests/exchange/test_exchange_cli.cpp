@@ -133,6 +133,33 @@ TEST_F(ExchangeCli, ANameThatIsNoUtf8IsTheFileItNamesAndIsShownEscaped)
     EXPECT_EQ(r.err, "eevault-cli: no bond file N\\xC4.BND in " + dir.path().string() + "\n");
 }
 
+TEST_F(ExchangeCli, TheMessagesTellWhatIsSo)
+{
+    // Export settings that are a loop of links are no "No fields selected".
+    fs::create_symlink("eevault.us1", dir / "eevault.us1");
+    Outcome r = cli({"export", "FAMILY.BND"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("its symbolic links form a loop"), std::string::npos) << r.err;
+    fs::remove(dir / "eevault.us1");
+
+    // A file whose size the system gives as 0 is read all the same.
+    r = cli({"import", "FAMILY.BND", "/proc/self/status"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("Name:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Records rejected =  0"), std::string::npos) << r.out;
+
+    // A name the DOS program stored, with its drive and folders, is its last part here.
+    exchange::ExportSettings s;
+    s.interface_index = exchange::kQuickenStandard;
+    s.file_name = "C:\\EEVAULT\\PRICES.EXP";
+    ASSERT_TRUE(exchange::save_export_settings(dir / "eevault.us1", s));
+    r = cli({"export", "FAMILY.BND"});
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "PRICES.EXP"));
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find('\\'), std::string::npos) << e.path();
+}
+
 TEST_F(ExchangeCli, ABondFileNamedByAPathIsThatFile)
 {
     test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");

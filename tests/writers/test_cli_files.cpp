@@ -5,6 +5,7 @@
 
 #include "tests/cli/run_program.h"
 
+#include "cli/commands.h"
 #include "core/file_io.h"
 #include "core/program.h"
 #include "exchange/export_form.h"
@@ -17,11 +18,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
+#include <sstream>
 
 namespace ee {
 namespace {
@@ -272,6 +276,59 @@ TEST_F(CliFiles, EveryOutputToAPipeIsRefusedByItsTypeWithoutWaiting)
         EXPECT_EQ(r.rc, 1) << r.err;
         EXPECT_NE(r.err.find("it is a named pipe (FIFO), not a file"), std::string::npos) << r.err;
     }
+}
+
+// Standard output on a full disk: the bonds are in the file, and the command says so.
+TEST_F(CliFiles, AWriterWhoseOutputIsLostSaysWhatItDid)
+{
+    struct Full : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+    } full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    test::write_text(this->out / "bonds.txt", "C100000003EE 100 JAN 1990\r\nC100000004EE 100 JAN 1990\r\n");
+    const int rc = cli::run(args({"import", "FAMILY.BND", (this->out / "bonds.txt").string()}), out, err);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.str().find("cannot write the output, so the report of this command is lost; what it did is "
+                             "done: 2 bonds were added to FAMILY.BND."),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(test::read_bytes(dir / "FAMILY.BND").size(), 4u * kBondRecordSize);
+}
+
+// The holder of the lock is named by what it is: the command-line tool is no window.
+TEST_F(CliFiles, AHolderThatIsTheCommandLineToolIsNamedSo)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::prctl(PR_SET_NAME, "eevault-cli");
+        Program p(dir.path());
+        const char c = p.open_bond_file("FAMILY.BND") ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        std::_Exit(0);
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } holder{child};
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(c, 'y');
+    Program window(dir.path());
+    EXPECT_EQ(window.open_bond_file("FAMILY.BND").message(),
+              "FAMILY.BND is in use by eevault-cli (process " + std::to_string(child) +
+                  "); try again when it has finished.");
 }
 
 TEST_F(CliFiles, TheWritersAreRefusedWhileAWindowHoldsTheirFile)
