@@ -25,18 +25,62 @@ std::optional<int> parse_year(std::string_view s)
 std::string issue_months_text(IssuePeriod p)
 {
     const YearMonth first{p.year, p.month};
-    return month_year_text(first) + " - " + month_year_text(months_after(first, 5));
+    const YearMonth next{next_period(p).year, next_period(p).month};
+    return month_year_text(first) + " - " + month_year_text(months_after(next, -1));
 }
 
-std::string rate_set_text(IssuePeriod p)
+namespace {
+
+// "the rate for bonds issued MAY 2005 - OCT 2005", "the Series I fixed rate for ...", "the
+// inflation rate for half-years starting ...".
+std::string rate_named(IssuePeriod p, RateKind kind)
 {
-    return "The rate for bonds issued " + issue_months_text(p) + " is set. Choose Save to keep it.";
+    switch (kind) {
+    case RateKind::SeriesEE:
+        break;
+    case RateKind::SeriesI:
+        return "Series I fixed rate for bonds issued " + issue_months_text(p);
+    case RateKind::Inflation:
+        return "inflation rate announced " + month_year_text({p.year, p.month}) +
+               ", for Series I half-years starting " + issue_months_text(p) + ",";
+    }
+    return "rate for bonds issued " + issue_months_text(p);
 }
 
-std::string rate_removed_text(IssuePeriod p)
+} // namespace
+
+std::string rate_set_text(IssuePeriod p, RateKind kind)
 {
-    return "The rate of the rates file for bonds issued " + issue_months_text(p) +
+    return "The " + rate_named(p, kind) + " is set. Choose Save to keep it.";
+}
+
+std::string rate_removed_text(IssuePeriod p, RateKind kind)
+{
+    return "The " +
+           std::string(kind == RateKind::SeriesEE
+                           ? "rate of the rates file for bonds issued " + issue_months_text(p)
+                           : rate_named(p, kind) + " of the rates file") +
            " is removed. Choose Save to keep the change.";
+}
+
+std::string kind_explanation(RateKind kind)
+{
+    switch (kind) {
+    case RateKind::SeriesEE:
+        break;
+    case RateKind::SeriesI:
+        return "Fixed rates of Series I bonds, from September 1998. Bonds issued from May to October earn "
+               "the "
+               "fixed rate announced that May, bonds issued from November to April the rate announced that "
+               "November (the first rate was for September and October 1998).";
+    case RateKind::Inflation:
+        return "Semiannual inflation rates of Series I bonds, announced each May and November. A bond's "
+               "half-year that starts from May to October earns by the rate announced that May, one that "
+               "starts from November to April by the rate announced that November.";
+    }
+    return "Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to October earn the "
+           "rate "
+           "announced that May, bonds issued from November to April the rate announced that November.";
 }
 
 std::string rates_saved_text()
@@ -73,7 +117,7 @@ std::string FixedRatesEdit::load_error_text() const
 
 bool FixedRatesEdit::removable(int row) const
 {
-    const auto &all = rates_.all();
+    const auto &all = rates_shown();
     return editable() && row >= 0 && row < static_cast<int>(all.size()) &&
            all[static_cast<std::size_t>(row)].origin == RateOrigin::File;
 }
@@ -81,12 +125,12 @@ bool FixedRatesEdit::removable(int row) const
 std::vector<RateRow> FixedRatesEdit::rows() const
 {
     std::vector<RateRow> out;
-    out.reserve(rates_.all().size());
-    for (const FixedRate &r : rates_.all()) {
+    out.reserve(rates_shown().size());
+    for (const FixedRate &r : rates_shown()) {
         RateRow row;
         row.period = r.period;
         row.issue_months = issue_months_text(r.period);
-        row.rate = format_rate(r.rate);
+        row.rate = r.kind == RateKind::Inflation ? format_signed_rate(r.rate) : format_rate(r.rate);
         row.extension = r.extension ? format_rate(*r.extension) : std::string();
         row.origin = r.origin == RateOrigin::File && r.line == 0 ? "added, not saved" : origin_text(r);
         out.push_back(std::move(row));
@@ -96,9 +140,9 @@ std::vector<RateRow> FixedRatesEdit::rows() const
 
 IssuePeriod FixedRatesEdit::proposed_period() const
 {
-    if (rates_.empty())
-        return kFirstFixedRatePeriod;
-    return next_period(rates_.all().back().period);
+    if (rates_shown().empty())
+        return kind_ == RateKind::SeriesEE ? kFirstFixedRatePeriod : kFirstSeriesIPeriod;
+    return next_period(rates_shown().back().period);
 }
 
 std::optional<EntryComplaint> FixedRatesEdit::add(std::string_view year_text, int month,
@@ -108,28 +152,40 @@ std::optional<EntryComplaint> FixedRatesEdit::add(std::string_view year_text, in
     if (!editable())
         return EntryComplaint{Entry::None,
                               "The rates file cannot be read, so no rate can be changed: " + load_error_};
-    const int first_year = kFirstFixedRatePeriod.year;
+    const bool series_i = kind_ != RateKind::SeriesEE;
+    const IssuePeriod first = series_i ? kFirstSeriesIPeriod : kFirstFixedRatePeriod;
     auto year = parse_year(year_text);
-    if (!year || *year < first_year || *year > last_year_)
-        return EntryComplaint{Entry::Year, "Enter the issue year of the period, " +
-                                               std::to_string(first_year) + " to " +
-                                               std::to_string(last_year_) + "."};
-    if (month != 5 && month != 11)
-        return EntryComplaint{Entry::Month, "Choose the first issue month of the period, MAY or NOV."};
+    if (!year || *year < first.year || *year > last_year_)
+        return EntryComplaint{
+            Entry::Year, std::string(kind_ == RateKind::Inflation ? "Enter the year of the announcement, "
+                                                                  : "Enter the issue year of the period, ") +
+                             std::to_string(first.year) + " to " + std::to_string(last_year_) + "."};
     const IssuePeriod p{*year, month};
-    if (p < kFirstFixedRatePeriod)
-        return EntryComplaint{Entry::Month, "Fixed rates begin with bonds issued " +
-                                                issue_months_text(kFirstFixedRatePeriod) + "."};
-    auto rate = parse_rate(rate_text);
+    if ((month != 5 && month != 11) && !(series_i && p == kFirstSeriesIPeriod))
+        return EntryComplaint{Entry::Month, series_i
+                                                ? "Choose the first month of the period, MAY or NOV (SEP "
+                                                  "with 1998, the first)."
+                                                : "Choose the first issue month of the period, MAY or NOV."};
+    if (p < first)
+        return EntryComplaint{Entry::Month, std::string(series_i ? "Series I rates" : "Fixed rates") +
+                                                " begin with bonds issued " + issue_months_text(first) + "."};
+    auto rate = kind_ == RateKind::Inflation ? parse_signed_rate(rate_text) : parse_rate(rate_text);
     if (!rate)
         return EntryComplaint{
-            Entry::Rate,
-            "Enter the rate as a percentage from 0 to 20 with at most two decimals, such as 2.70."};
+            Entry::Rate, kind_ == RateKind::Inflation
+                             ? "Enter the inflation rate as a percentage from -20 to 20 with at most two "
+                               "decimals, such as 0.84 or -2.78."
+                             : "Enter the rate as a percentage from 0 to 20 with at most two decimals, such "
+                               "as 2.70."};
     FixedRate r;
     r.period = p;
     r.rate = *rate;
     r.origin = RateOrigin::File;
+    r.kind = kind_;
     if (!extension_text.empty()) {
+        if (series_i)
+            return EntryComplaint{Entry::Extension,
+                                  "Only Series EE rates have an extension rate; leave it empty."};
         auto ext = parse_rate(extension_text);
         if (!ext)
             return EntryComplaint{Entry::Extension,
@@ -146,12 +202,12 @@ std::optional<std::string> FixedRatesEdit::remove(IssuePeriod p)
 {
     if (!editable())
         return "The rates file cannot be read, so no rate can be changed: " + load_error_;
-    const FixedRate *r = rates_.find(p);
+    const FixedRate *r = rates_.find(p, kind_);
     if (r == nullptr || r->origin != RateOrigin::File)
-        return "The rate for bonds issued " + issue_months_text(p) +
+        return "The " + rate_named(p, kind_) +
                " is shipped with the program; only rates of the rates file can be removed.";
-    rates_.remove(p);
-    if (const FixedRate *shipped = shipped_fixed_rates().find(p))
+    rates_.remove(p, kind_);
+    if (const FixedRate *shipped = shipped_fixed_rates().find(p, kind_))
         rates_.set(*shipped);
     dirty_ = true;
     return std::nullopt;
@@ -177,9 +233,9 @@ Status FixedRatesEdit::save()
     }
     if (!st)
         return st;
-    // The file holds the rates of the file in period order, one per line.
+    // The file holds the rates of the file one per line, in the order of every_rate.
     int line = 0;
-    for (FixedRate r : rates_.all()) {
+    for (FixedRate r : every_rate(rates_)) {
         if (r.origin != RateOrigin::File)
             continue;
         r.line = ++line;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,15 +37,22 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
       program_(program), services_(services), edit_(program.dir, program.last_offered_year)
 {
     edit_.wrap = program.wrap_files;
-    auto *label1 = new QLabel("Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to "
-                              "October earn the rate announced that May, bonds issued from November to April "
-                              "the rate announced that November.",
-                              this);
+    kind_ = new QComboBox(this);
+    kind_->setObjectName("rate_kind");
+    kind_->addItem("Series EE fixed rates", static_cast<int>(RateKind::SeriesEE));
+    kind_->addItem("Series I fixed rates", static_cast<int>(RateKind::SeriesI));
+    kind_->addItem("Series I inflation rates", static_cast<int>(RateKind::Inflation));
+    auto *label1 = new QLabel(to_qt(kind_explanation(RateKind::SeriesEE)), this);
     label1->setObjectName("Label1");
     label1->setWordWrap(true);
+    // Room for the longest of the kinds' explanations, so the list keeps its place.
+    label1->setMinimumHeight(fontMetrics().lineSpacing() * 4);
+    label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanation_ = label1;
 
     QLabel *f1 = help_picture(fontMetrics().height() * 2);
     auto *top = new QHBoxLayout;
+    top->addWidget(kind_, 0, Qt::AlignTop);
     top->addWidget(label1, 1);
     top->addWidget(f1, 0, Qt::AlignTop);
 
@@ -67,6 +75,8 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     month_->setObjectName("period_month");
     month_->addItem("MAY", 5);
     month_->addItem("NOV", 11);
+    month_->addItem("SEP", 9); // 1998, the first Series I period: offered only for Series I rates
+    qobject_cast<QStandardItemModel *>(month_->model())->item(2)->setEnabled(false);
     year_ = new QLineEdit(addbox);
     year_->setObjectName("period_year");
     year_->setMaxLength(4);
@@ -85,7 +95,8 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
         labels_.push_back(l);
         return l;
     };
-    grid->addWidget(caption("monthlabel", "First issue month"), 0, 0);
+    month_caption_ = caption("monthlabel", "First issue month");
+    grid->addWidget(month_caption_, 0, 0);
     grid->addWidget(caption("yearlabel", "Year"), 0, 1);
     grid->addWidget(caption("ratelabel", "Rate %"), 0, 2);
     grid->addWidget(caption("extensionlabel", "Extension % (years 20 to 30)"), 0, 3);
@@ -126,15 +137,14 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     connect(save_, &QPushButton::clicked, this, &RatesWindow::on_save);
     connect(exitbutton, &QPushButton::clicked, this, &RatesWindow::on_exit);
     connect(list_, &QTableWidget::itemSelectionChanged, this, &RatesWindow::apply_state);
+    connect(kind_, &QComboBox::currentIndexChanged, this, &RatesWindow::on_kind);
     for (QLineEdit *e : {year_, rate_, extension_})
         connect(e, &QLineEdit::returnPressed, this, &RatesWindow::on_add);
     // Enter in a box adds the rate; it must not also press a default button.
     for (QPushButton *b : {add_, remove_, save_, exitbutton})
         b->setAutoDefault(false);
 
-    const IssuePeriod next = edit_.proposed_period();
-    month_->setCurrentIndex(next.month == 11 ? 1 : 0);
-    year_->setText(QString::number(next.year));
+    propose(edit_.proposed_period());
     fill_list();
     if (!edit_.editable())
         message(edit_.load_error_text(), true);
@@ -144,6 +154,31 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
         e->setMinimumWidth(fm.horizontalAdvance("000000") + fm.averageCharWidth() * 2);
     setMinimumWidth(fm.averageCharWidth() * 86);
     adjustSize();
+}
+
+void RatesWindow::propose(IssuePeriod p)
+{
+    month_->setCurrentIndex(month_->findData(p.month) >= 0 ? month_->findData(p.month) : 0);
+    year_->setText(QString::number(p.year));
+}
+
+void RatesWindow::on_kind()
+{
+    const auto kind = static_cast<RateKind>(kind_->currentData().toInt());
+    edit_.set_kind(kind);
+    explanation_->setText(to_qt(kind_explanation(kind)));
+    month_caption_->setText(kind == RateKind::Inflation ? "Announced in" : "First issue month");
+    list_->setHorizontalHeaderLabels(
+        {kind == RateKind::Inflation ? "Half-years starting" : "Issued", "Rate %", "Extension %", "From"});
+    list_->setColumnHidden(2, kind != RateKind::SeriesEE);
+    // SEP is the first Series I period's month, offered with those rates only.
+    qobject_cast<QStandardItemModel *>(month_->model())->item(2)->setEnabled(kind != RateKind::SeriesEE);
+    propose(edit_.proposed_period());
+    rate_->clear();
+    extension_->clear();
+    fill_list();
+    message(std::string());
+    apply_state();
 }
 
 void RatesWindow::fill_list()
@@ -170,6 +205,7 @@ void RatesWindow::apply_state()
     const bool editable = edit_.editable();
     for (QWidget *w : std::initializer_list<QWidget *>{month_, year_, rate_, extension_, add_})
         w->setEnabled(editable);
+    extension_->setEnabled(editable && edit_.kind() == RateKind::SeriesEE);
     remove_->setEnabled(list_->selectionModel()->hasSelection() && edit_.removable(list_->currentRow()));
     save_->setEnabled(editable && edit_.dirty());
 }
@@ -201,14 +237,12 @@ void RatesWindow::on_add()
     }
     const IssuePeriod p{QString::fromStdString(year).toInt(), month};
     fill_list();
-    const auto &all = edit_.rates().all();
+    const auto &all = edit_.rates_shown();
     for (int i = 0; i < static_cast<int>(all.size()); ++i)
         if (all[static_cast<std::size_t>(i)].period == p)
             list_->selectRow(i);
-    message(rate_set_text(p));
-    const IssuePeriod next = next_period(p);
-    month_->setCurrentIndex(next.month == 11 ? 1 : 0);
-    year_->setText(QString::number(next.year));
+    message(rate_set_text(p, edit_.kind()));
+    propose(next_period(p));
     rate_->clear();
     extension_->clear();
     apply_state();
@@ -217,7 +251,7 @@ void RatesWindow::on_add()
 void RatesWindow::on_remove()
 {
     const int sel = list_->currentRow();
-    const auto &all = edit_.rates().all();
+    const auto &all = edit_.rates_shown();
     if (sel < 0 || sel >= static_cast<int>(all.size()))
         return;
     const IssuePeriod p = all[static_cast<std::size_t>(sel)].period;
@@ -226,7 +260,7 @@ void RatesWindow::on_remove()
         return;
     }
     fill_list();
-    message(rate_removed_text(p));
+    message(rate_removed_text(p, edit_.kind()));
     apply_state();
 }
 

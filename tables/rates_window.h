@@ -1,7 +1,9 @@
 #pragma once
 
-// The fixed rates window: the rates of Series EE bonds issued from May 2005, by issue
-// period, where each came from, and the user's own rates, saved to eevault.rts.
+// The fixed rates window: the rates of one kind at a time, chosen in rate_kind (the fixed
+// rates of Series EE bonds issued from May 2005, the fixed rates of Series I bonds, the
+// semiannual inflation rates of Series I bonds), by period, where each came from, and the
+// user's own rates, saved to eevault.rts.
 
 #include "core/program.h"
 #include "platform/qt_form_window.h"
@@ -36,6 +38,8 @@ protected:
 private:
     void fill_list();
     void apply_state();
+    void on_kind();
+    void propose(IssuePeriod p);
     void on_add();
     void on_remove();
     void on_save();
@@ -45,6 +49,9 @@ private:
     Program &program_;
     platform::Services &services_;
     FixedRatesEdit edit_;
+    QComboBox *kind_ = nullptr;
+    QLabel *explanation_ = nullptr;
+    QLabel *month_caption_ = nullptr;
     QTableWidget *list_ = nullptr;
     QComboBox *month_ = nullptr;
     QLineEdit *year_ = nullptr;

@@ -21,6 +21,7 @@
 using namespace ee;
 using platform::Answer;
 using platform::Icon;
+using test::write_text;
 
 class TestRatesWindow : public QObject {
     Q_OBJECT
@@ -30,6 +31,7 @@ private slots:
     void cleanup();
     void lists_the_shipped_rates();
     void adds_and_saves_a_rate();
+    void shows_and_adds_the_series_i_rates();
     void refuses_a_wrong_rate();
     void a_failed_save_says_why_and_saves_nothing();
     void a_damaged_file_is_shown_and_kept();
@@ -128,6 +130,49 @@ void TestRatesWindow::adds_and_saves_a_rate()
     QCOMPARE(cell(rows() - 1, 3), QString("eevault.rts line 2"));
     QVERIFY(auditmsg().contains("saved"));
     QVERIFY(!find<QPushButton>("savebutton")->isEnabled());
+}
+
+// The kind box shows the Series I fixed rates and the inflation rates in their turn; each
+// kind's rates are added and saved beside the others, an inflation rate below zero too.
+void TestRatesWindow::shows_and_adds_the_series_i_rates()
+{
+    write_text(dir->path() / "eevault.rts", "2020-05\t0.10\r\n");
+    program->set_today(Date{2021, 3, 1}); // periods up to 2022 are offered
+    open();
+    auto *kind = find<QComboBox>("rate_kind");
+    kind->setCurrentIndex(1);
+    QCOMPARE(rows(), static_cast<int>(shipped_fixed_rates().series_i().size()));
+    QCOMPARE(cell(0, 0), QString("SEP 1998 - OCT 1998"));
+    QCOMPARE(cell(0, 1), QString("3.40"));
+    QVERIFY(find<QTableWidget>("rates_list")->isColumnHidden(2));
+    QVERIFY(!find<QLineEdit>("extension_enter")->isEnabled());
+    QCOMPARE(find<QLineEdit>("period_year")->text(), QString("2020")); // after NOV 2019
+    type_into("rate_enter", "0.00");
+    click("add_rate");
+    QCOMPARE(cell(rows() - 1, 0), QString("MAY 2020 - OCT 2020"));
+    QVERIFY(auditmsg().contains("Series I fixed rate"));
+
+    kind->setCurrentIndex(2);
+    QCOMPARE(rows(), static_cast<int>(shipped_fixed_rates().inflation().size()));
+    QCOMPARE(find<QTableWidget>("rates_list")->horizontalHeaderItem(0)->text(),
+             QString("Half-years starting"));
+    QCOMPARE(find<QComboBox>("period_month")->currentText(), QString("NOV")); // after MAY 2020
+    type_into("rate_enter", "0.84");
+    click("add_rate");
+    find<QComboBox>("period_month")->setCurrentIndex(0);
+    type_into("period_year", "2021");
+    type_into("rate_enter", "-0.5");
+    click("add_rate");
+    QCOMPARE(cell(rows() - 1, 1), QString("-0.50"));
+    click("savebutton");
+    QCOMPARE(QString::fromStdString(test::read_text(dir->path() / "eevault.rts")),
+             QString("2020-05\t0.10\r\nI 2020-05\t0.00\r\nCPI 2020-11\t0.84\r\nCPI 2021-05\t-0.50\r\n"));
+    QCOMPARE(cell(rows() - 1, 3), QString("eevault.rts line 4"));
+
+    // Back on the Series EE rates, its own rows.
+    kind->setCurrentIndex(0);
+    QCOMPARE(rows(), static_cast<int>(shipped_fixed_rates().all().size()) + 1);
+    QVERIFY(find<QLineEdit>("extension_enter")->isEnabled());
 }
 
 void TestRatesWindow::refuses_a_wrong_rate()
