@@ -448,6 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--dir", "DIR", "bonds"},
                       std::vector<std::string>{"--dir", "DIR", "bonds", "A.BND", "B.BND"},
                       std::vector<std::string>{"--dir", "DIR", "value", "A.BND", "S1", "13", "1995"},
+                      std::vector<std::string>{"--dir", "DIR", "value", "A.BND", "S1", "0", "2019"},
                       std::vector<std::string>{"--dir", "DIR", "value", "A.BND", "S1", "x", "1995"},
                       std::vector<std::string>{"--dir", "DIR", "value", "A.BND", "S1", "5"},
                       std::vector<std::string>{"--dir", "DIR", "table", "19x4"},

@@ -339,6 +339,14 @@ TEST(ExportOrder, IsTheExchangeSortOfTheReports)
     EXPECT_EQ(export_order(q.bonds, SortKey::Denom, Direction::Ascending), (std::vector<int>{1, 3, 2, 0, 4}));
     EXPECT_EQ(export_order(q.bonds, SortKey::Serial, Direction::Descending),
               (std::vector<int>{4, 3, 2, 1, 0}));
+
+    // By issue month: the months of one year in their order, November after June (a key
+    // without the month's leading zero would put "199011" before "19903").
+    Program m;
+    for (int month : {11, 3, 6})
+        m.bonds.append(make_bond("M" + std::to_string(month), 100, month, 1990));
+    EXPECT_EQ(export_order(m.bonds, SortKey::Month, Direction::Ascending), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(export_order(m.bonds, SortKey::Month, Direction::Descending), (std::vector<int>{0, 2, 1}));
 }
 
 ExportSettings sample_settings(std::string name)

@@ -52,6 +52,11 @@ TEST(AsciiLine, FieldsAreRecognisedByTheirLook)
         {"Q400000003EE 100 JAN27", {"JAN27", 100, 0, 0}},
         {"Q400000004EE 100 jAN 1990", {"Q400000004EE", 100, 0, 1990}}, // only JAN, Jan and jan
         {"Q400000005EE 100 JAN 2027", {"2027", 100, 1, 0}},
+        // A decimal is no month, and a month with a year before 1980 is no date: the lines
+        // lack their required fields.
+        {"Q400000006EE 100 5.5 1990", {"Q400000006EE", 100, 0, 1990}},
+        {"Q400000007EE 100 JAN79", {"JAN79", 100, 0, 0}},
+        {"Q400000008EE 100 0179", {"0179", 100, 0, 0}},
         // The line end is no part of a token.
         {"Q500000001EE 100 JAN 1990\r", {"Q500000001EE", 100, 1, 1990}},
         {"", {"", 0, 0, 0}},
@@ -98,6 +103,10 @@ TEST(AsciiLine, RulesApplyInTheirOrder)
         {"Dec", TokenKind::Month, 12, 0},
         {"13", TokenKind::Ignored, 0, 0},
         {"0.5", TokenKind::Ignored, 0, 0},
+        {"5.5", TokenKind::Ignored, 0, 0},
+        {"JAN79", TokenKind::Serial, 0, 0},
+        {"0179", TokenKind::Serial, 0, 0},
+        {"0180", TokenKind::MonthYear, 1, 1980},
         {"1299", TokenKind::MonthYear, 12, 1999},
         {"0580", TokenKind::MonthYear, 5, 1980},
         {"1305", TokenKind::Serial, 0, 0},
@@ -171,6 +180,7 @@ TEST(QifDate, ReadsEveryStyleInTheOrderAsked)
         {"3/1/00", false, 3, 2000},
         {"3/1/27", false, 3, 1927},
         {"3/1/79", false, 3, 1979},
+        {"3/1/80", false, 3, 1980}, // exactly at the pivot
         {"1/15/1975", false, 1, 1975},
         // Not dates.
         {"13/1/90", false, 0, 0},

@@ -42,6 +42,10 @@ const Case kCases[] = {
     {"extension rate within a half-year", 10, 270, 243, 2517},
     {"extension rate half-year step", 10, 270, 246, 2534},
     {"extension rate to thirty years", 10, 270, 360, 3271},
+    // Already above twice the price at twenty years, with an extension rate unlike its own:
+    // the extension starts at 240 months, not a half-year before.
+    {"an extension rate starts at twenty years", 370, 250, 240, 2602},
+    {"and earns from then on: 26.02 x 1.0125 is 26.345...", 370, 250, 246, 2635},
 };
 
 TEST(Accrual, ValuesOfTheRules)

@@ -114,6 +114,22 @@ TEST_F(RatesCli, ValueOutsideThePeriodComesFromTheRate)
     EXPECT_NE(cli({"value", "FAMILY.BND", "N100000001EE", "5", "2006"}).out, "No Value\n");
 }
 
+// A $100 bond of June 2006 at 3.70 % is above twice its price at twenty years; the extension
+// rate of 2.50 % starts there, so June 2026 still has twenty years at 3.70 %.
+TEST_F(RatesCli, AnExtensionRateStartsAtTwentyYears)
+{
+    write_text(dir / "eevault.rts", "2006-05\t3.70\t2.50\r\n");
+    BondRecord r;
+    r.serial_number = "N300000001EE";
+    r.denomination = 100;
+    r.issue_month = 6;
+    r.issue_year = 2006;
+    auto b = encode_bond_record(r);
+    write_text(dir / "LATER.BND", std::string(reinterpret_cast<const char *>(b.data()), b.size()));
+    EXPECT_EQ(cli({"value", "LATER.BND", "N300000001EE", "6", "2026"}).out, "104.08\t54.08\n");
+    EXPECT_EQ(cli({"value", "LATER.BND", "N300000001EE", "12", "2026"}).out, "105.40\t55.40\n");
+}
+
 TEST_F(RatesCli, RatesListsWhereEachCameFromAndABadFileIsRefused)
 {
     write_text(dir / "eevault.rts", "2005-05\t3.50\t2.70\r\n2018-11\t0.10\r\n");
