@@ -67,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     EE_FUZZ_CHECK(bonds.bond_next_record == records + 1);
+    // Bytes after the last whole record are kept: no record is added over them.
+    const int tail = static_cast<int>(size % kBondRecordSize);
+    EE_FUZZ_CHECK(file.partial_tail() == tail);
+    if (tail > 0 && records < kMaxBondRecords) {
+        EE_FUZZ_CHECK(!file.write(static_cast<int>(records) + 1, BondRecord{}, Sync::Later));
+        EE_FUZZ_CHECK(*file.raw().size() == static_cast<std::int64_t>(size));
+    }
     EE_FUZZ_CHECK(bonds.bond_capacity == records + kCapacityMargin);
     EE_FUZZ_CHECK(bonds.bond_last == bonds.size() - 1);
 

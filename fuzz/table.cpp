@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Period period;
     if (!load_rate_file(file, table, period))
         return 0;
+    // Only a whole table loads: whole records, six for each year the header counts.
+    EE_FUZZ_CHECK(size % kRateRecordSize == 0);
+    EE_FUZZ_CHECK(size / kRateRecordSize >= 1 + 6 * static_cast<std::size_t>(table.rate_year_count));
     EE_FUZZ_CHECK(table.rate_year_count >= 0 && table.rate_year_count <= kMaxRateYears);
     EE_FUZZ_CHECK(table.values.size() == static_cast<std::size_t>(table.rate_year_count) * kTableColumns);
     EE_FUZZ_CHECK(period.offset_of(period.period_end_month, period.period_end_year) == 5);
