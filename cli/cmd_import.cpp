@@ -36,6 +36,8 @@ int cmd_import(Context &ctx, const Args &args)
         return refuse(ctx, partial_tail_notice(ctx.program.bond_file_name, tail) + " Nothing was imported.");
     }
     exchange::ImportRun run(ctx.program);
+    if (auto series = args.number("--series"))
+        run.set_series(static_cast<Series>(*series));
     if (auto order = args.number("--date-order"))
         run.set_date_order(*order == kDayFirst ? exchange::DateOrder::DayFirst : exchange::DateOrder::MonthFirst);
     if (auto st = run.open(args[1]); !st)

@@ -120,14 +120,18 @@ const Command kCommands[] = {
     {.name = "import",
      .needs = kNeedsNothing,
      .arguments = {kBondFile, {.name = "INPUT"}},
-     .options = {{.name = "--date-order",
-                  .values = "mdy|dmy",
-                  .needs = "mdy (month first) or dmy (day first)",
-                  .check = date_order_word}},
+     .options =
+         {{.name = "--date-order",
+           .values = "mdy|dmy",
+           .needs = "mdy (month first) or dmy (day first)",
+           .check = date_order_word},
+          {.name = "--series", .values = "EE|I|E|SN", .needs = "EE, I, E or SN", .check = series_word}},
      .count_complaint = "expects two arguments: FILE.BND INPUT",
      .run = cmd_import,
-     .summary = "add the bonds of a text or QIF file to a bond file;\n--date-order reads its dates month or "
-                "day first"},
+     .summary =
+         "add the bonds of a text or QIF file to a bond file;\n--date-order reads its dates month or "
+         "day first;\n--series gives the bonds a series (EE when omitted)\nunless a serial ends in EE, I "
+         "or E"},
     {.name = "export",
      .needs = kNeedsTable,
      .arguments = {{.name = "FILE.BND", .optional = true}},

@@ -58,20 +58,19 @@ ImportReader::Step GBondsReader::next(ImportItem &item, std::size_t limit)
     const GBondsBond &b = inventory_.bonds[next_++];
     const std::string as_written = element_text(b);
     const std::string series = upper(trim(b.series));
-    if (series == "E" || series == "I" || series == "S") {
-        item = ImportItem{ImportItem::Kind::Skipped, {}, as_written,
-                          "Skipped: a Series " + series + " bond (only Series EE bonds are imported)"};
-        return Step::Item;
-    }
     if (!b.has_series || series.empty() || !b.has_idate || !b.has_denom || !b.has_sn || trim(b.sn).empty()) {
         item = ImportItem{ImportItem::Kind::Refused, {}, as_written, import_msg::missing_fields};
         return Step::Item;
     }
-    if (series != "EE") {
+    // GBonds names the series as the Treasury does: EE, I, E, and S for a savings note.
+    const std::optional<Series> known =
+        series == "S" ? std::optional<Series>(Series::SN) : parse_series_name(series);
+    if (!known || series == "SN") {
         item = ImportItem{ImportItem::Kind::Refused, {}, as_written, "Unknown series " + ee::quoted(b.series)};
         return Step::Item;
     }
     ParsedBond bond;
+    bond.series = *known;
     bond.serial = trim(b.sn);
     if (!parse_gbonds_idate(b.idate, bond.issue_month, bond.issue_year)) {
         item = ImportItem{ImportItem::Kind::Refused, {}, as_written, import_msg::invalid_date};

@@ -1,8 +1,8 @@
 #pragma once
 
-// The reader of a GBonds inventory: each Bond element a record, checked as a QIF record is.
-// Bonds of Series E, I and S are skipped and counted (the import takes Series EE only, for now); a
-// bond without its series, issue date, denomination or serial number is refused.
+// The reader of a GBonds inventory: each Bond element a record of its series (EE, I, E, or S
+// for a savings note), checked as a QIF record is; a bond without its series, issue date,
+// denomination or serial number, or of another series, is refused.
 
 #include "exchange/gbonds_inventory.h"
 #include "exchange/import_reader.h"
@@ -19,7 +19,6 @@ public:
     Step next(ImportItem &item, std::size_t limit) override;
     std::size_t position() const override { return next_; }
     std::size_t size() const override { return inventory_.bonds.size(); }
-    std::string skipped_reason() const override { return "(not Series EE)"; }
     std::string preview_note() const override;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -30,13 +31,34 @@ bool is_whole(double v)
     return std::floor(v) == v;
 }
 
+// The years a token can name for a series: its first issue year (1980 for Series EE, whose
+// two-digit years above 79 are the 1980s) to its last, or to the last year offered.
+struct YearRange {
+    int first = kFirstIssueYear;
+    int last = 0;
+    int two_digits_above = 79; // a two-digit value above it and at most 99 is 1900 + value
+};
+
+YearRange years_of(Series s, int last_offered_year)
+{
+    const SeriesFacts &f = series_facts(s);
+    YearRange r;
+    r.first = f.first_issue.year;
+    r.last = f.last_issue ? std::min(f.last_issue->year, last_offered_year) : last_offered_year;
+    if (f.first_issue.year < 2000)
+        r.two_digits_above = f.first_issue.year - 1901;
+    if (s == Series::EE)
+        r = YearRange{kFirstIssueYear, last_offered_year, 79};
+    return r;
+}
+
 // The year written after a month in a month-and-year token, or 0 when the rest is none.
-int year_after_month(std::string_view rest, int last_offered_year)
+int year_after_month(std::string_view rest, int last_offered_year, const YearRange &years)
 {
     const double v = val(rest);
-    if (v > 79 && v <= 99)
+    if (v > years.two_digits_above && v <= 99)
         return 1900 + whole(v);
-    if (v >= kFirstIssueYear && v <= last_offered_year)
+    if (v >= years.first && v <= years.last)
         return whole(v);
     if (rest.size() == 2 && is_digit(rest[0]) && is_digit(rest[1]) && v <= last_offered_year % 100)
         return 2000 + whole(v);
@@ -105,15 +127,16 @@ std::vector<std::string> ascii_tokens(std::string_view line)
     return tokens;
 }
 
-TokenClass classify_token(std::string_view token, int last_offered_year)
+TokenClass classify_token(std::string_view token, int last_offered_year, Series series)
 {
     const double v = val(token);
-    for (int d : kDenominations)
-        if (v == d)
+    for (int d : series_facts(series).denominations)
+        if (v == d && d >= 25)
             return {TokenKind::Denomination, d, 0};
-    if (v >= kFirstIssueYear && v <= last_offered_year)
+    const YearRange years = years_of(series, last_offered_year);
+    if (v >= years.first && v <= years.last)
         return {TokenKind::Year, whole(v), 0};
-    if (v > 79 && v <= 99)
+    if (v > years.two_digits_above && v <= 99)
         return {TokenKind::Year, 1900 + whole(v), 0};
     if (int m = month_name(token); m != 0)
         return {TokenKind::Month, m, 0};
@@ -124,20 +147,50 @@ TokenClass classify_token(std::string_view token, int last_offered_year)
     if (is_digit(token[0]) && is_digit(token[1])) {
         int m = (token[0] - '0') * 10 + (token[1] - '0');
         if (m >= 1 && m <= 12)
-            if (int y = year_after_month(token.substr(2), last_offered_year); y != 0)
+            if (int y = year_after_month(token.substr(2), last_offered_year, years); y != 0)
                 return {TokenKind::MonthYear, m, y};
     }
     if (int m = month_abbrev_any_case(token.substr(0, 3)); m != 0)
-        if (int y = year_after_month(token.substr(3), last_offered_year); y != 0)
+        if (int y = year_after_month(token.substr(3), last_offered_year, years); y != 0)
             return {TokenKind::MonthYear, m, y};
     return {TokenKind::Serial, 0, 0};
 }
 
-ParsedBond parse_ascii_line(std::string_view line, int last_offered_year)
+Series series_of_serial(std::string_view serial, Series chosen)
+{
+    const std::string s = upper(trim(serial));
+    if (s.ends_with("EE"))
+        return Series::EE;
+    if (s.ends_with("I"))
+        return Series::I;
+    if (s.ends_with("E"))
+        return Series::E;
+    return chosen;
+}
+
+Series import_series(const ParsedBond &b, Series chosen)
+{
+    return b.series ? *b.series : series_of_serial(b.serial, chosen);
+}
+
+Series series_of_ascii_line(std::string_view line, Series chosen)
+{
+    for (const std::string &t : ascii_tokens(line)) {
+        if (length_1252(t) < 4 || t.find_first_of("0123456789") == std::string::npos)
+            continue;
+        const Series s = series_of_serial(t, chosen);
+        const std::string u = upper(t);
+        if (u.ends_with("EE") || u.ends_with("I") || u.ends_with("E"))
+            return s;
+    }
+    return chosen;
+}
+
+ParsedBond parse_ascii_line(std::string_view line, int last_offered_year, Series series)
 {
     ParsedBond b;
     for (const std::string &t : ascii_tokens(line)) {
-        TokenClass c = classify_token(t, last_offered_year);
+        TokenClass c = classify_token(t, last_offered_year, series);
         switch (c.kind) {
         case TokenKind::Denomination:
             b.denom = c.value;

@@ -3,6 +3,8 @@
 // How an import input is read: the lines of a text file, the tokens of an ASCII line and
 // what each token stands for, and the lines of a QIF record.
 
+#include "core/series.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +66,21 @@ struct ParsedBond {
     int denom = 0;
     int issue_month = 0;
     int issue_year = 0;
+    // The series the input names (a GBonds inventory does); otherwise import_series decides.
+    std::optional<Series> series;
+    // What a QIF record paid (price x quantity): its denomination follows from its series.
+    double cost = 0;
     bool complete() const { return !serial.empty() && denom != 0 && issue_month != 0 && issue_year != 0; }
 };
+
+// The series of an imported bond: the one its input names; else the series a serial says by
+// its last letters, "EE" (looked for first) Series EE, "I" Series I, "E" Series E; else the
+// series chosen for the run.
+Series series_of_serial(std::string_view serial, Series chosen);
+Series import_series(const ParsedBond &b, Series chosen);
+// The series of an ASCII line: that of its first token that can be a serial (four
+// characters or more, a digit among them) and ends in "EE", "I" or "E"; else the chosen one.
+Series series_of_ascii_line(std::string_view line, Series chosen);
 
 // Up to kMaxTokens tokens of an ASCII line, in order.
 std::vector<std::string> ascii_tokens(std::string_view line);
@@ -76,10 +91,14 @@ struct TokenClass {
     int value = 0; // the denomination, the year or the month
     int year = 0;  // MonthYear: the year (value is the month)
 };
-// What a token stands for; the first rule that applies decides:
-//  1. value 50, 75, 100, 200, 500, 1000, 5000 or 10000: the denomination;
-//  2. value 1980 to last_offered_year: the issue year;
-//  3. value above 79 and at most 99: the issue year 1900 + value;
+// What a token stands for, for a bond of the series (Series EE unless said); the first rule
+// that applies decides:
+//  1. value 50, 75, 100, 200, 500, 1000, 5000 or 10000: the denomination (the series' own
+//     denominations; a $10 Series E bond, whose 10 would be a month, is not read from a line);
+//  2. value 1980 to last_offered_year: the issue year (from the series' first issue year, to
+//     its last);
+//  3. value above 79 and at most 99: the issue year 1900 + value (above the last two digits
+//     of the series' first issue year less one: 41 for Series E, 67 for savings notes);
 //  4. "JAN", "Jan" or "jan" (and so on to DEC), or value 1 to 12: the issue month;
 //  5. shorter than 4 characters: ignored;
 //  6. two digits naming a month, then a year (0190, 011990, 0105);
@@ -89,10 +108,10 @@ struct TokenClass {
 // a month in rules 6 and 7 is a value above 79 and at most 99 (1900 + value), a value from
 // 1980 to last_offered_year, or two digits from 00 to the last two digits of
 // last_offered_year (2000 + value).
-TokenClass classify_token(std::string_view token, int last_offered_year);
+TokenClass classify_token(std::string_view token, int last_offered_year, Series series = Series::EE);
 
 // Parses an ASCII line: each token in turn sets its field, a later one overriding an earlier.
-ParsedBond parse_ascii_line(std::string_view line, int last_offered_year);
+ParsedBond parse_ascii_line(std::string_view line, int last_offered_year, Series series = Series::EE);
 
 // The order of the day and the month in a date that does not start with its year.
 enum class DateOrder {

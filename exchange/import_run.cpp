@@ -17,21 +17,40 @@ Submission refused(const char *message)
     return {Verdict::Rejected, message};
 }
 
-bool year_offered(const Program &p, int year)
+// The series of a bond the run submits: set by the run before it submits.
+Series series_of(const ParsedBond &b)
 {
-    return year >= kFirstIssueYear && year <= p.last_offered_year;
+    return b.series.value_or(Series::EE);
 }
 
-// A bond may have its denomination when the issue date allows it and it is one of the
-// eight that exist: a QIF price and quantity can give any number.
+// A Series EE issue year from 1980; another series' from its first to its last; none
+// after the last year offered.
+bool year_offered(const Program &p, const ParsedBond &b)
+{
+    const Series s = series_of(b);
+    if (b.issue_year > p.last_offered_year)
+        return false;
+    if (s == Series::EE)
+        return b.issue_year >= kFirstIssueYear;
+    const SeriesFacts &f = series_facts(s);
+    return b.issue_year >= f.first_issue.year && (!f.last_issue || b.issue_year <= f.last_issue->year);
+}
+
+// A bond may have its denomination when the issue date allows it and its series was printed
+// in it: a QIF price and quantity can give any number. A Series I, Series E or savings note
+// bond must also have been sold in its issue month.
 bool denomination_allowed(const ParsedBond &b)
 {
-    return denomination_valid(b.issue_year, b.denom) && denomination_option(b.denom) >= 0;
+    const Series s = series_of(b);
+    if (s == Series::EE)
+        return denomination_valid(b.issue_year, b.denom) && denomination_option(b.denom) >= 0;
+    return series_denomination(s, b.denom) && issued_in(s, {b.issue_year, b.issue_month});
 }
 
 Submission accept(Program &p, const ParsedBond &b, const std::string &serial)
 {
     Bond bond;
+    bond.series = series_of(b);
     bond.serial = serial;
     bond.denom = b.denom;
     bond.issue_month = b.issue_month;
@@ -56,7 +75,7 @@ Submission submit_ascii(Program &p, const ParsedBond &b)
         return refused(import_msg::invalid_serial_chars);
     if (p.bonds.serial_in_use(serial))
         return refused(import_msg::duplicate);
-    if (!year_offered(p, b.issue_year))
+    if (!year_offered(p, b))
         return refused(import_msg::invalid_year);
     if (!denomination_allowed(b))
         return refused(import_msg::invalid_bond);
@@ -65,7 +84,7 @@ Submission submit_ascii(Program &p, const ParsedBond &b)
 
 Submission submit_qif(Program &p, const ParsedBond &b)
 {
-    if (!year_offered(p, b.issue_year))
+    if (!year_offered(p, b))
         return refused(import_msg::invalid_year);
     if (!denomination_allowed(b))
         return refused(import_msg::invalid_bond);
@@ -173,12 +192,31 @@ bool ImportRun::take(const ImportItem &item)
     case ImportItem::Kind::Refused:
         line_in_ = item.line_in;
         return take(refused(item.message.c_str()));
-    case ImportItem::Kind::Ascii:
+    case ImportItem::Kind::Ascii: {
         line_in_ = item.line_in;
-        return take(submit_ascii(p_, item.bond));
-    case ImportItem::Kind::Record:
+        // The line is read again for a series whose denominations and years differ.
+        const Series s = series_of_ascii_line(item.line_in, series_);
+        ParsedBond b = s == Series::EE ? item.bond : parse_ascii_line(item.line_in, p_.last_offered_year, s);
+        b.series = s;
+        return take(submit_ascii(p_, b));
+    }
+    case ImportItem::Kind::Record: {
         line_in_ = item.line_in;
-        return take(submit_qif(p_, item.bond));
+        ParsedBond b = item.bond;
+        b.series = import_series(b, series_);
+        // What was paid is the series' share of the face value.
+        // What was paid is the series' share of the face value, to the cent; any other sum
+        // is no bond of the series.
+        if (*b.series != Series::EE && b.cost > 0) {
+            const int percent = series_facts(*b.series).price_percent;
+            const double face = std::nearbyint(b.cost * 100.0 / percent);
+            const bool whole = std::isfinite(face) && face < 1e9 &&
+                               std::llround(b.cost * 100.0) == static_cast<long long>(face) * percent;
+            b.denom = whole ? static_cast<int>(face) : -1;
+            line_in_ = qif_record_text(b);
+        }
+        return take(submit_qif(p_, b));
+    }
     }
     return true;
 }

@@ -31,7 +31,9 @@ struct Submission {
 };
 
 // The checks of an ASCII line, in order: required fields, duplicate serial, issue year
-// (1980 to last_offered_year), denomination for the issue date; then the append.
+// (1980 to last_offered_year, or the years of the bond's series), denomination for the
+// series and issue date; then the append. The bond's series is ParsedBond::series (Series EE
+// when none).
 Submission submit_ascii(Program &p, const ParsedBond &b);
 // The checks of a QIF record, in order: issue year, denomination, duplicate; then the append.
 Submission submit_qif(Program &p, const ParsedBond &b);
@@ -73,6 +75,10 @@ public:
     // year; kept for the next input too.
     void set_date_order(DateOrder order);
     DateOrder date_order() const { return date_order_; }
+    // The series of the bonds whose input does not say theirs (import_series): Series EE
+    // unless chosen; kept for the next input too.
+    void set_series(Series s) { series_ = s; }
+    Series series() const { return series_; }
     // How the input's dates will be read, before it is: empty when nothing needs saying.
     std::string preview_note() const { return reader_ ? reader_->preview_note() : std::string(); }
 
@@ -117,6 +123,7 @@ private:
     bool open_ = false;
     InputKind kind_ = InputKind::Ascii;
     DateOrder date_order_ = DateOrder::Auto;
+    Series series_ = Series::EE;
     bool finished_ = false;
     bool failed_ = false;
     std::unique_ptr<ImportReader> reader_;

@@ -137,6 +137,17 @@ void ImportWindow::build()
                             "Automatic reads dot dates month first when a date of the file has a second "
                             "part over 12.");
     date_order_label->setBuddy(date_order_);
+    // The series of the bonds whose input does not say theirs (a serial ending in EE, I or E
+    // says it, and so does a GBonds inventory).
+    auto *series_label = caption("series_label", "&Series:", this);
+    series_ = new QComboBox(this);
+    series_->setObjectName("import_series");
+    for (Series s : kAllSeries)
+        series_->addItem(to_qt(std::string(series_name(s))), static_cast<int>(s));
+    series_->setToolTip(
+        "The series of the bonds read, unless a serial number ends in EE, I or E, or a GBonds "
+        "inventory names the series.");
+    series_label->setBuddy(series_);
     non_stop_->hide();
     continue_->hide();
     close1_->hide();
@@ -179,6 +190,8 @@ void ImportWindow::build()
     other_buttons->addWidget(f1_);
 
     auto *dates = new QHBoxLayout;
+    dates->addWidget(series_label);
+    dates->addWidget(series_);
     dates->addWidget(date_order_label);
     dates->addWidget(date_order_, 1);
 
@@ -210,6 +223,8 @@ void ImportWindow::build()
     connect(continue_, &QPushButton::clicked, this, [this] { on_continue(false); });
     connect(non_stop_, &QPushButton::clicked, this, [this] { on_continue(true); });
     connect(cancel_update_, &QPushButton::clicked, this, &ImportWindow::on_cancel);
+    connect(series_, &QComboBox::currentIndexChanged, this,
+            [this] { run_->set_series(static_cast<Series>(series_->currentData().toInt())); });
     connect(date_order_, &QComboBox::currentIndexChanged, this, [this](int i) {
         run_->set_date_order(i == 1   ? exchange::DateOrder::MonthFirst
                              : i == 2 ? exchange::DateOrder::DayFirst
@@ -332,6 +347,7 @@ void ImportWindow::on_reselect()
     run_->close();
     import_from_->clear();
     date_order_->setEnabled(true);
+    series_->setEnabled(true);
     lock_choice(no_target_file_);
     set_message(msg::select_from);
     close1_->hide();
@@ -349,6 +365,7 @@ void ImportWindow::on_import()
         return;
     import_->setEnabled(false);
     date_order_->setEnabled(false); // the dates of one input are read one way
+    series_->setEnabled(false);     // and its bonds given one series
     running_ = true;
     run_slice();
 }

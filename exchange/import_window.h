@@ -95,6 +95,7 @@ private:
     QPushButton *continue_ = nullptr;
     QPushButton *close1_ = nullptr;
     QComboBox *date_order_ = nullptr;
+    QComboBox *series_ = nullptr; // import_series: the series of bonds whose input names none
     QPushButton *cancel_update_ = nullptr;
     QLabel *f1_ = nullptr;
     QProgressBar *progress_ = nullptr;

@@ -319,6 +319,7 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
             return refused(as_written(), "Total " + format_plain(t < 0 ? 0 : t) + " disagrees with price x quantity " +
                                              format_plain(pq < 0 ? 0 : pq));
     }
+    b.cost = std::fabs(price * quantity);
     const double denom = std::nearbyint(price * quantity * 2);
     // A product beyond any int keeps no meaning; it is refused as a denomination that does not exist.
     b.denom = std::isfinite(denom) && std::fabs(denom) < 1e9 ? static_cast<int>(denom) : -1;

@@ -29,7 +29,7 @@ TEST(CommandTable, WordsFindTheirRow)
          {"print-value", "A.BND"},
          "report KIND FILE.BND [--months LIST] [-o OUT] [--page-lines N]"},
         {"print", {}, nullptr},
-        {"import", {"A.BND", "in.txt"}, "import FILE.BND INPUT [--date-order mdy|dmy]"},
+        {"import", {"A.BND", "in.txt"}, "import FILE.BND INPUT [--date-order mdy|dmy] [--series EE|I|E|SN]"},
         {"tables", {}, nullptr},
     };
     for (const Case &c : cases) {

@@ -143,22 +143,30 @@ TEST(GBondsImport, EachBondIsCheckedAsAnyImportChecksIt)
         {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000002EE\"/>", import_msg::added},
         {"<Bond series=\"ee\" idate=\"12/2026\" denom=\"10000\" sn=\"X100000003EE\"/>", import_msg::added},
         {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000001EE\"/>", import_msg::duplicate},
-        {"<Bond series=\"EE\" idate=\" 1/1979\" denom=\"100\" sn=\"C100000004EE\"/>", import_msg::invalid_year},
-        {"<Bond series=\"EE\" idate=\" 1/2027\" denom=\"100\" sn=\"C100000004EE\"/>", import_msg::invalid_year},
-        {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"25\" sn=\"C100000004EE\"/>", import_msg::invalid_bond},
-        {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100.5\" sn=\"C100000004EE\"/>", import_msg::invalid_bond},
-        {"<Bond series=\"EE\" idate=\"13/1990\" denom=\"100\" sn=\"C100000004EE\"/>", import_msg::invalid_date},
-        {"<Bond series=\"EE\" idate=\"Jan 1990\" denom=\"100\" sn=\"C100000004EE\"/>", import_msg::invalid_date},
+        {"<Bond series=\"EE\" idate=\" 1/1979\" denom=\"100\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_year},
+        {"<Bond series=\"EE\" idate=\" 1/2027\" denom=\"100\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_year},
+        {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"25\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_bond},
+        {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100.5\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_bond},
+        {"<Bond series=\"EE\" idate=\"13/1990\" denom=\"100\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_date},
+        {"<Bond series=\"EE\" idate=\"Jan 1990\" denom=\"100\" sn=\"C100000004EE\"/>",
+         import_msg::invalid_date},
         {"<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\"/>", import_msg::missing_fields},
         {"<Bond idate=\" 1/1990\" denom=\"100\" sn=\"C100000004EE\"/>", import_msg::missing_fields},
         {"<Bond series=\"X\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000004EE\"/>", "Unknown series \"X\""},
-        // Until the program keeps other series, they are skipped and counted.
-        {"<Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L1I\"/>",
-         "Skipped: a Series I bond (only Series EE bonds are imported)"},
-        {"<Bond series=\"S\" idate=\" 5/1968\" denom=\"25\" sn=\"Q1\"/>",
-         "Skipped: a Series S bond (only Series EE bonds are imported)"},
-        {"<Bond series=\"E\" idate=\" 5/1975\" denom=\"25\"/>",
-         "Skipped: a Series E bond (only Series EE bonds are imported)"},
+        // The other series, each checked by its own denominations and issue months; GBonds
+        // calls savings notes S.
+        {"<Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L1I\"/>", import_msg::added},
+        {"<Bond series=\"S\" idate=\" 5/1968\" denom=\"25\" sn=\"Q1\"/>", import_msg::added},
+        {"<Bond series=\"E\" idate=\" 5/1944\" denom=\"10\" sn=\"Q2E\"/>", import_msg::added},
+        {"<Bond series=\"E\" idate=\" 5/1975\" denom=\"25\"/>", import_msg::missing_fields},
+        {"<Bond series=\"I\" idate=\" 8/1998\" denom=\"50\" sn=\"L2I\"/>", import_msg::invalid_bond},
+        {"<Bond series=\"E\" idate=\" 1/1985\" denom=\"25\" sn=\"Q3E\"/>", import_msg::invalid_year},
+        {"<Bond series=\"SN\" idate=\" 5/1968\" denom=\"25\" sn=\"Q4\"/>", "Unknown series \"SN\""},
     };
     std::string text = "<Bond-Inventory>";
     for (const Case &c : cases)
@@ -170,13 +178,18 @@ TEST(GBondsImport, EachBondIsCheckedAsAnyImportChecksIt)
         EXPECT_EQ(r.events[i].message, cases[i].message) << cases[i].element;
     EXPECT_EQ(r.events[0].line_in, "Serial=C100000002EE    Denom=100 Month=1 Year=1990");
     EXPECT_EQ(r.events[9].line_in, "<Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\"/>");
-    EXPECT_EQ(r.added, 2);
-    EXPECT_EQ(r.skipped, 3);
-    EXPECT_EQ(r.rejected, 10);
-    EXPECT_EQ(r.message, "End of file.  Import complete.     Records added =  2                   Records rejected "
-                         "=  10                   Records skipped =  3 (not Series EE)");
-    ASSERT_EQ(r.bonds.size(), 3u);
+    EXPECT_EQ(r.added, 5);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(r.rejected, 14);
+    EXPECT_EQ(r.message,
+              "End of file.  Import complete.     Records added =  5                   Records rejected "
+              "=  14");
+    ASSERT_EQ(r.bonds.size(), 6u);
     EXPECT_EQ(r.bonds[2].serial, "X100000003EE   ");
+    EXPECT_EQ(r.bonds[3].series, Series::I);
+    EXPECT_EQ(r.bonds[4].series, Series::SN);
+    EXPECT_EQ(r.bonds[5].series, Series::E);
+    EXPECT_EQ(r.bonds[5].denom, 10);
     EXPECT_EQ(r.bonds[2].issue_month, 12);
     EXPECT_EQ(r.bonds[2].issue_year, 2026);
     // The bond ADD proposes next is the file's, not an imported one's.
@@ -205,7 +218,7 @@ TEST(GBondsImport, AnInventoryIsKnownByItsNameOrItsText)
 }
 
 // An inventory GBonds 2.0.3 saved: the sample's unsold bonds, one added in GBonds and a
-// Series I bond.
+// Series I bond; written again it is the same file.
 TEST(GBondsImport, AnInventorySavedByGBondsImportsAndExportsAlike)
 {
     const std::string saved = test::read_text(std::filesystem::path(EEVAULT_TEST_DATA_DIR) /
@@ -213,19 +226,16 @@ TEST(GBondsImport, AnInventorySavedByGBondsImportsAndExportsAlike)
     ExchangeDir d;
     d.open("NEW.BND");
     const Imported r = import_inventory(d, saved);
-    EXPECT_EQ(r.added, 16);
-    EXPECT_EQ(r.skipped, 1);
+    EXPECT_EQ(r.added, 17);
+    EXPECT_EQ(r.skipped, 0);
     EXPECT_EQ(r.rejected, 0);
-    // Written again, it is GBonds's file but for the declaration, the line ends and the Series I
-    // bond this program does not keep.
+    // Written again, it is GBonds's file but for the declaration and the line ends.
     std::vector<GBondsOut> out;
     for (const Bond &b : r.bonds)
-        out.push_back({trim_right(b.serial), b.denom, b.issue_month, b.issue_year});
+        out.push_back(
+            {trim_right(b.serial), b.denom, b.issue_month, b.issue_year, std::string(series_name(b.series))});
     std::string ours = gbonds_inventory_text("FAMILY", out);
-    std::string theirs = saved;
-    const std::size_t series_i = theirs.find("  <gbonds:Bond series=\"I\"");
-    ASSERT_NE(series_i, std::string::npos);
-    theirs.erase(series_i, theirs.find('\n', series_i) + 1 - series_i);
+    const std::string theirs = saved;
     std::string lf;
     for (char c : ours)
         if (c != '\r')

@@ -335,3 +335,52 @@ TEST(ImportRun, OpenReadsTheFileAndTellsQifByItsName)
 
 } // namespace
 } // namespace ee::exchange
+
+namespace ee::exchange {
+namespace {
+
+using test::ExchangeDir;
+
+// The series of an imported bond: a GBonds inventory names it, else its serial's last
+// letters do, else the run's choice; its denomination follows from what a QIF record paid,
+// the series' share of the face value.
+TEST(ImportSeries, ASerialNamesItsSeriesAndAPriceItsFaceValue)
+{
+    EXPECT_EQ(series_of_serial("C100000001EE ", Series::SN), Series::EE);
+    EXPECT_EQ(series_of_serial("l100000001i", Series::EE), Series::I);
+    EXPECT_EQ(series_of_serial("Q100000001E", Series::EE), Series::E);
+    EXPECT_EQ(series_of_serial("S100000001", Series::SN), Series::SN);
+    EXPECT_EQ(classify_token("25", 2027, Series::E).kind, TokenKind::Denomination);
+    EXPECT_EQ(classify_token("25", 2027, Series::EE).kind, TokenKind::Ignored);
+    EXPECT_EQ(classify_token("1975", 2027, Series::E).value, 1975);
+    EXPECT_EQ(classify_token("1975", 2027, Series::EE).kind, TokenKind::Serial);
+    EXPECT_EQ(classify_token("68", 2027, Series::SN).value, 1968);
+    EXPECT_EQ(classify_token("10", 2027, Series::E).kind, TokenKind::Month); // not a $10 bond
+
+    ExchangeDir d;
+    d.open("FAMILY.BND");
+    ImportRun run(*d.p);
+    run.set_series(Series::SN);
+    run.open_text("!Type:Invst\r\n"
+                  "D9/1/2001\r\nYL100000001I\r\nI50\r\nQ1\r\n^\r\n"    // Series I at face value
+                  "D5/1/1975\r\nYQ100000002E\r\nI18.75\r\nQ1\r\n^\r\n" // Series E at three quarters
+                  "D5/1/1968\r\nYS100000003\r\nI20.25\r\nQ1\r\n^\r\n"  // the run's savings note at 81 %
+                  "D5/1/1968\r\nYS100000004\r\nI20\r\nQ1\r\n^\r\n"     // no face value pays $20
+                  "D1/1/1990\r\nYC100000005EE\r\nI50\r\nQ1\r\n^\r\n",  // Series EE at half
+                  true);
+    auto events = run_all(run);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].line_in, "Serial=L100000001I     Denom=50 Month=9 Year=2001");
+    EXPECT_EQ(events[1].line_in, "Serial=Q100000002E     Denom=25 Month=5 Year=1975");
+    EXPECT_EQ(events[3].message, import_msg::invalid_bond);
+    ASSERT_EQ(d.p->bonds.size(), 4);
+    const Series want[] = {Series::I, Series::E, Series::SN, Series::EE};
+    const int denoms[] = {50, 25, 25, 100};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.p->bonds[i].series, want[i]) << i;
+        EXPECT_EQ(d.p->bonds[i].denom, denoms[i]) << i;
+    }
+}
+
+} // namespace
+} // namespace ee::exchange

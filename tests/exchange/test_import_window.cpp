@@ -211,11 +211,39 @@ private slots:
         QCOMPARE(message(*w), QString(msg::duplicate));
         click(*w, "non_stop");
         QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
-        QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  1                   "
-                                      "Records rejected =  1                   Records skipped =  1 (not Series EE)"));
-        QCOMPARE(d->p->bonds.size(), 2);
+        QCOMPARE(message(*w),
+                 QString("End of file.  Import complete.     Records added =  2                   "
+                         "Records rejected =  1"));
+        QCOMPARE(d->p->bonds.size(), 3);
+        QCOMPARE(d->p->bonds[2].series, Series::I); // the inventory names it
         click(*w, "close1");
         QVERIFY(control<QComboBox>(*w, "date_order")->isEnabled());
+    }
+
+    // The series chosen is the series of the bonds read, but for a serial that names its own;
+    // a line is read by its series' denominations and years.
+    void the_series_chosen_is_the_bonds_series()
+    {
+        d->open("FAMILY.BND");
+        test::write_text(d->dir / "old.txt",
+                         "Q123456780 25 JAN 1975\nL100000009I 50 JAN 2010\nQ123456781 10000 1 1944\n");
+        auto w = open_window();
+        auto *series = control<QComboBox>(*w, "import_series");
+        QCOMPARE(series->currentText(), QString("EE"));
+        series->setCurrentIndex(series->findText("E"));
+        choose(*w, "old.txt");
+        click(*w, "import");
+        QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
+        QVERIFY(!series->isEnabled());
+        QCOMPARE(d->p->bonds.size(), 3);
+        QCOMPARE(d->p->bonds[0].series, Series::E);
+        QCOMPARE(d->p->bonds[0].denom, 25);
+        QCOMPARE(d->p->bonds[0].issue_year, 1975);
+        QCOMPARE(d->p->bonds[1].series, Series::I);
+        QCOMPARE(d->p->bonds[2].series, Series::E);
+        QCOMPARE(d->p->bonds[2].issue_year, 1944);
+        click(*w, "close1");
+        QVERIFY(series->isEnabled());
     }
 
     void directories_and_devices()
