@@ -36,8 +36,11 @@ fuzz:
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target eevault_fuzz
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
-# Every benchmark, one short table; the program benchmark starts the program offscreen.
-bench: build
+# Every benchmark, one short table; the program benchmark starts the program offscreen and
+# on an X server of its own (Xvfb), beside GBonds.
+bench:
+	@scripts/install-deps bench
+	@$(MAKE) --no-print-directory build
 	@scripts/run-bench $(BUILD_DIR)
 
 # The Debian package (build/eevault_VERSION-1_ARCH.deb), with Depends from the libraries it links.

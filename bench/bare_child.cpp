@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,7 +31,7 @@ protected:
             // Once the whole window has painted.
             QTimer::singleShot(0, [] {
                 ee::bench::report_reached();
-                QCoreApplication::exit(0);
+                std::_Exit(0); // as the program's driver ends, so that a profile ends here too
             });
         }
         return QObject::eventFilter(watched, event);

@@ -1,10 +1,11 @@
 // The program benchmark: the program's start-up and its windows at the largest bond file a
-// record number can address (32,767 bonds), against a bare Qt main window started the same
-// way, offscreen. Start-up figures are whole processes: from starting the program until it
-// reports the window painted (bench/program_child.cpp, eevault's own run with a watching
-// hook; bench/bare_child.cpp, the bare window). The program and the bare window start in turn,
-// a pair at a time, and each ratio is the median of the pairs' ratios. Prints one table,
-// with the goal of each figure.
+// record number can address (32,767 bonds), beside yardsticks started the same way. Start-up
+// figures are whole processes: from starting the program until it reports the window painted
+// (bench/program_child.cpp, eevault's own run with a watching hook; bench/bare_child.cpp, a
+// bare Qt main window and the floor of any window with words), or, on an X server, until its
+// first window is mapped (GBonds too, when it is installed). The programs start in turn, one
+// round at a time, and each ratio is the median of the rounds' ratios. Offscreen always, and
+// on an X server when one can be had. Prints one table, with the goal of each figure.
 
 #include "bench/child_report.h"
 #include "core/program.h"
@@ -13,8 +14,13 @@
 #include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
+#ifdef EEVAULT_BENCH_X
+#include "bench/x_server.h"
+#endif
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,15 +45,42 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPairs = 11;
+constexpr int kRounds = 11;
 constexpr const char *kBigFile = "BIG.BND";
 constexpr const char *kToday = "2019-01-15";
+constexpr int kChildTimeoutMs = 20000;
+
+#ifdef EEVAULT_BENCH_X
+using ee::bench::XServer;
+#else
+struct XServer { // built without an X client library: offscreen only
+    int fd() const { return -1; }
+    void forget_events() {}
+    bool mapped() { return false; }
+};
+#endif
 
 struct ChildRun {
     bool ok = false;
-    double reached_ms = 0; // from starting the process to its "reached" line
-    long peak_kb = 0;      // VmHWM when it got there
+    double reached_ms = -1; // from starting the process to its "reached" line
+    double mapped_ms = -1;  // to its first window mapped, when an X server was watched
+    long peak_kb = 0;       // VmHWM when it got there
     std::map<std::string, double> figures;
+};
+
+// How a child is run: its program, arguments and the environment it gets beyond ours.
+struct Child {
+    Child(fs::path p, std::vector<std::string> a, std::vector<std::string> e, bool mapped = false, fs::path o = {})
+        : program(std::move(p)), args(std::move(a)), env(std::move(e)), until_mapped(mapped), output(std::move(o))
+    {
+    }
+    fs::path program;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    // Ended once its first window is mapped (a program that reports nothing itself).
+    bool until_mapped = false;
+    // A command timed until it ends, its standard output going to this file.
+    fs::path output;
 };
 
 fs::path own_dir()
@@ -55,8 +90,25 @@ fs::path own_dir()
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-// What the last child wrote on its standard error (the offscreen platform's notes, or why
-// it failed).
+// The program of that name on the PATH, or empty.
+fs::path on_path(const char *name)
+{
+    const char *path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t colon = dirs.find(':', start);
+        const fs::path candidate =
+            fs::path(dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string::npos)
+            return {};
+        start = colon + 1;
+    }
+}
+
+// What the last child wrote on its standard error (the platform's notes, or why it failed).
 fs::path g_child_errors;
 
 void show_child_errors()
@@ -64,63 +116,104 @@ void show_child_errors()
     std::fprintf(stderr, "%s", ee::test::read_text(g_child_errors).c_str());
 }
 
-// Runs program with args and the extra environment.
-ChildRun run_child(const fs::path &program, const std::vector<std::string> &args,
-                   const std::vector<std::string> &extra_env)
+double ms_since(Clock::time_point start)
 {
-    ChildRun out;
-    std::vector<std::string> env_strings(extra_env);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string> &extra)
+{
+    std::vector<std::string> out(extra);
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const std::string &x : extra_env)
+        for (const std::string &x : extra)
             replaced = replaced || x.substr(0, x.find('=')) == name;
         if (!replaced)
-            env_strings.push_back(entry);
+            out.push_back(entry);
     }
+    return out;
+}
+
+// Runs a child until it ends (or, until_mapped, until its first window is mapped), watching
+// the X server x when given.
+ChildRun run_child(const Child &child, XServer *x)
+{
+    ChildRun out;
+    std::vector<std::string> env_strings = environment_with(child.env);
     std::vector<char *> envp;
     for (std::string &s : env_strings)
         envp.push_back(s.data());
     envp.push_back(nullptr);
-    const ee::test::ArgVector argv(program.string(), args);
+    const ee::test::ArgVector argv(child.program.string(), child.args);
 
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0)
         return out;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    if (child.until_mapped)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    else if (!child.output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, child.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    else
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, g_child_errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A group of its own, so that whatever it starts ends with it.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
 
+    if (x)
+        x->forget_events();
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv.program(), &actions, nullptr, argv.argv(), envp.data());
+    const int rc = posix_spawn(&pid, argv.program(), &actions, &attr, argv.argv(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
+        std::fprintf(stderr, "program_bench: cannot start %s\n", child.program.c_str());
         return out;
     }
     std::string text;
-    bool reached = false;
-    char buf[4096];
-    while (true) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0)
+    bool pipe_open = !child.until_mapped && child.output.empty();
+    bool timed_out = false;
+    while (pipe_open || (child.until_mapped && out.mapped_ms < 0)) {
+        pollfd p[2] = {{pipe_open ? fds[0] : -1, POLLIN, 0}, {x ? x->fd() : -1, POLLIN, 0}};
+        const int left = kChildTimeoutMs - int(ms_since(start));
+        if (left <= 0 || poll(p, 2, left) <= 0) {
+            timed_out = true;
             break;
-        text.append(buf, std::size_t(n));
-        if (!reached && text.find('\n') != std::string::npos) {
-            reached = true;
-            out.reached_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        if (x && out.mapped_ms < 0 && x->mapped())
+            out.mapped_ms = ms_since(start);
+        if (p[0].revents) {
+            char buf[4096];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) {
+                pipe_open = false;
+                continue;
+            }
+            text.append(buf, std::size_t(n));
+            if (out.reached_ms < 0 && text.find('\n') != std::string::npos)
+                out.reached_ms = ms_since(start);
         }
     }
     close(fds[0]);
+    if (child.until_mapped || timed_out)
+        kill(-pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (!child.output.empty())
+        out.reached_ms = ms_since(start);
+    if (child.until_mapped)
+        kill(-pid, SIGKILL); // anything it started that is still there
 
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -137,19 +230,27 @@ ChildRun run_child(const fs::path &program, const std::vector<std::string> &args
         else
             out.figures[name] = value;
     }
-    out.ok = reached && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!out.ok)
-        std::fprintf(stderr, "program_bench: %s %s, after writing:\n%s", program.filename().c_str(),
-                     WIFSIGNALED(status) ? ("ended by signal " + std::to_string(WTERMSIG(status))).c_str()
-                                         : ("exited with " + std::to_string(WEXITSTATUS(status))).c_str(),
-                     text.c_str());
+    if (child.until_mapped)
+        out.ok = out.mapped_ms >= 0;
+    else
+        out.ok = out.reached_ms >= 0 && (!x || out.mapped_ms >= 0) && WIFEXITED(status) &&
+                 WEXITSTATUS(status) == 0;
+    if (!out.ok) {
+        std::string how = timed_out ? "took longer than " + std::to_string(kChildTimeoutMs / 1000) + " s"
+                          : WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                                : "exited with " + std::to_string(WEXITSTATUS(status));
+        if (x && out.mapped_ms < 0)
+            how += ", no window mapped";
+        std::fprintf(stderr, "program_bench: %s %s, after writing:\n%s", child.program.filename().c_str(),
+                     how.c_str(), text.c_str());
+    }
     return out;
 }
 
 double median(std::vector<double> v)
 {
     if (v.empty())
-        return 0;
+        return -1;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -211,47 +312,78 @@ double ascii_report_ms(const fs::path &dir)
     return median(v);
 }
 
-struct Pairs {
-    std::vector<double> program_ms, bare_ms, ratio;
-    std::vector<double> program_kb, bare_kb;
-    std::vector<double> text_ms, text_ratio; // the bare window with a menu and text, when asked
+// Each round starts every child once, in turn; a child's figures and its ratios to the
+// others are kept round by round.
+struct Rounds {
+    std::vector<std::vector<ChildRun>> runs; // [round][child]
+
+    double ms(std::size_t child, bool mapped = false) const
+    {
+        std::vector<double> v;
+        for (const auto &r : runs)
+            v.push_back(mapped ? r[child].mapped_ms : r[child].reached_ms);
+        return median(v);
+    }
+    double ratio(std::size_t a, std::size_t b, bool mapped = false) const
+    {
+        std::vector<double> v;
+        for (const auto &r : runs)
+            v.push_back(mapped ? r[a].mapped_ms / r[b].mapped_ms : r[a].reached_ms / r[b].reached_ms);
+        return median(v);
+    }
+    double peak_kb(std::size_t child) const
+    {
+        std::vector<double> v;
+        for (const auto &r : runs)
+            v.push_back(double(r[child].peak_kb));
+        return median(v);
+    }
 };
 
-std::optional<Pairs> start_pairs(const fs::path &bin, const fs::path &dir, const char *until,
-                                 const std::vector<std::string> &env, bool with_text = false)
-{
-    std::vector<std::string> program_env(env);
-    program_env.push_back(std::string(ee::bench::kUntilVariable) + "=" + until);
-    const std::vector<std::string> args{"--dir", dir.string(), "--today", kToday};
-    Pairs p;
-    for (int i = 0; i <= kPairs; ++i) { // the first pair warms the caches and is not counted
-        ChildRun a = run_child(bin / "eevault_program_child", args, program_env);
-        ChildRun b = run_child(bin / "eevault_bare_child", {}, env);
-        ChildRun t = with_text ? run_child(bin / "eevault_bare_child", {"--text"}, env) : b;
-        if (!a.ok || !b.ok || !t.ok) {
-            std::fprintf(stderr, "program_bench: a child failed (%s)\n", a.ok ? "bare window" : "program");
-            show_child_errors();
-            return std::nullopt;
-        }
-        if (i == 0)
-            continue;
-        if (with_text) {
-            p.text_ms.push_back(t.reached_ms);
-            p.text_ratio.push_back(t.reached_ms / b.reached_ms);
-        }
-        p.program_ms.push_back(a.reached_ms);
-        p.bare_ms.push_back(b.reached_ms);
-        p.ratio.push_back(a.reached_ms / b.reached_ms);
-        p.program_kb.push_back(double(a.peak_kb));
-        p.bare_kb.push_back(double(b.peak_kb));
+// The children's own profile, new for every start: no settings or window places of an
+// earlier one.
+struct Profiles {
+    fs::path root;
+    int count = 0;
+
+    std::vector<std::string> fresh(std::vector<std::string> env)
+    {
+        const fs::path home = root / ("profile-" + std::to_string(++count));
+        fs::create_directories(home);
+        env.push_back("HOME=" + home.string());
+        env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
+        env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
+        env.push_back("XDG_CACHE_HOME=" + (home / ".cache").string());
+        return env;
     }
-    return p;
+};
+
+std::optional<Rounds> run_rounds(std::vector<Child> children, Profiles &profiles, XServer *x)
+{
+    Rounds out;
+    for (int i = 0; i <= kRounds; ++i) { // the first round warms the caches and is not counted
+        std::vector<ChildRun> round;
+        for (const Child &c : children) {
+            Child fresh = c;
+            fresh.env = profiles.fresh(c.env);
+            ChildRun r = run_child(fresh, x);
+            if (!r.ok) {
+                show_child_errors();
+                return std::nullopt;
+            }
+            round.push_back(std::move(r));
+        }
+        if (i > 0)
+            out.runs.push_back(std::move(round));
+    }
+    return out;
 }
 
-void row(const char *figure, const std::string &program, const std::string &bare, const std::string &ratio,
-         const char *goal)
+void row(const std::string &figure, const std::string &program, const std::string &yardstick,
+         const std::string &ratio, const std::string &goal)
 {
-    std::printf("%-46s %12s %12s %7s   %s\n", figure, program.c_str(), bare.c_str(), ratio.c_str(), goal);
+    std::printf("%-48s %10s   %-17s %6s   %s\n", figure.c_str(), program.c_str(), yardstick.c_str(), ratio.c_str(),
+                goal.c_str());
 }
 
 std::string ms(double v)
@@ -259,6 +391,11 @@ std::string ms(double v)
     char b[32];
     std::snprintf(b, sizeof b, v < 0 ? "failed" : "%.1f ms", v);
     return b;
+}
+
+std::string ms_of(double v, const char *whose)
+{
+    return ms(v) + " " + whose;
 }
 
 std::string mb(double kb)
@@ -271,8 +408,15 @@ std::string mb(double kb)
 std::string times(double r)
 {
     char b[32];
-    std::snprintf(b, sizeof b, "%.2f", r);
+    std::snprintf(b, sizeof b, r < 0 ? "-" : "%.2f", r);
     return b;
+}
+
+std::string load_average()
+{
+    std::ifstream f("/proc/loadavg");
+    double one = 0;
+    return f >> one ? std::to_string(one).substr(0, std::to_string(one).find('.') + 2) : "unknown";
 }
 
 } // namespace
@@ -289,20 +433,55 @@ int main(int argc, char *argv[])
     g_child_errors = root / "child-errors.txt";
     make_program_dir(idle_dir, false);
     make_program_dir(file_dir, true);
-    // The children keep their window places and settings to themselves.
-    std::vector<std::string> env{"XDG_CONFIG_HOME=" + (root / "config").string(),
-                                 "XDG_DATA_HOME=" + (root / "data").string()};
-    if (const char *qpa = std::getenv("QT_QPA_PLATFORM"); !qpa || !*qpa)
-        env.push_back("QT_QPA_PLATFORM=offscreen");
+    Profiles profiles{root / "profiles"};
+    const std::string load_before = load_average();
 
-    const std::optional<Pairs> idle = start_pairs(bin, idle_dir, "idle", env, true);
-    const std::optional<Pairs> file = start_pairs(bin, file_dir, "file", env);
-    if (!idle || !file)
+    const std::vector<std::string> program_args{"--dir", idle_dir.string(), "--today", kToday};
+    const std::vector<std::string> file_args{"--dir", file_dir.string(), "--today", kToday};
+    const std::string until = ee::bench::kUntilVariable;
+    const fs::path program = bin / "eevault_program_child";
+    const fs::path bare = bin / "eevault_bare_child";
+
+    // Offscreen: the program idle, the bare window, the floor and the program with its file.
+    const std::vector<std::string> offscreen{"QT_QPA_PLATFORM=offscreen"};
+    auto with = [](std::vector<std::string> env, const std::string &more) {
+        env.push_back(more);
+        return env;
+    };
+    enum { kIdle, kBare, kFloor, kFile };
+    const std::optional<Rounds> off = run_rounds({{program, program_args, with(offscreen, until + "=idle")},
+                                                  {bare, {}, offscreen},
+                                                  {bare, {"--text"}, offscreen},
+                                                  {program, file_args, with(offscreen, until + "=file")}},
+                                                 profiles, nullptr);
+    if (!off)
         return 1;
-    std::vector<std::string> program_env(env);
-    program_env.push_back(std::string(ee::bench::kUntilVariable) + "=windows");
-    const ChildRun windows = run_child(bin / "eevault_program_child",
-                                       {"--dir", file_dir.string(), "--today", kToday}, program_env);
+
+    // On an X server: the program idle, the bare window, the floor, and GBonds.
+    std::string no_x;
+#ifdef EEVAULT_BENCH_X
+    std::unique_ptr<XServer> x = XServer::start(no_x);
+#else
+    std::unique_ptr<XServer> x;
+    no_x = "this benchmark was built without the X client library (Debian's libxcb1-dev)";
+#endif
+    const fs::path gbonds = on_path("gbonds");
+    std::optional<Rounds> on_x;
+    if (x) {
+        const std::vector<std::string> xcb{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->display()};
+        std::vector<Child> children{{program, program_args, with(xcb, until + "=idle")},
+                                    {bare, {}, xcb},
+                                    {bare, {"--text"}, xcb}};
+        if (!gbonds.empty())
+            children.push_back({gbonds, {}, {"DISPLAY=" + x->display()}, true});
+        on_x = run_rounds(children, profiles, x.get());
+        if (!on_x)
+            return 1;
+    }
+
+    // The windows on the big file, timed inside one program run.
+    const ChildRun windows =
+        run_child({program, file_args, profiles.fresh(with(offscreen, until + "=windows"))}, nullptr);
     if (!windows.ok) {
         std::fprintf(stderr, "program_bench: the program failed while its windows were timed\n");
         show_child_errors();
@@ -314,21 +493,58 @@ int main(int argc, char *argv[])
     };
     const double ascii = ascii_report_ms(file_dir);
 
-    std::printf("EeVault at 32,767 bonds, offscreen; start-up: medians of %d runs of each, in turn\n",
-                kPairs);
-    row("figure", "EeVault", "bare window", "ratio", "goal");
-    row("start to the idle window", ms(median(idle->program_ms)), ms(median(idle->bare_ms)),
-        times(median(idle->ratio)), "<= 1.3 x bare");
-    row("  bare window with a menu and a line of text", ms(median(idle->text_ms)), "",
-        times(median(idle->text_ratio)), "");
-    row("start with the default file to the file shown", ms(median(file->program_ms)),
-        ms(median(file->bare_ms)), times(median(file->ratio)), "");
+    // The command line: the ASCII bond report of every bond, six months, beside listing them,
+    // each to a file.
+    const std::vector<std::string> cli_dir{"--dir", file_dir.string(), "--today", kToday};
+    auto cli_args = [&](std::vector<std::string> more) {
+        std::vector<std::string> a(cli_dir);
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const fs::path cli = EEVAULT_CLI;
+    const std::optional<Rounds> cli_runs = run_rounds(
+        {{cli, cli_args({"report", "ascii-bond", kBigFile, "--months", "1,2,3,4,5,6", "-o", (root / "BIG6.ASC").string()}), {}, false,
+          "/dev/null"},
+         {cli, cli_args({"bonds", kBigFile}), {}, false, root / "BIG.TXT"}},
+        profiles, nullptr);
+    if (!cli_runs)
+        return 1;
+
+    std::printf("EeVault's start-up beside its yardsticks: medians of %d rounds, each program started "
+                "once a round, in turn\n",
+                kRounds);
+    std::printf("load average %s at the start, %s at the end\n", load_before.c_str(), load_average().c_str());
+    row("figure", "EeVault", "yardstick", "ratio", "goal");
+    std::printf("offscreen\n");
+    row("start to the idle window", ms(off->ms(kIdle)), ms_of(off->ms(kFloor), "floor"),
+        times(off->ratio(kIdle, kFloor)), "<= 1.1 x floor");
+    row("  floor: a window with a menu and a line of text", ms(off->ms(kFloor)), ms_of(off->ms(kBare), "bare"),
+        times(off->ratio(kFloor, kBare)), "");
+    row("start with the default file to the file shown", ms(off->ms(kFile)), ms_of(off->ms(kIdle), "idle"),
+        times(off->ratio(kFile, kIdle)), "<= 1.3 x idle");
+    if (on_x) {
+        std::printf("on an X server (%s)\n", x->description().c_str());
+        row("start to the idle window", ms(on_x->ms(kIdle)), ms_of(on_x->ms(kFloor), "floor"),
+            times(on_x->ratio(kIdle, kFloor)), "<= 1.1 x floor");
+        row("  floor: a window with a menu and a line of text", ms(on_x->ms(kFloor)), ms_of(on_x->ms(kBare), "bare"),
+            times(on_x->ratio(kFloor, kBare)), "");
+        if (!gbonds.empty())
+            row("start to the first window mapped", ms(on_x->ms(kIdle, true)), ms_of(on_x->ms(3, true), "GBonds"),
+                times(on_x->ratio(kIdle, 3, true)), "<= 0.75 x GBonds");
+        else
+            std::printf("  GBonds is not installed (Debian's gbonds): its start is not timed\n");
+    } else {
+        std::printf("no X server: %s\n", no_x.c_str());
+    }
+    std::printf("at 32,767 bonds\n");
     const double load = figure("load");
     const double open = figure("open");
     char open_name[80];
     std::snprintf(open_name, sizeof open_name, "opening the file beyond its load (%.1f ms)", load);
     row(open_name, ms(open < 0 || load < 0 ? -1 : open - load), "", "", "<= 30 ms");
     row("ASCII bond report, six months", ms(ascii), "", "", "<= 20 ms");
+    row("eevault-cli report ascii-bond, six months", ms(cli_runs->ms(0)), ms_of(cli_runs->ms(1), "bonds"),
+        times(cli_runs->ratio(0, 1)), "<= 1.5 x bonds");
     row("report window", ms(figure("report_window")), "", "", "");
     const struct {
         const char *label, *name;
@@ -341,9 +557,9 @@ int main(int argc, char *argv[])
     // The inventory values, formats and shows every bond: beside the bare window's start in
     // the same run, so that a slow hour of the machine shows in both.
     const double inventory = figure("inventory");
-    row("inventory window (every bond valued)", ms(inventory), ms(median(file->bare_ms)),
-        times(inventory < 0 ? -1 : inventory / median(file->bare_ms)), "<= 100 ms");
-    row("peak memory with the file open (VmHWM)", mb(median(file->program_kb)), mb(median(file->bare_kb)),
-        times(median(file->program_kb) / median(file->bare_kb)), "<= 60 MB");
+    row("inventory window (every bond valued)", ms(inventory), ms_of(off->ms(kBare), "bare"),
+        times(inventory < 0 ? -1 : inventory / off->ms(kBare)), "<= 100 ms");
+    row("peak memory with the file open (VmHWM)", mb(off->peak_kb(kFile)), mb(off->peak_kb(kBare)) + " bare",
+        times(off->peak_kb(kFile) / off->peak_kb(kBare)), "<= 60 MB");
     return 0;
 }

@@ -234,8 +234,9 @@ private:
     void reached()
     {
         ee::bench::report_reached();
-        if (windows_)
-            measure_windows(w_, p_, s_);
+        if (!windows_)
+            std::_Exit(0); // nothing after this point is timed: a profile of the run ends here too
+        measure_windows(w_, p_, s_);
         QCoreApplication::exit(0);
     }
 
