@@ -39,8 +39,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EEVAULT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends comes from the shared libraries the binaries link (dpkg-shlibdeps).
+# Depends comes from the shared libraries the binaries link (dpkg-shlibdeps), and libcurl4,
+# which the programs load only when they first fetch from the Treasury.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 # Printed reports look for metric-compatible stand-ins of Courier, Times New Roman and Arial.
 # The update from the Treasury verifies the server's certificate against the system's store.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35 | fonts-liberation2, ca-certificates")

@@ -1,17 +1,89 @@
 #include "platform/curl_network.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace ee::platform {
 
 namespace {
+
+// libcurl, loaded the first time an address is parsed or fetched. The programs start without
+// it and without what it loads in turn (TLS, Kerberos, LDAP, SSH...), which took longer to
+// load than every other library of the program together; most runs never fetch anything.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    std::string error; // why it could not be loaded; empty once it is
+};
+
+// The library's file name: its major version, as the development package links it.
+constexpr const char *kCurlLibrary = "libcurl.so.4";
+
+template <class F> bool resolve(void *handle, const char *name, F &f, std::string &error)
+{
+    f = reinterpret_cast<F>(dlsym(handle, name));
+    if (f == nullptr && error.empty())
+        error = std::string(kCurlLibrary) + " has no " + name;
+    return f != nullptr;
+}
+
+const Curl &curl()
+{
+    static const Curl loaded = [] {
+        Curl c;
+        void *h = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (h == nullptr) {
+            const char *why = dlerror();
+            c.error = std::string("The network library ") + kCurlLibrary +
+                      " could not be loaded (Debian's libcurl4 package holds it)" +
+                      (why != nullptr ? std::string(": ") + why : std::string()) + ".";
+            return c;
+        }
+        bool all = resolve(h, "curl_global_init", c.global_init, c.error);
+        all = resolve(h, "curl_easy_init", c.easy_init, c.error) && all;
+        all = resolve(h, "curl_easy_setopt", c.easy_setopt, c.error) && all;
+        all = resolve(h, "curl_easy_perform", c.easy_perform, c.error) && all;
+        all = resolve(h, "curl_easy_getinfo", c.easy_getinfo, c.error) && all;
+        all = resolve(h, "curl_easy_strerror", c.easy_strerror, c.error) && all;
+        all = resolve(h, "curl_easy_cleanup", c.easy_cleanup, c.error) && all;
+        all = resolve(h, "curl_slist_append", c.slist_append, c.error) && all;
+        all = resolve(h, "curl_slist_free_all", c.slist_free_all, c.error) && all;
+        all = resolve(h, "curl_url", c.url, c.error) && all;
+        all = resolve(h, "curl_url_set", c.url_set, c.error) && all;
+        all = resolve(h, "curl_url_get", c.url_get, c.error) && all;
+        all = resolve(h, "curl_url_cleanup", c.url_cleanup, c.error) && all;
+        all = resolve(h, "curl_free", c.free, c.error) && all;
+        if (!all) {
+            c.error = "The network library " + c.error + ": it is too old for this program.";
+            return c;
+        }
+        // Once, before any other call, as the library asks; never undone, since other
+        // threads may still be using it when the program ends.
+        if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            c.error = std::string("The network library ") + kCurlLibrary + " could not be started.";
+        return c;
+    }();
+    return loaded;
+}
 
 std::string lower_ascii(std::string_view s)
 {
@@ -32,23 +104,23 @@ std::string trimmed(std::string_view s)
 }
 
 struct UrlDeleter {
-    void operator()(CURLU *u) const { curl_url_cleanup(u); }
+    void operator()(CURLU *u) const { curl().url_cleanup(u); }
 };
 struct EasyDeleter {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(CURL *c) const { curl().easy_cleanup(c); }
 };
 struct ListDeleter {
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist *l) const { curl().slist_free_all(l); }
 };
 
 // One part of a parsed address, or empty.
 std::string url_part(CURLU *u, CURLUPart part)
 {
     char *s = nullptr;
-    if (curl_url_get(u, part, &s, 0) != CURLUE_OK || s == nullptr)
+    if (curl().url_get(u, part, &s, 0) != CURLUE_OK || s == nullptr)
         return {};
     std::string out(s);
-    curl_free(s);
+    curl().free(s);
     return out;
 }
 
@@ -58,8 +130,10 @@ struct Address {
 
 std::optional<Address> parse_address(const std::string &url, unsigned flags)
 {
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK)
+    if (!curl().error.empty())
+        return std::nullopt;
+    std::unique_ptr<CURLU, UrlDeleter> u(curl().url());
+    if (!u || curl().url_set(u.get(), CURLUPART_URL, url.c_str(), flags) != CURLUE_OK)
         return std::nullopt;
     Address a{lower_ascii(url_part(u.get(), CURLUPART_SCHEME)), url_part(u.get(), CURLUPART_HOST),
               url_part(u.get(), CURLUPART_PORT)};
@@ -168,12 +242,6 @@ int on_progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return 0;
 }
 
-void global_init()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 NetworkReply failure(std::string error)
 {
     NetworkReply r;
@@ -191,7 +259,7 @@ std::string failure_text(CURLcode rc, CURL *c, const Address &a, const ProxyChoi
         proxy.proxy.empty() ? "" : " the proxy server " + proxy.shown + " (set in " + proxy.variable + ")";
     const std::string why = detail != nullptr && *detail != '\0' ? std::string(" (") + detail + ")" : "";
     long connect_code = 0;
-    curl_easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connect_code);
+    curl().easy_getinfo(c, CURLINFO_HTTP_CONNECTCODE, &connect_code);
     if (!proxy.proxy.empty() && connect_code >= 300) {
         std::string s = "The proxy server " + proxy.shown + " (set in " + proxy.variable +
                         ") refused to pass the request on to " + host + ": it answered " +
@@ -217,7 +285,7 @@ std::string failure_text(CURLcode rc, CURL *c, const Address &a, const ProxyChoi
                ": this computer may not be connected to the network, or the server is down.";
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
-        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+        curl().easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
         if (connected == 0) {
             const std::string to = proxy.proxy.empty() ? host : proxy.shown;
             return "No connection to " + to + " within " +
@@ -269,7 +337,7 @@ std::string failure_text(CURLcode rc, CURL *c, const Address &a, const ProxyChoi
     default:
         break;
     }
-    return "The request to " + host + " failed: " + curl_easy_strerror(rc) + why + ".";
+    return "The request to " + host + " failed: " + curl().easy_strerror(rc) + why + ".";
 }
 
 } // namespace
@@ -320,7 +388,6 @@ ProxyChoice proxy_for(std::string_view scheme, std::string_view host, const Envi
     choice.proxy = value;
     choice.variable = variable;
     // Shown without what may be a password: "user:secret@proxy:3128" shows "proxy:3128".
-    global_init();
     if (auto a = parse_address(value, CURLU_DEFAULT_SCHEME | CURLU_NON_SUPPORT_SCHEME))
         choice.shown = a->port.empty() ? a->host : a->host + ":" + a->port;
     if (choice.shown.empty())
@@ -328,14 +395,14 @@ ProxyChoice proxy_for(std::string_view scheme, std::string_view host, const Envi
     return choice;
 }
 
-CurlNetwork::CurlNetwork(Environment env) : env_(std::move(env))
-{
-    global_init();
-}
+CurlNetwork::CurlNetwork(Environment env) : env_(std::move(env)) {}
 
 NetworkReply CurlNetwork::get(const std::string &url, const NetworkLimits &limits,
                               const KeepGoing &keep_going)
 {
+    const Curl &lib = curl();
+    if (!lib.error.empty())
+        return failure(lib.error);
     const std::optional<Address> address = parse_address(url, 0);
     if (!address || address->host.empty())
         return failure("The address " + url + " is not a web address (https://host/path).");
@@ -345,39 +412,39 @@ NetworkReply CurlNetwork::get(const std::string &url, const NetworkLimits &limit
                        "addresses.");
     const ProxyChoice proxy = proxy_for(address->scheme, address->host, env_);
 
-    std::unique_ptr<CURL, EasyDeleter> c(curl_easy_init());
+    std::unique_ptr<CURL, EasyDeleter> c(lib.easy_init());
     if (!c)
         return failure("The network library could not be started (out of memory).");
     Transfer t;
     t.limits = &limits;
     t.keep_going = &keep_going;
     char detail[CURL_ERROR_SIZE] = {};
-    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Accept: application/json"));
+    std::unique_ptr<curl_slist, ListDeleter> headers(lib.slist_append(nullptr, "Accept: application/json"));
 
     CURL *h = c.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(h, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     // The proxy decided above, so the message can name it; curl reads no variable itself.
-    curl_easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout_ms));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout_ms));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);        // time-outs without signals: safe in threads
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""); // compressed answers; the bound counts them unpacked
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "EeVault/5.2 (savings bond values)");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
+    lib.easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
+    lib.easy_setopt(h, CURLOPT_NOPROXY, "");
+    lib.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout_ms));
+    lib.easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total_timeout_ms));
+    lib.easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
+    lib.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);        // time-outs without signals: safe in threads
+    lib.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, ""); // compressed answers; the bound counts them unpacked
+    lib.easy_setopt(h, CURLOPT_USERAGENT, "EeVault/5.2 (savings bond values)");
+    lib.easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
+    lib.easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    lib.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    lib.easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    lib.easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
 
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = lib.easy_perform(h);
     if (t.cancelled) {
         NetworkReply r;
         r.outcome = NetworkReply::Outcome::Cancelled;
@@ -388,7 +455,7 @@ NetworkReply CurlNetwork::get(const std::string &url, const NetworkLimits &limit
     NetworkReply r;
     r.outcome = NetworkReply::Outcome::Answered;
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     r.status = static_cast<int>(status);
     r.body = std::move(t.body);
     return r;
