@@ -13,12 +13,16 @@ YearMonth this_month(const Program &p)
     return {p.today.year, p.today.month};
 }
 
-std::string value_text(const Program &p, const BondValue &v)
+std::string value_text(const Program &p, const Bond &b, const BondValue &v)
 {
     switch (v.absent) {
-    case NoValue::None:
-        return "Value " + month_year_text(v.month) + ": " + format_grouped_dollars(v.value) +
-               "  Interest: " + format_grouped_dollars(v.interest);
+    case NoValue::None: {
+        std::string t = "Value " + month_year_text(v.month) + ": " + format_grouped_dollars(v.value) +
+                        "  Interest: " + format_grouped_dollars(v.interest);
+        if (const std::optional<int> y = yield_of(b, v))
+            t += "  Yield: " + yield_text(y) + " %";
+        return t;
+    }
     case NoValue::NoTable:
     case NoValue::NoEntry:
         return "Value " + month_year_text(v.month) + ": " + no_value_text(v);
@@ -42,8 +46,13 @@ BondGlance bond_glance(const Program &p, int index)
     // A cashed bond is worth its sell price, which the sell data show.
     if (b.sold())
         return g;
-    const BondValue v = Valuer(value_tables(p)).value({b, this_month(p), ValueBasis::Now});
-    g.value = value_text(p, v);
+    const Valuer valuer(value_tables(p));
+    const BondValue v = valuer.value({b, this_month(p), ValueBasis::Now});
+    g.value = value_text(p, b, v);
+    // The next month the value rises, from this month.
+    const Accrual next = valuer.next_accrual(b, this_month(p));
+    if (next.how != NextAccrual::Stopped)
+        g.maturity = "Next accrual: " + month_year_text(next.month) + "  " + g.maturity;
     if (v.stopped_earning)
         g.note = "No longer earns interest since " + month_year_text(final_month) + ": cash it or reinvest.";
     return g;

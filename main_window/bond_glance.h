@@ -12,8 +12,12 @@
 namespace ee::view {
 
 struct BondGlance {
-    std::string value;    // "Value MAY 2019: $1,234.56  Interest: $734.56"; "" for a sold bond
-    std::string maturity; // "Final maturity: JAN 2010"
+    // "Value MAY 2019: $1,234.56  Interest: $734.56  Yield: 4.12 %"; "" for a sold bond. The
+    // yield is core's yield_of: the yearly rate, compounded every six months, from issue.
+    std::string value;
+    // "Next accrual: JUN 2019  Final maturity: JAN 2030"; the final maturity alone once the
+    // bond earns nothing more (and for a sold bond).
+    std::string maturity;
     std::string note;     // "No longer earns interest since JAN 2010: cash it or reinvest." once stopped
 };
 

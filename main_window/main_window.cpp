@@ -218,6 +218,7 @@ void MainWindow::connect_body()
     connect(ui_.show_group, &QButtonGroup::idClicked, this, &MainWindow::on_view_option);
     for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
         connect(g, &QButtonGroup::idClicked, this, [this, g](int) { on_choice_clicked(g); });
+    connect(ui_.series, &QButtonGroup::idClicked, this, &MainWindow::on_series_clicked);
     connect(ui_.add_bond, &QPushButton::clicked, this, [this] { start_mode(Mode::Add); });
     connect(ui_.change_bond, &QPushButton::clicked, this, [this] { start_mode(Mode::Change); });
     connect(ui_.delete_bond, &QPushButton::clicked, this, [this] { start_mode(Mode::Delete); });
@@ -237,7 +238,8 @@ void MainWindow::build_year_options()
     if (!ui_.body_built())
         return; // build_body() makes them
     // The help key watches the new options as it does every control made later.
-    ui_.build_year_options(p_.last_offered_year);
+    const maint::SeriesOptions o = maint::options_of(shown_series_, p_.last_offered_year);
+    ui_.build_year_options(o.last_year, o.first_year);
 }
 
 bool MainWindow::start()
@@ -528,7 +530,8 @@ void MainWindow::redraw()
     if (lb.no_bonds) {
         listed_ = {};
         ui_.enter_serial->clear();
-        select_issue(kDenominations[0], 1, kFirstIssueYear);
+        select_issue(last_series_, series_facts(last_series_).denominations.front(), 1,
+                     maint::options_of(last_series_, p_.last_offered_year).first_year);
         enter(view::Mode::NoBonds);
         return;
     }
@@ -550,18 +553,43 @@ void MainWindow::show_current_bond()
     if (!b)
         return;
     ui_.enter_serial->setText(to_qt(b->serial));
-    select_issue(b->denom, b->issue_month, b->issue_year);
+    select_issue(b->series, b->denom, b->issue_month, b->issue_year);
     if (sold_bond_shown())
         ui_.sell_picture->show_sale(*b);
 }
 
-void MainWindow::select_issue(int denom, int issue_month, int issue_year)
+void MainWindow::show_series_options(Series series)
 {
-    platform::select_option(ui_.denom, denomination_option(denom));
-    int y = issue_year - kFirstIssueYear;
+    shown_series_ = series;
+    platform::select_option(ui_.series, maint::series_option(series));
+    const maint::SeriesOptions o = maint::options_of(series, p_.last_offered_year);
+    ui_.show_denominations(o.denominations);
+    ui_.build_year_options(o.last_year, o.first_year);
+}
+
+void MainWindow::select_issue(Series series, int denom, int issue_month, int issue_year)
+{
+    show_series_options(series);
+    const maint::SeriesOptions o = maint::options_of(series, p_.last_offered_year);
+    const auto d = std::find(o.denominations.begin(), o.denominations.end(), denom);
+    platform::select_option(ui_.denom,
+                            d == o.denominations.end() ? -1 : static_cast<int>(d - o.denominations.begin()));
+    int y = issue_year - o.first_year;
     platform::select_option(ui_.year, y >= 0 && y < static_cast<int>(ui_.year_options.size()) ? y : -1);
     platform::select_option(ui_.month, issue_month - 1);
     colour_choices();
+}
+
+void MainWindow::on_series_clicked(int option)
+{
+    // The denomination and year shown so far, read by the series they were chosen for.
+    maint::Entry e;
+    maint::set_issue_from_options(e, p_, maint::series_option(shown_series_), ui_.denom->checkedId(),
+                                  ui_.month->checkedId(), ui_.year->checkedId());
+    select_issue(maint::series_of_option(option), e.denom, e.issue_month, e.issue_year);
+    mark_chosen_option(ui_.series, platform::qt_colour(p_.settings.label_color));
+    if (ui_.enter_serial->isVisible() && ui_.enter_serial->isEnabled())
+        ui_.enter_serial->setFocus();
 }
 
 void MainWindow::colour_choices()
@@ -569,7 +597,7 @@ void MainWindow::colour_choices()
     if (!ui_.body_built())
         return; // build_body() colours them
     QColor c = platform::qt_colour(p_.settings.label_color);
-    for (QButtonGroup *g : {ui_.denom, ui_.year, ui_.month})
+    for (QButtonGroup *g : {ui_.series, ui_.denom, ui_.year, ui_.month})
         mark_chosen_option(g, c);
 }
 
@@ -669,9 +697,11 @@ void MainWindow::start_mode(view::Mode mode)
     switch (mode) {
     case view::Mode::Add: {
         ui_.enter_serial->clear();
-        maint::AddPreset preset = maint::add_preset(p_);
+        maint::AddPreset preset = maint::add_preset(p_, last_series_);
         if (preset.advance)
-            select_issue(preset.denom, preset.issue_month, preset.issue_year);
+            select_issue(preset.series, preset.denom, preset.issue_month, preset.issue_year);
+        else
+            on_series_clicked(maint::series_option(preset.series)); // the series last used
         fill_owner_box();
         break;
     }
@@ -691,8 +721,8 @@ maint::Entry MainWindow::read_entry() const
 {
     maint::Entry e;
     e.serial = from_qt(ui_.enter_serial->text());
-    maint::set_issue_from_options(e, p_, ui_.denom->checkedId(), ui_.month->checkedId(),
-                                  ui_.year->checkedId());
+    maint::set_issue_from_options(e, p_, ui_.series->checkedId(), ui_.denom->checkedId(),
+                                  ui_.month->checkedId(), ui_.year->checkedId());
     ui_.sell_picture->read_into(e);
     e.owner_index = ui_.owner_box->count() > 0 ? ui_.owner_box->currentIndex() : -1;
     return e;
@@ -703,11 +733,13 @@ void MainWindow::carry_out_mode()
     maint::Outcome o;
     switch (mode_) {
     case view::Mode::Add:
-        o = maint::add_bond(p_, read_entry(), last_owner_index_);
+    case view::Mode::Change: {
+        const maint::Entry e = read_entry();
+        o = mode_ == view::Mode::Add ? maint::add_bond(p_, e, last_owner_index_) : maint::change_bond(p_, e);
+        if (o.done)
+            last_series_ = e.series;
         break;
-    case view::Mode::Change:
-        o = maint::change_bond(p_, read_entry());
-        break;
+    }
     case view::Mode::Delete: {
         // No is the default button: Enter never deletes a bond.
         platform::Answer a =
@@ -830,7 +862,7 @@ void MainWindow::changeEvent(QEvent *event)
         // operation in progress are the user's, so they are left alone then.
         const Bond *b = maint::current_bond(p_);
         if (p_.bond_file_open() && !view::is_operation(mode_) && b)
-            select_issue(b->denom, b->issue_month, b->issue_year);
+            select_issue(b->series, b->denom, b->issue_month, b->issue_year);
         apply_label_colour();
     }
     QMainWindow::changeEvent(event);

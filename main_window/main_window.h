@@ -146,7 +146,12 @@ private:
 
     // The choice frames: the options of a date and denomination (none for one not offered),
     // the chosen ones in the label colour.
-    void select_issue(int denom, int issue_month, int issue_year);
+    void select_issue(Series series, int denom, int issue_month, int issue_year);
+    // The denomination and year options of the series, the series option chosen.
+    void show_series_options(Series series);
+    // A series chosen in ADD or CHANGE: its options, the denomination and year kept where
+    // the series has them.
+    void on_series_clicked(int option);
     void colour_choices();
 
     Program &p_;
@@ -158,6 +163,8 @@ private:
     bool file_has_no_bonds_ = true;
     bool select_first_listed_ = false;
     int last_owner_index_ = 0;
+    Series last_series_ = Series::EE;  // of the last bond added or changed: ADD's preset
+    Series shown_series_ = Series::EE; // whose denomination and year options are shown
     view::ListedBonds listed_;
     std::string chosen_name_;         // bond_file_name while it is being opened
     bool placed_ = false;             // place_on_screen() has run

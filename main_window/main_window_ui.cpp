@@ -242,21 +242,34 @@ void MainWindowUi::build_body()
         box->setObjectName(box_name);
         box->setAccessibleName(caption);
     };
+    make_frame("SERIES", "Label6", "ee1_series_box", label6, series_box, frames_part);
     make_frame("Denomination", "Label1", "ee1_denom_box", label1, denom_box, frames_part);
     make_frame("ISSUE MONTH", "Label3", "ee1_issue_month_box", label3, month_box, frames_part);
     make_frame("ISSUE YEAR", "Label2", "ee1_issue_year_box", label2, year_box, central);
 
+    series = new QButtonGroup(window);
+    auto *series_row = new QHBoxLayout(series_box);
+    for (Series s : kAllSeries) {
+        auto *rb = new QRadioButton(QString::fromStdString(std::string(series_name(s))), series_box);
+        const int i = maint::series_option(s);
+        rb->setObjectName(QString("ee1_series_%1").arg(i));
+        rb->setAccessibleName(QString::fromStdString(std::string(series_facts(s).title)));
+        series->addButton(rb, i);
+        series_row->addWidget(rb);
+    }
     denom = new QButtonGroup(window);
     auto *denom_grid = new QGridLayout(denom_box);
-    for (int i = 0; i < 8; ++i) {
-        auto *rb = new QRadioButton(
-            QString::fromStdString("$" + std::to_string(kDenominations[static_cast<std::size_t>(i)])),
-            denom_box);
+    std::size_t most = 0;
+    for (Series s : kAllSeries)
+        most = std::max(most, series_facts(s).denominations.size());
+    for (int i = 0; i < static_cast<int>(most); ++i) {
+        auto *rb = new QRadioButton(denom_box);
         rb->setObjectName(QString("ee1_denom_%1").arg(i));
-        rb->setAccessibleName(rb->text());
         denom->addButton(rb, i);
+        denom_options.push_back(rb);
         denom_grid->addWidget(rb, i / 4, i % 4);
     }
+    show_denominations(kDenominations);
     month = new QButtonGroup(window);
     auto *month_grid = new QGridLayout(month_box);
     for (int i = 0; i < 12; ++i) {
@@ -274,6 +287,8 @@ void MainWindowUi::build_body()
     auto *denom_col = new QVBoxLayout;
     denom_col->addWidget(label1);
     denom_col->addWidget(denom_box);
+    denom_col->addWidget(label6);
+    denom_col->addWidget(series_box);
     denom_col->addStretch(1); // both captions on one line whatever the frames' heights
     auto *month_col = new QVBoxLayout;
     month_col->addWidget(label3);
@@ -343,7 +358,7 @@ void MainWindowUi::build_body()
         part->setVisible(true);
 
     // The year group stays when build_year_options() replaces its options.
-    for (QButtonGroup *g : {show_group, denom, month, year})
+    for (QButtonGroup *g : {show_group, series, denom, month, year})
         QObject::connect(g, &QButtonGroup::idToggled, g, [g](int, bool) { set_option_tab_stops(g); });
 }
 
@@ -507,16 +522,37 @@ void MainWindowUi::build_menus(QMainWindow *window)
     about = item(help_menu, "&About", "ee1_about");
 }
 
-void MainWindowUi::build_year_options(int last_year)
+void MainWindowUi::show_denominations(std::span<const int> denominations)
 {
+    // An option about to be hidden is unchosen first: a group keeps one option checked.
+    denom->setExclusive(false);
+    for (std::size_t i = 0; i < denom_options.size(); ++i) {
+        QRadioButton *rb = denom_options[i];
+        const bool used = i < denominations.size();
+        if (!used)
+            rb->setChecked(false);
+        rb->setVisible(used);
+        if (used) {
+            rb->setText(QString::fromStdString("$" + std::to_string(denominations[i])));
+            rb->setAccessibleName(rb->text());
+        }
+    }
+    denom->setExclusive(true);
+}
+
+void MainWindowUi::build_year_options(int last_year, int first_year)
+{
+    const int count = std::max(1, last_year - first_year + 1);
+    if (first_year == first_year_shown && static_cast<int>(year_options.size()) == count)
+        return;
     for (QRadioButton *rb : year_options) {
         year->removeButton(rb);
         delete rb;
     }
     year_options.clear();
-    int count = std::max(1, last_year - kFirstIssueYear + 1);
+    first_year_shown = first_year;
     for (int i = 0; i < count; ++i) {
-        auto *rb = new QRadioButton(QString::number(kFirstIssueYear + i), year_box);
+        auto *rb = new QRadioButton(QString::number(first_year + i), year_box);
         rb->setObjectName(QString("ee1_issue_year_%1").arg(i));
         rb->setAccessibleName(rb->text());
         year->addButton(rb, i);
@@ -532,7 +568,7 @@ void MainWindowUi::set_tab_order()
     // the three frames, the owner and the sell data of an operation, then the buttons.
     std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
     set_option_tab_stops(show_group);
-    for (QButtonGroup *g : {denom, month, year}) {
+    for (QButtonGroup *g : {denom, series, month, year}) {
         for (QAbstractButton *b : g->buttons())
             chain.push_back(b);
         set_option_tab_stops(g);
@@ -600,6 +636,10 @@ QWidget *MainWindowUi::widget(view::Control c) const
         return ee1_serial;
     case Control::DenomBox:
         return denom_box;
+    case Control::Label6:
+        return label6;
+    case Control::SeriesBox:
+        return series_box;
     case Control::YearBox:
         return year_box;
     case Control::MonthBox:

@@ -1,9 +1,11 @@
 #pragma once
 
 // The controls of MainWindow and how they are laid out: built once by setup(),
-// each named with its control name (option arrays by index: ee1_denom_0 .. ee1_denom_7,
-// ee1_issue_year_0 = 1980, ee1_issue_month_0 = JAN). Nothing here reacts to anything;
-// MainWindow connects the controls and decides their state.
+// each named with its control name (option arrays by index: ee1_series_0 = EE ..
+// ee1_series_3 = SN, ee1_denom_0 .. ee1_denom_8 (the series' denominations, $50 .. $10000 for
+// Series EE), ee1_issue_year_0 = the series' first issue year (1980 for Series EE),
+// ee1_issue_month_0 = JAN). Nothing here reacts to anything; MainWindow connects the
+// controls and decides their state.
 
 #include "core/period_banner.h"
 #include "main_window/maintenance.h"
@@ -57,9 +59,12 @@ struct MainWindowUi {
     void fit_body(int width);
     const view::BodyArrangement &arrangement() const { return arranged_; }
 
-    // Replaces the issue year options by 1980 .. last_year (1980 at least), then sets the
-    // Tab order again.
-    void build_year_options(int last_year);
+    // Replaces the issue year options by first_year .. last_year (first_year at least), then
+    // sets the Tab order again; nothing changes when they are those already.
+    void build_year_options(int last_year, int first_year = kFirstIssueYear);
+    // Shows the denomination options of a series: as many options as it has denominations,
+    // each captioned with its own, the others hidden and unchosen.
+    void show_denominations(std::span<const int> denominations);
 
     // The redemption period banner in Picture1: the banner as a table, its three lines as
     // the accessible description.
@@ -110,13 +115,18 @@ struct MainWindowUi {
     QLabel *label1 = nullptr;
     QLabel *label2 = nullptr;
     QLabel *label3 = nullptr;
+    QLabel *label6 = nullptr; // "SERIES"
+    QGroupBox *series_box = nullptr;
+    QButtonGroup *series = nullptr; // ids are the series options (maint::series_option)
     QGroupBox *denom_box = nullptr;
     QGroupBox *year_box = nullptr;
     QGroupBox *month_box = nullptr;
-    QButtonGroup *denom = nullptr; // ids are the option indices
+    QButtonGroup *denom = nullptr;             // ids are the option indices into the series' denominations
+    std::vector<QRadioButton *> denom_options; // as many as the series with the most; the others hidden
     QButtonGroup *year = nullptr;
     QButtonGroup *month = nullptr;
     std::vector<QRadioButton *> year_options;
+    int first_year_shown = kFirstIssueYear; // of year_options
 
     QPushButton *add_bond = nullptr;
     QPushButton *change_bond = nullptr;

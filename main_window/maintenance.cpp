@@ -141,22 +141,59 @@ Outcome rewrite(Program &p, int index, Bond b, Latest latest)
 
 } // namespace
 
+namespace {
+
+// A Series EE bond's denomination as it always was checked; a bond of another series must
+// have one its series was printed in, and an issue month its series was sold in.
+bool denomination_of_series(const Entry &e)
+{
+    if (e.series == Series::EE)
+        return denomination_valid(e.issue_year, e.denom);
+    return series_denomination(e.series, e.denom) && issued_in(e.series, {e.issue_year, e.issue_month});
+}
+
+} // namespace
+
 const Bond *current_bond(const Program &p)
 {
     const int i = p.bonds.bond_current;
     return i >= 0 && i < p.bonds.size() ? &p.bonds[i] : nullptr;
 }
 
-void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option)
+SeriesOptions options_of(Series s, int last_offered_year)
+{
+    const SeriesFacts &f = series_facts(s);
+    SeriesOptions o;
+    o.denominations = f.denominations;
+    o.first_year = s == Series::EE ? kFirstIssueYear : f.first_issue.year;
+    o.last_year = f.last_issue ? f.last_issue->year : std::max(last_offered_year, o.first_year);
+    return o;
+}
+
+int series_option(Series s)
+{
+    return static_cast<int>(s);
+}
+
+Series series_of_option(int option)
+{
+    return option >= 0 && option < static_cast<int>(kAllSeries.size())
+               ? kAllSeries[static_cast<std::size_t>(option)]
+               : Series::EE;
+}
+
+void set_issue_from_options(Entry &e, const Program &p, int series_opt, int denom_option, int month_option,
+                            int year_option)
 {
     const Bond *cur = current_bond(p);
-    if (denom_option >= 0 && denom_option < static_cast<int>(kDenominations.size()))
-        e.denom = kDenominations[static_cast<std::size_t>(denom_option)];
+    e.series = series_opt >= 0 ? series_of_option(series_opt) : (cur ? cur->series : Series::EE);
+    const SeriesOptions o = options_of(e.series, p.last_offered_year);
+    if (denom_option >= 0 && denom_option < static_cast<int>(o.denominations.size()))
+        e.denom = o.denominations[static_cast<std::size_t>(denom_option)];
     else
-        e.denom = cur ? cur->denom : kDenominations[0];
+        e.denom = cur ? cur->denom : o.denominations.front();
     e.issue_month = month_option >= 0 ? month_option + 1 : (cur ? cur->issue_month : 1);
-    e.issue_year =
-        year_option >= 0 ? kFirstIssueYear + year_option : (cur ? cur->issue_year : kFirstIssueYear);
+    e.issue_year = year_option >= 0 ? o.first_year + year_option : (cur ? cur->issue_year : o.first_year);
 }
 
 std::string typed_serial(std::string_view typed)
@@ -286,10 +323,11 @@ Outcome add_bond(Program &p, const Entry &e, int &last_owner_index)
     Outcome check = check_serial(p, serial, -1);
     if (!check.done)
         return check;
-    if (!denomination_valid(e.issue_year, e.denom))
+    if (!denomination_of_series(e))
         return refuse(msg::denom_invalid_add);
 
     Bond b;
+    b.series = e.series;
     b.serial = pad_right(serial, kSerialWidth); // as a load gives it
     b.denom = e.denom;
     b.issue_month = e.issue_month;
@@ -325,10 +363,11 @@ Outcome change_bond(Program &p, const Entry &e)
     Outcome check = check_serial(p, serial, i);
     if (!check.done)
         return check;
-    if (!denomination_valid(e.issue_year, e.denom))
+    if (!denomination_of_series(e))
         return refuse(msg::denom_invalid_chg);
 
     Bond b = old;
+    b.series = e.series;
     b.serial = pad_right(serial, kSerialWidth);
     b.denom = e.denom;
     b.issue_month = e.issue_month;
@@ -412,9 +451,10 @@ Outcome sell_bond(Program &p, const Entry &e)
     return undoable(p, {b.record_no}, "SELL", [&] { return rewrite(p, i, std::move(b), Latest::Unchanged); });
 }
 
-AddPreset add_preset(const Program &p)
+AddPreset add_preset(const Program &p, Series last_series)
 {
     AddPreset a;
+    a.series = last_series;
     a.advance = p.settings.auto_advance == 0;
     int month = p.bonds.latest_issue_month + 1;
     int year = p.bonds.latest_issue_year;
@@ -430,6 +470,8 @@ AddPreset add_preset(const Program &p)
     a.issue_month = month;
     a.issue_year = year;
     a.denom = denomination_option(p.bonds.latest_denom) >= 0 ? p.bonds.latest_denom : 50;
+    if (last_series != Series::EE && !series_denomination(last_series, a.denom))
+        a.denom = series_facts(last_series).denominations.front();
     return a;
 }
 

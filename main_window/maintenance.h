@@ -5,6 +5,7 @@
 
 #include "core/program.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ enum class Field { None, Serial, SellMonth, SellYear, SellPrice };
 // What the user has entered in the main window.
 struct Entry {
     std::string serial;     // as typed; upper-cased before any check
+    Series series = Series::EE; // the chosen series option
     int denom = 50;         // the number after "$" of the chosen denomination option
     int issue_month = 1;    // chosen month option + 1
     int issue_year = 1980;  // year shown on the chosen year option
@@ -27,10 +29,25 @@ struct Entry {
 // bonds[bond_current], or nullptr when bond_current names no element of the list.
 const Bond *current_bond(const Program &p);
 
-// The denomination, issue month and issue year of the options chosen in the three choice
-// frames (option indices, -1 for none chosen). Where no option is chosen the current
-// bond's value stays: a bond issued before 1980 shows no year option.
-void set_issue_from_options(Entry &e, const Program &p, int denom_option, int month_option, int year_option);
+// The series, denomination, issue month and issue year of the options chosen in the choice
+// frames (option indices, -1 for none chosen). The denomination and year options are those
+// of the series chosen: its denominations, and its issue years from its first (options_of).
+// Where no option is chosen the current bond's value stays: a bond issued before its
+// series' first year shows no year option.
+void set_issue_from_options(Entry &e, const Program &p, int series_option, int denom_option, int month_option,
+                            int year_option);
+
+// The options the choice frames offer for a series: its denominations, and its issue years
+// from its first to its last (last_offered_year for a series still sold).
+struct SeriesOptions {
+    std::span<const int> denominations;
+    int first_year = kFirstIssueYear;
+    int last_year = kFirstIssueYear;
+};
+SeriesOptions options_of(Series s, int last_offered_year);
+// The series option of a series (its place in kAllSeries), and back.
+int series_option(Series s);
+Series series_of_option(int option);
 
 struct Outcome {
     bool done = false;         // written to the file and the list updated
@@ -78,9 +95,10 @@ struct AddPreset {
     int issue_month = 1;
     int issue_year = 1980;
     int denom = 50;
+    Series series = Series::EE; // the series last used (last_series)
     bool advance = false; // auto advance is on: preselect these; off: leave the options as they are
 };
-AddPreset add_preset(const Program &p);
+AddPreset add_preset(const Program &p, Series last_series = Series::EE);
 
 // Leaving sell_month or sell_year: the price and interest the table gives for that date.
 struct AutoSell {

@@ -10,8 +10,8 @@ constexpr ControlState kShown{true, true};
 constexpr ControlState kLocked{true, false}; // shown, not usable
 constexpr ControlState kHidden{false, false};
 
-constexpr std::initializer_list<Control> kChoiceFrames = {Control::DenomBox, Control::YearBox,
-                                                          Control::MonthBox};
+constexpr std::initializer_list<Control> kChoiceFrames = {Control::DenomBox, Control::SeriesBox,
+                                                          Control::YearBox, Control::MonthBox};
 constexpr std::initializer_list<Control> kOperations = {Control::AddBond, Control::ChangeBond,
                                                         Control::DeleteBond, Control::SellBond};
 // The glance at the current bond: shown while a bond is current and its details are not
@@ -121,8 +121,9 @@ WindowState file_shown_state(const StateInputs &in)
 {
     WindowState s = idle_state();
     set(s,
-        {Control::Label1, Control::Label2, Control::Label3, Control::Label4, Control::BondList,
-         Control::ShowBox, Control::CancelUpdate, Control::FileBox, Control::FileTotal, Control::ReportsItem},
+        {Control::Label1, Control::Label2, Control::Label3, Control::Label4, Control::Label6,
+         Control::BondList, Control::ShowBox, Control::CancelUpdate, Control::FileBox, Control::FileTotal,
+         Control::ReportsItem},
         kShown);
     set(s, kOperations, kShown);
     set(s, kBondGlance, kShown);

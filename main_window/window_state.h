@@ -41,6 +41,8 @@ enum class Control {
     EnterSerial,   // enter_serial
     BondList,      // ee1_serial
     DenomBox,      // ee1_denom_box
+    Label6,        // "SERIES"
+    SeriesBox,     // ee1_series_box
     YearBox,       // ee1_issue_year_box
     MonthBox,      // ee1_issue_month_box
     ShowBox,       // ee1_show_box

@@ -34,21 +34,25 @@ TEST_F(Glance, ValueMaturityAndNoteOfEachKindOfBond)
         int index;
         const char *value, *maturity, *note;
     };
+    // The value line ends with the yield from issue; the maturity line starts with the next
+    // month the value rises, from this month (December 2026), while the bond still earns.
     const Case cases[] = {
-        {0, "Value MAY 2019: $59.53  Interest: $34.53", "Final maturity: MAR 2015",
+        {0, "Value MAY 2019: $59.53  Interest: $34.53  Yield: 2.56 %", "Final maturity: MAR 2015",
          "No longer earns interest since MAR 2015: cash it or reinvest."},
         // Stops earning this month; still earning for another month.
-        {1, "Value MAY 2019: $97.24  Interest: $47.24", "Final maturity: DEC 2026",
+        {1, "Value MAY 2019: $97.24  Interest: $47.24  Yield: 2.99 %", "Final maturity: DEC 2026",
          "No longer earns interest since DEC 2026: cash it or reinvest."},
-        {2, "Value MAY 2019: $95.02  Interest: $45.02", "Final maturity: JAN 2027", ""},
-        {3, "Value MAY 2019: No Value", "Final maturity: JUN 2027", ""},
+        {2, "Value MAY 2019: $95.02  Interest: $45.02  Yield: 2.90 %",
+         "Next accrual: JAN 2027  Final maturity: JAN 2027", ""},
+        {3, "Value MAY 2019: No Value", "Next accrual: JAN 2027  Final maturity: JUN 2027", ""},
         // Sold: its sell data tell what it was worth.
         {4, "", "Final maturity: MAR 2015", ""},
-        {5, "Value MAY 2019: $5,953.00  Interest: $3,453.00", "Final maturity: MAR 2015",
+        {5, "Value MAY 2019: $5,953.00  Interest: $3,453.00  Yield: 2.56 %", "Final maturity: MAR 2015",
          "No longer earns interest since MAR 2015: cash it or reinvest."},
         // A fixed rate values it in today's month, past the table's period.
-        {6, "Value DEC 2026: $51.04  Interest: $26.04", "Final maturity: DEC 2036", ""},
-        {7, "Value MAY 2019: No Table", "Final maturity: NOV 2055", ""},
+        {6, "Value DEC 2026: $51.04  Interest: $26.04  Yield: 3.60 %",
+         "Next accrual: JAN 2027  Final maturity: DEC 2036", ""},
+        {7, "Value MAY 2019: No Table", "Next accrual: JAN 2027  Final maturity: NOV 2055", ""},
         {-1, "", "", ""},
         {99, "", "", ""},
     };
@@ -68,7 +72,7 @@ TEST_F(Glance, ValueMaturityAndNoteOfEachKindOfBond)
     EXPECT_EQ(bond_glance(p, 0).note, "No longer earns interest since MAR 2015: cash it or reinvest.");
     // Inside the period, today's month.
     p.set_today(Date{2019, 3, 15});
-    EXPECT_EQ(bond_glance(p, 0).value, "Value MAR 2019: $59.33  Interest: $34.33");
+    EXPECT_EQ(bond_glance(p, 0).value, "Value MAR 2019: $59.33  Interest: $34.33  Yield: 2.56 %");
 }
 
 TEST_F(Glance, FileTotalAsTheValueReportTotals)
@@ -96,10 +100,46 @@ TEST_F(Glance, AnAmountOutOfRangeIsStarsAndSoIsTheTotal)
         SCOPED_TRACE(damage);
         p.rate.set(1985 - 1980, 5 * 12 + 2, damage); // March 1985 in MAY 2019
         EXPECT_EQ(bond_glance(p, 0).value, "Value MAY 2019: *********  Interest: *********");
-        EXPECT_EQ(bond_glance(p, 1).value, "Value MAY 2019: $97.24  Interest: $47.24");
+        EXPECT_EQ(bond_glance(p, 1).value, "Value MAY 2019: $97.24  Interest: $47.24  Yield: 2.99 %");
         EXPECT_EQ(file_total_text(p),
                   "Total MAY 2019: *********  7 bonds;  DEC 2026 by the fixed rates: $51.04  1 bond");
     }
+}
+
+} // namespace
+} // namespace ee::view
+
+namespace ee::view {
+namespace {
+
+// A bond of another series at a glance: valued from its own table and rates, its yield
+// from its own purchase price, its next accrual by its own rule.
+TEST(SeriesGlance, EachBondByItsSeries)
+{
+    test::TempDir tmp{"eevault-glance-"};
+    Program p{tmp.path()};
+    test::write_maturity_dir(tmp.path());
+    ASSERT_TRUE(p.open_rate_table());
+    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    // Series I: a table of NOV 2020 - APR 2021 giving $50 of January 2019 $51.88, as the
+    // Treasury did in November 2020; a Series E bond with no table of its own.
+    auto &i = p.series_tables[static_cast<std::size_t>(Series::I)];
+    i.table.resize(23);
+    i.table.rate_last_issue_year = 2020;
+    i.period = Period::starting(2020, 11);
+    i.table.set(2019 - 1998, 0, 51.88f);
+    Bond ib = test::make_bond("I123456789I", 100, 1, 2019);
+    ib.series = Series::I;
+    Bond eb = test::make_bond("Q123456789E", 25, 1, 1975);
+    eb.series = Series::E;
+    p.bonds.append(ib);
+    p.bonds.append(eb);
+    const int n = p.bonds.size();
+    p.set_today(Date{2020, 11, 20});
+    EXPECT_EQ(bond_glance(p, n - 2).value, "Value NOV 2020: $103.76  Interest: $3.76  Yield: 2.02 %");
+    EXPECT_EQ(bond_glance(p, n - 2).maturity, "Next accrual: DEC 2020  Final maturity: JAN 2049");
+    EXPECT_EQ(bond_glance(p, n - 1).value, "Value NOV 2020: No Table");
+    EXPECT_EQ(bond_glance(p, n - 1).maturity, "Final maturity: JAN 2005");
 }
 
 } // namespace

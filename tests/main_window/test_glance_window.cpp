@@ -61,7 +61,7 @@ private slots:
         const QMap<QString, QRect> idle = places(true);
         h->open_file("FAMILY.BND");
         QCOMPARE(h->current_entry(), QString("L100000001EE"));
-        QCOMPARE(text("bond_value"), QString("Value MAY 2019: $59.53  Interest: $34.53"));
+        QCOMPARE(text("bond_value"), QString("Value MAY 2019: $59.53  Interest: $34.53  Yield: 2.56 %"));
         QCOMPARE(text("bond_maturity"), QString("Final maturity: MAR 2015"));
         QCOMPARE(text("bond_note"), QString("No longer earns interest since MAR 2015: cash it or reinvest."));
         QCOMPARE(text("file_total"),
@@ -78,12 +78,12 @@ private slots:
 
         // A bond that still earns: no note, and nothing moves.
         select("C100000003EE");
-        QCOMPARE(text("bond_value"), QString("Value MAY 2019: $95.02  Interest: $45.02"));
-        QCOMPARE(text("bond_maturity"), QString("Final maturity: JAN 2027"));
+        QCOMPARE(text("bond_value"), QString("Value MAY 2019: $95.02  Interest: $45.02  Yield: 2.90 %"));
+        QCOMPARE(text("bond_maturity"), QString("Next accrual: JAN 2027  Final maturity: JAN 2027"));
         QCOMPARE(text("bond_note"), QString());
         QCOMPARE(places(), stopped);
         select("L100000008EE");
-        QCOMPARE(text("bond_value"), QString("Value DEC 2026: $51.04  Interest: $26.04"));
+        QCOMPARE(text("bond_value"), QString("Value DEC 2026: $51.04  Interest: $26.04  Yield: 3.60 %"));
         QCOMPARE(places(), stopped);
         // Nor did opening the file move what the idle window shows.
         for (auto it = idle.begin(); it != idle.end(); ++it)

@@ -249,15 +249,65 @@ TEST_F(Maintenance, ChoiceFramesGiveTheIssueOrKeepTheCurrentBonds)
     open({rec("OLD", 25, 6, 1979)});
     select("OLD");
     Entry e;
-    set_issue_from_options(e, *p, 3, 4, 12);
+    set_issue_from_options(e, *p, -1, 3, 4, 12);
+    EXPECT_EQ(e.series, Series::EE);
     EXPECT_EQ(e.denom, 200);
     EXPECT_EQ(e.issue_month, 5);
     EXPECT_EQ(e.issue_year, 1992);
     // A bond of 1979 has no year option, nor its $25 a denomination option: both stay.
-    set_issue_from_options(e, *p, -1, 5, -1);
+    set_issue_from_options(e, *p, -1, -1, 5, -1);
     EXPECT_EQ(e.denom, 25);
     EXPECT_EQ(e.issue_month, 6);
     EXPECT_EQ(e.issue_year, 1979);
+    // The options of another series are its own: Series E's second denomination is $25, its
+    // first issue year 1941.
+    set_issue_from_options(e, *p, series_option(Series::E), 1, 0, 34);
+    EXPECT_EQ(e.series, Series::E);
+    EXPECT_EQ(e.denom, 25);
+    EXPECT_EQ(e.issue_year, 1975);
+}
+
+// A bond of another series is added and changed with its series' letter, and checked by its
+// denominations and issue months.
+TEST_F(Maintenance, BondsOfEverySeriesAreAddedAndChanged)
+{
+    open({rec("OLD", 100, 6, 1990)});
+    Entry e;
+    e.serial = "Q123456789E";
+    e.series = Series::E;
+    e.denom = 25;
+    e.issue_month = 1;
+    e.issue_year = 1975;
+    int last_owner = -1;
+    Outcome o = add_bond(*p, e, last_owner);
+    ASSERT_TRUE(o.done) << o.message;
+    BondRecord r;
+    ASSERT_TRUE(p->bond_file->read(2, r));
+    EXPECT_EQ(r.status_flag, 'E');
+    EXPECT_EQ(p->bonds[1].series, Series::E);
+
+    e.serial = "S1";
+    e.series = Series::SN;
+    e.issue_year = 1971; // savings notes were sold to October 1970
+    EXPECT_EQ(add_bond(*p, e, last_owner).message, msg::denom_invalid_add);
+    e.issue_year = 1970;
+    e.denom = 200; // not a face value of savings notes
+    EXPECT_EQ(add_bond(*p, e, last_owner).message, msg::denom_invalid_add);
+
+    // CHANGE makes the first bond a Series I bond of $50.
+    select("OLD");
+    e.serial = "OLD";
+    e.series = Series::I;
+    e.denom = 50;
+    e.issue_month = 9;
+    e.issue_year = 1998;
+    ASSERT_TRUE(change_bond(*p, e).done);
+    ASSERT_TRUE(p->bond_file->read(1, r));
+    EXPECT_EQ(r.status_flag, 'I');
+    EXPECT_EQ(options_of(Series::SN, 2027).last_year, 1970);
+    EXPECT_EQ(options_of(Series::I, 2027).first_year, 1998);
+    EXPECT_TRUE(series_denomination(Series::SN, add_preset(*p, Series::SN).denom));
+    EXPECT_EQ(add_preset(*p, Series::SN).series, Series::SN);
 }
 
 TEST_F(Maintenance, AddWritesTheRecordAtNextRecord)

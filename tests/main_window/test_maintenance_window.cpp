@@ -321,6 +321,50 @@ private slots:
         QVERIFY(!h->find<QComboBox>("owner_box")->isVisible());
     }
 
+    // The Series frame shows the current bond's series and offers its denominations and issue
+    // years; ADD starts with the series last used, and the bond is written with its letter.
+    void the_series_frame_follows_the_bond()
+    {
+        BondRecord e = bond("Q123456789E", 25, 6, 1975);
+        e.status_flag = 'E';
+        open({bond("E1", 100, 3, 1990), e});
+        QCOMPARE(h->checked_id("ee1_series", 4), 0);
+        QVERIFY(!h->radio("ee1_denom_8")->isVisible());
+        QCOMPARE(h->radio("ee1_issue_year_0")->text(), QString("1980"));
+        select_row(1);
+        QCOMPARE(h->checked_id("ee1_series", 4), 2);
+        QCOMPARE(h->radio("ee1_denom_1")->text(), QString("$25"));
+        QCOMPARE(h->checked_id("ee1_denom", 9), 1);
+        QVERIFY(h->radio("ee1_denom_8")->isVisible());
+        QCOMPARE(h->radio("ee1_issue_year_0")->text(), QString("1941"));
+        QCOMPARE(h->checked_id("ee1_issue_year", 40), 34);
+        QVERIFY(!h->find<QGroupBox>("ee1_series_box")->isEnabled());
+
+        // ADD a savings note: its four denominations and four years; the $100 ADD proposes is
+        // one of them and stays.
+        h->click("add_bond");
+        QVERIFY(h->find<QGroupBox>("ee1_series_box")->isEnabled());
+        QCOMPARE(h->checked_id("ee1_denom", 9), 2); // $100 of Series EE
+        QTest::mouseClick(h->radio("ee1_series_3"), Qt::LeftButton);
+        QCOMPARE(h->checked_id("ee1_denom", 9), 3); // $100 of savings notes
+        QVERIFY(h->radio("ee1_denom_3")->isVisible());
+        QVERIFY(!h->radio("ee1_denom_4")->isVisible());
+        QCOMPARE(h->radio("ee1_issue_year_3")->text(), QString("1970"));
+        QCOMPARE(h->find<QGroupBox>("ee1_issue_year_box")->findChildren<QRadioButton *>().size(), 4);
+        QTest::keyClicks(h->line("enter_serial"), "S1");
+        QTest::mouseClick(h->radio("ee1_issue_year_1"), Qt::LeftButton);
+        h->click("update_file");
+        BondRecord r = record_at(file(), 3).value();
+        QCOMPARE(r.status_flag, 'S');
+        QCOMPARE(int(r.denomination), 100);
+        QCOMPARE(int(r.issue_year), 1968);
+
+        // The next ADD starts with savings notes again.
+        h->click("add_bond");
+        QCOMPARE(h->checked_id("ee1_series", 4), 3);
+        h->click("cancel_update");
+    }
+
     void owner_box_remembers_the_last_owner()
     {
         OwnerTable t;
@@ -467,8 +511,9 @@ private slots:
         h->click("cancel_update");
     }
 
-    // Tab in ADD and CHANGE: the serial, each frame's chosen option, the owner when shown,
-    // the action button and CANCEL; Shift+Tab goes back the same way.
+    // Tab in ADD and CHANGE: the serial, each frame's chosen option (the denomination, the
+    // series, the month, the year), the owner when shown, the action button and CANCEL;
+    // Shift+Tab goes back the same way.
     void tab_order_in_add_and_change()
     {
         write_rate_table(h->dir_path);
@@ -481,33 +526,34 @@ private slots:
         QVERIFY(h->start());
         h->open_file("TEST.BND");
         const QStringList frames = [&] {
-            return QStringList{checked("ee1_denom", 8), checked("ee1_issue_month", 12),
-                               checked("ee1_issue_year", 17)};
+            return QStringList{checked("ee1_denom", 8), checked("ee1_series", 4),
+                               checked("ee1_issue_month", 12), checked("ee1_issue_year", 17)};
         }();
 
         h->click("change_bond");
         QVERIFY(h->line("enter_serial")->hasFocus());
-        QCOMPARE(tab_through(5), QStringList{} << frames << "update_file"
+        QCOMPARE(tab_through(6), QStringList{} << frames << "update_file"
                                                << "cancel_update");
-        QCOMPARE(frames, (QStringList{"ee1_denom_2", "ee1_issue_month_2", "ee1_issue_year_10"}));
-        QCOMPARE(tab_through(5, Qt::Key_Backtab),
-                 (QStringList{"update_file", "ee1_issue_year_10", "ee1_issue_month_2", "ee1_denom_2",
-                              "enter_serial"}));
+        QCOMPARE(frames,
+                 (QStringList{"ee1_denom_2", "ee1_series_0", "ee1_issue_month_2", "ee1_issue_year_10"}));
+        QCOMPARE(tab_through(6, Qt::Key_Backtab),
+                 (QStringList{"update_file", "ee1_issue_year_10", "ee1_issue_month_2", "ee1_series_0",
+                              "ee1_denom_2", "enter_serial"}));
         h->click("cancel_update");
 
         // ADD with owner information off: the owner box shows but is locked, so Tab passes it.
         h->click("add_bond");
         QVERIFY(h->find<QComboBox>("owner_box")->isVisible());
-        const QStringList add_frames{checked("ee1_denom", 8), checked("ee1_issue_month", 12),
-                                     checked("ee1_issue_year", 17)};
-        QCOMPARE(tab_through(5), QStringList{} << add_frames << "update_file"
+        const QStringList add_frames{checked("ee1_denom", 8), checked("ee1_series", 4),
+                                     checked("ee1_issue_month", 12), checked("ee1_issue_year", 17)};
+        QCOMPARE(tab_through(6), QStringList{} << add_frames << "update_file"
                                                << "cancel_update");
         h->click("cancel_update");
 
         // With owner information on, the owner comes after the year.
         h->program.settings.owner_info = 1;
         h->click("add_bond");
-        QCOMPARE(tab_through(6), QStringList{} << add_frames << "owner_box"
+        QCOMPARE(tab_through(7), QStringList{} << add_frames << "owner_box"
                                                << "update_file"
                                                << "cancel_update");
         h->click("cancel_update");
@@ -518,9 +564,9 @@ private slots:
         h->select_row(1);
         QCOMPARE(h->program.bonds.bond_current, 1);
         h->click("change_bond");
-        QCOMPARE(tab_through(8),
-                 (QStringList{"ee1_denom_3", "ee1_issue_month_3", "ee1_issue_year_11", "sell_month",
-                              "sell_year", "sell_price", "update_file", "cancel_update"}));
+        QCOMPARE(tab_through(9),
+                 (QStringList{"ee1_denom_3", "ee1_series_0", "ee1_issue_month_3", "ee1_issue_year_11",
+                              "sell_month", "sell_year", "sell_price", "update_file", "cancel_update"}));
         h->click("cancel_update");
     }
 
@@ -548,7 +594,7 @@ private slots:
         h->select_row(1);
         QCOMPARE(h->checked_id("ee1_issue_year", 17), -1);
         h->click("change_bond");
-        QCOMPARE(tab_through(3).last(), QString("ee1_issue_year_0"));
+        QCOMPARE(tab_through(4).last(), QString("ee1_issue_year_0"));
         h->click("cancel_update");
     }
 

@@ -24,6 +24,8 @@ const char *const kNames[kControlCount] = {
     "enter_serial",
     "ee1_serial",
     "ee1_denom_box",
+    "Label6",
+    "ee1_series_box",
     "ee1_issue_year_box",
     "ee1_issue_month_box",
     "ee1_show_box",
@@ -65,8 +67,8 @@ Names with(const WindowState &s, bool enabled)
     return sorted(out);
 }
 
-const Names kLabels = {"Label1", "Label2", "Label3", "Label4"};
-const Names kFrames = {"ee1_denom_box", "ee1_issue_year_box", "ee1_issue_month_box"};
+const Names kLabels = {"Label1", "Label2", "Label3", "Label4", "Label6"};
+const Names kFrames = {"ee1_denom_box", "ee1_series_box", "ee1_issue_year_box", "ee1_issue_month_box"};
 const Names kButtons = {"add_bond", "change_bond", "delete_bond", "sell_bond"};
 const Names kMenus = {"ee1_open_bonds", "ee1_reports", "ee1_options"};
 
