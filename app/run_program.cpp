@@ -5,8 +5,7 @@
 #include "main_window/main_window.h"
 #include "main_window/program_dir.h"
 #include "platform/clock.h"
-#include "platform/qt_print_preview.h"
-#include "platform/qt_printer.h"
+#include "platform/print_module.h"
 #include "platform/qt_services.h"
 
 #include <QApplication>
@@ -98,7 +97,7 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
         opt.dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
     if (Status st = prepare_program_dir(choice); !st)
         std::fprintf(stderr, "eevault: %s\n", st.message().c_str());
-    auto printer = platform::make_printer(opt.printer, choice.dir);
+    Result<platform::PrinterChoice> printer = platform::printer_choice(opt.printer, choice.dir);
     if (!printer) {
         std::fprintf(stderr, "eevault: %s\n", printer.message().c_str());
         return 2;
@@ -109,11 +108,7 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
     else
         clock = std::make_unique<platform::SystemClock>();
 
-    platform::QtPrinter &qt_printer = **printer;
     platform::QtServices platform(std::move(*printer), std::move(clock));
-    // Every printed report opens in the print preview first (--printer pdf:FILE writes at once).
-    qt_printer.set_preview(
-        platform::qt_print_preview(platform.services().files, platform.services().dialogs));
     Program program(choice.dir);
     program.treasury_endpoint = opt.treasury_url;
     MainWindow window(program, platform.services());

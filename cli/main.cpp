@@ -2,7 +2,7 @@
 // eevault_cli library; this file only hands it the arguments and checks the output. Built
 // with the windows, it also hands it the program's PDF printer, which starts Qt only when a
 // command writes a PDF file (offscreen when there is no display), so every other command
-// runs without it.
+// runs without it; the printer itself is the windows' print module, loaded then.
 
 #include "cli/commands.h"
 
@@ -12,7 +12,9 @@
 #include <vector>
 
 #ifdef EEVAULT_CLI_PDF
-#include "platform/qt_printer.h"
+#include "platform/print_module.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_file_chooser.h"
 
 #include <QApplication>
 
@@ -25,6 +27,17 @@ void quiet_qt(QtMsgType type, const QMessageLogContext &, const QString &text)
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::cerr << "eevault-cli: " << text.toStdString() << '\n';
 }
+
+// A PDF printer's file chooser and message boxes: it shows no preview, so neither ever asks
+// anything, but the print module takes both. Made before the printer, which keeps them.
+struct PdfPrinterParts {
+    ee::platform::QtFileChooser files;
+    ee::platform::QtDialogs dialogs;
+};
+
+struct PdfPrinter : private PdfPrinterParts, public ee::platform::ModulePrinter {
+    explicit PdfPrinter(ee::platform::PrinterChoice choice) : ModulePrinter(std::move(choice), files, dialogs) {}
+};
 
 // The PDF printer, starting Qt for the first one. The application lives in main, so it goes
 // before the program's statics do.
@@ -40,10 +53,10 @@ ee::cli::PdfPrinterMaker pdf_printer_maker(std::unique_ptr<QApplication> &app)
             qInstallMessageHandler(quiet_qt);
             app = std::make_unique<QApplication>(argc, argv);
         }
-        auto printer = ee::platform::make_printer("pdf:" + file.string(), std::filesystem::current_path());
-        if (!printer)
-            return printer.status();
-        return std::unique_ptr<ee::platform::Printer>(std::move(*printer));
+        auto choice = ee::platform::printer_choice("pdf:" + file.string(), std::filesystem::current_path());
+        if (!choice)
+            return choice.status();
+        return std::unique_ptr<ee::platform::Printer>(std::make_unique<PdfPrinter>(*choice));
     };
 }
 

@@ -116,6 +116,14 @@ QtPrinter::QtPrinter(Destination destination, std::filesystem::path path)
 {
 }
 
+QtPrinter::QtPrinter(const PrinterChoice &choice)
+    : QtPrinter(choice.destination == PrinterChoice::Destination::System ? Destination::System
+                : choice.destination == PrinterChoice::Destination::Pdf  ? Destination::Pdf
+                                                                         : Destination::None,
+                choice.path)
+{
+}
+
 QtPrinter::~QtPrinter() = default;
 
 std::vector<std::string> QtPrinter::font_list()
@@ -336,21 +344,10 @@ PrintError QtPrinter::end_document()
 Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
                                                 const std::filesystem::path &program_dir)
 {
-    if (option.empty() || option == "system")
-        return std::make_unique<QtPrinter>(QtPrinter::Destination::System, program_dir);
-    if (option == "none")
-        return std::make_unique<QtPrinter>(QtPrinter::Destination::None, std::filesystem::path());
-    if (option.starts_with("pdf:") && option.size() > 4) {
-        // A relative name is taken from where the user typed it, before the program
-        // moves to its own directory.
-        std::error_code ec;
-        std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(option.substr(4)), ec);
-        if (ec)
-            p = std::filesystem::path(option.substr(4));
-        return std::make_unique<QtPrinter>(QtPrinter::Destination::Pdf, p);
-    }
-    return Status::fail("The printer option \"" + std::string(option) +
-                        "\" is not understood: use none, pdf:FILE or system.");
+    Result<PrinterChoice> choice = printer_choice(option, program_dir);
+    if (!choice)
+        return choice.status();
+    return std::make_unique<QtPrinter>(*choice);
 }
 
 } // namespace ee::platform

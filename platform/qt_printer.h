@@ -6,6 +6,7 @@
 // font's average character; lines are the font's line spacing apart.
 
 #include "core/status.h"
+#include "platform/print_module.h"
 #include "platform/printer.h"
 
 #include <QFont>
@@ -53,6 +54,7 @@ public:
     };
 
     QtPrinter(Destination destination, std::filesystem::path path);
+    explicit QtPrinter(const PrinterChoice &choice);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter &) = delete;
     QtPrinter &operator=(const QtPrinter &) = delete;
@@ -108,10 +110,7 @@ private:
 // installed fonts with the same metrics when the name itself is not installed.
 std::optional<QString> resolve_font_family(const std::string &name);
 
-// The printer the --printer option asks for: "none" (no printer reachable), "pdf:PATH"
-// (always that PDF file; a relative PATH is taken from the current directory, so call
-// this before changing it), "" or "system" (the default printer, or a PDF file in the
-// program directory when there is none).
+// The printer the --printer option asks for (printer_choice).
 Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
                                                 const std::filesystem::path &program_dir);
 

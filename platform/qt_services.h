@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/curl_network.h"
-#include "platform/printer.h"
+#include "platform/print_module.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_document_viewer.h"
 #include "platform/qt_file_chooser.h"
@@ -22,8 +22,10 @@ namespace ee::platform {
 
 class QtServices {
 public:
-    QtServices(std::unique_ptr<Printer> printer, std::unique_ptr<Clock> clock)
-        : printer_(std::move(printer)), clock_(std::move(clock))
+    // The printer is the print module's, loaded when a report first needs it; every printed
+    // report opens in its print preview first (pdf:FILE writes at once).
+    QtServices(PrinterChoice printer, std::unique_ptr<Clock> clock)
+        : printer_(std::move(printer), files_, dialogs_), clock_(std::move(clock))
     {
     }
     QtServices(const QtServices &) = delete;
@@ -46,10 +48,10 @@ private:
     QtDocumentViewer viewer_;
     QtWindowPlaces places_;
     CurlNetwork network_;
-    std::unique_ptr<Printer> printer_;
+    ModulePrinter printer_;
     std::unique_ptr<Clock> clock_;
-    Services services_{dialogs_, *printer_, help_,   *clock_, windows_,
-                       files_,   media_,    viewer_, places_, network_};
+    Services services_{dialogs_, printer_, help_,   *clock_, windows_,
+                       files_,   media_,   viewer_, places_, network_};
 };
 
 } // namespace ee::platform

@@ -39,13 +39,17 @@ usr=$root/usr
 # Nothing lands outside the prefix or beside the places a desktop program uses.
 while IFS= read -r f; do
   case ${f#"$root"/} in
-    usr/bin/* | usr/share/eevault/* | usr/share/applications/* | usr/share/icons/hicolor/* | usr/share/metainfo/*) ;;
+    usr/bin/* | usr/lib/eevault/* | usr/share/eevault/* | usr/share/applications/* | usr/share/icons/hicolor/* | usr/share/metainfo/*) ;;
     *) fail "unexpected installed file ${f#"$root"}" ;;
   esac
 done < <(find "$root" -type f -o -type l)
 
 for exe in eevault eevault-cli; do
   [ -x "$usr/bin/$exe" ] || fail "/usr/bin/$exe is missing or not executable"
+done
+# The parts the program loads when first used, in its private folder beside bin.
+for module in eevault-print; do
+  [ -f "$usr/lib/eevault/$module.so" ] || fail "/usr/lib/eevault/$module.so is missing"
 done
 
 # The help pages, each as in the source tree, and every page and style sheet they link.
@@ -115,6 +119,16 @@ fi
 # The installed command-line tool reads the installed table.
 period=$("$usr/bin/eevault-cli" --dir "$usr/share/eevault/sample" table 1990 2>&1 | head -1)
 [ "$period" = "JUN 2020 - NOV 2020" ] || fail "eevault-cli on the installed sample table printed '$period'"
+
+# The installed command-line tool prints a PDF file through the installed print module (a
+# program outside the build tree never looks there).
+mkdir -p "$work/pdf"
+cp "$usr/share/eevault/sample/eevault.rat" "$src/sample/FAMILY.BND" "$work/pdf/"
+if ! out=$(env -u EEVAULT_MODULE_DIR "$usr/bin/eevault-cli" --dir "$work/pdf" report print-value FAMILY.BND -o "$work/pdf/value.pdf" 2>&1); then
+  fail "eevault-cli printed no PDF file through the installed print module: $out"
+elif [ "$(head -c 5 "$work/pdf/value.pdf")" != "%PDF-" ]; then
+  fail "eevault-cli wrote no PDF file through the installed print module"
+fi
 
 # Started as the desktop menu starts it: no arguments, a new user, some other folder.
 home=$work/home
