@@ -66,7 +66,7 @@ void BM_ProjectionChart(benchmark::State &state)
         chart.set_projection(r.projection);
         chart.show();
         chart.repaint();
-        benchmark::DoNotOptimize(chart.chart());
+        benchmark::DoNotOptimize(&chart);
     }
 }
 BENCHMARK(BM_ProjectionChart)->Unit(benchmark::kMillisecond);

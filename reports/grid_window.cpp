@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/qt_controls.h"
-#include "reports/projection_chart.h"
+#include "reports/loaded_chart.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -252,8 +252,9 @@ void GridWindow::layout_controls()
         const int chart_left = grid_left + grid_width + px(kChartGap);
         const int chart_width = px(kChartWidth) + dw - dw / 2;
         chart_place_->setGeometry(chart_left, px(kGridTop), chart_width, grid_height);
-        if (chart_)
-            chart_->setGeometry(chart_place_->geometry());
+        for (QWidget *w : {chart_, static_cast<QWidget *>(no_chart_)})
+            if (w)
+                w->setGeometry(chart_place_->geometry());
         const int totcap_top = std::max(px(geo.totcap_top) + dh, grid_bottom);
         place(Control::totcap, grid_left, totcap_top, grid_width, line);
         // The message line keeps its place below the grid whether shown or not.
@@ -328,11 +329,19 @@ void GridWindow::build_chart()
     if (!chart_pending_ || chart_)
         return;
     chart_pending_ = false;
-    chart_ = new reports::ProjectionChart(this);
-    chart_->setObjectName("chart");
-    chart_->set_projection(report_.projection);
-    chart_->setGeometry(chart_place_->geometry());
-    chart_->show();
+    std::string why;
+    QWidget *made = chart_ = reports::make_projection_chart(this, why);
+    if (chart_) {
+        chart_->setObjectName("chart");
+        reports::show_projection(chart_, report_.projection);
+    } else {
+        made = no_chart_ = new QLabel(to_qt(why), this);
+        no_chart_->setObjectName("no_chart");
+        no_chart_->setWordWrap(true);
+        no_chart_->setAlignment(Qt::AlignCenter);
+    }
+    made->setGeometry(chart_place_->geometry());
+    made->show();
 }
 
 bool GridWindow::event(QEvent *e)
@@ -368,7 +377,7 @@ void GridWindow::calc()
         for (int col = 1; col < report_.grid.cols(); ++col)
             grid_->set_text(row, col, to_qt(report_.grid.cell(row, col)));
     if (chart_)
-        chart_->set_projection(report_.projection);
+        reports::show_projection(chart_, report_.projection);
 }
 
 void GridWindow::print()

@@ -21,9 +21,6 @@ namespace ee {
 namespace platform {
 class Grid;
 }
-namespace reports {
-class ProjectionChart;
-}
 
 class GridWindow : public platform::FormWindow {
     Q_OBJECT
@@ -35,8 +32,9 @@ public:
 
     const reports::GridReport &report() const { return report_; }
     platform::Grid *grid() const { return grid_; }
-    // The chart of the future value report; built once the window has shown, else nullptr.
-    reports::ProjectionChart *chart() const { return chart_; }
+    // The chart of the future value report (reports/projection_chart.h); made once the window
+    // has shown, else nullptr.
+    QWidget *chart() const { return chart_; }
 
     void calc();  // gobutton
     void print(); // printbutton
@@ -63,7 +61,8 @@ private:
     platform::Grid *grid_ = nullptr;
     QLabel *f1_ = nullptr;
     QWidget *chart_place_ = nullptr;
-    reports::ProjectionChart *chart_ = nullptr;
+    QWidget *chart_ = nullptr;
+    QLabel *no_chart_ = nullptr; // in the chart's place when it cannot be made: why
     std::array<QWidget *, reports::kControlCount> controls_{};
     QPushButton *exit_ = nullptr;
     QSize design_size_;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The chart beside the future value grid: the projected total of every month over the
-// twenty years, and the extra monthly purchases as a series of their own.
+// twenty years, and the extra monthly purchases as a series of their own. The chart module
+// makes it (reports/loaded_chart.h); its chart view is named "chartview".
 
 #include "reports/grid_report.h"
 
@@ -21,12 +22,6 @@ public:
 
     // Redraws both series from the projection.
     void set_projection(const Projection &p);
-
-    QChart *chart() const { return chart_; }
-    QLineSeries *total_series() const { return total_; }
-    QLineSeries *extra_series() const { return extra_; }
-    QValueAxis *year_axis() const { return years_; }
-    QValueAxis *dollar_axis() const { return dollars_; }
 
 private:
     QChartView *view_ = nullptr;

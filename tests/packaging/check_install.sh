@@ -48,7 +48,7 @@ for exe in eevault eevault-cli; do
   [ -x "$usr/bin/$exe" ] || fail "/usr/bin/$exe is missing or not executable"
 done
 # The parts the program loads when first used, in its private folder beside bin.
-for module in eevault-print; do
+for module in eevault-print eevault-chart; do
   [ -f "$usr/lib/eevault/$module.so" ] || fail "/usr/lib/eevault/$module.so is missing"
 done
 

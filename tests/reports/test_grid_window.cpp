@@ -2,12 +2,12 @@
 #include "platform/grid.h"
 #include "platform/testing/test_services.h"
 #include "reports/grid_window.h"
-#include "reports/projection_chart.h"
 #include "reports/report_window.h"
 #include "tests/support/maturity_fixture.h"
 #include "tests/support/temp_dir.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +25,31 @@ using platform::Answer;
 using platform::Icon;
 using reports::Control;
 using reports::ReportKind;
+
+namespace {
+
+// The chart the chart module made, as Qt Charts has it.
+QChart *chart_of(const GridWindow &w)
+{
+    auto *view = w.chart() ? w.chart()->findChild<QChartView *>("chartview") : nullptr;
+    return view ? view->chart() : nullptr;
+}
+
+QLineSeries *series_named(const GridWindow &w, const char *name)
+{
+    for (QAbstractSeries *s : chart_of(w)->series())
+        if (s->name() == QLatin1String(name))
+            return qobject_cast<QLineSeries *>(s);
+    return nullptr;
+}
+
+QValueAxis *axis_of(const GridWindow &w, Qt::Orientation o)
+{
+    const QList<QAbstractAxis *> axes = chart_of(w)->axes(o);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
+}
+
+} // namespace
 
 class TestGridWindow : public QObject {
     Q_OBJECT
@@ -224,9 +249,10 @@ private slots:
         QCOMPARE(w->grid()->text(2, 6), QString("1126"));
 
         // The chart follows: the total of July 1996 and the purchases from there on.
-        QTRY_VERIFY(w->chart() != nullptr);
-        QLineSeries *total = w->chart()->total_series();
-        QLineSeries *extra = w->chart()->extra_series();
+        QTRY_VERIFY(chart_of(*w) != nullptr);
+        QLineSeries *total = series_named(*w, "Projected total");
+        QLineSeries *extra = series_named(*w, "Extra purchases");
+        QVERIFY(total && extra);
         QCOMPARE(total->count(), 240 - 10); // from November 1995, the first month of the table
         QCOMPARE(qRound(total->at(18 - 10).y()), 1155);
         QCOMPARE(total->at(18 - 10).x(), 1996.5);
@@ -258,13 +284,16 @@ private slots:
         GridWindow w(*program, *services, reports::testing::listed_report(*program, ReportKind::ViewFuture));
         QVERIFY(w.chart() == nullptr);
         w.show();
-        QTRY_VERIFY(w.chart() != nullptr);
+        QTRY_VERIFY(chart_of(w) != nullptr);
         QVERIFY(w.chart()->isVisible());
         QVERIFY(w.chart()->geometry().left() > w.grid()->geometry().right());
-        QCOMPARE(w.chart()->year_axis()->min(), 1995.0);
-        QCOMPARE(w.chart()->year_axis()->max(), 2015.0);
-        QCOMPARE(w.chart()->dollar_axis()->labelFormat(), QString("$%.0f"));
-        QCOMPARE(w.chart()->extra_series()->count(), 0);
+        QValueAxis *years = axis_of(w, Qt::Horizontal);
+        QValueAxis *dollars = axis_of(w, Qt::Vertical);
+        QVERIFY(years && dollars);
+        QCOMPARE(years->min(), 1995.0);
+        QCOMPARE(years->max(), 2015.0);
+        QCOMPARE(dollars->labelFormat(), QString("$%.0f"));
+        QCOMPARE(series_named(w, "Extra purchases")->count(), 0);
         const int height = w.chart()->height();
         w.resize(w.width() + 200, w.height() + 100);
         QCOMPARE(w.chart()->height(), height + 100);
