@@ -11,11 +11,12 @@ using platform::Answer;
 using platform::Buttons;
 using platform::Icon;
 
-Controls controls_for(Mode mode, const RateTable &table)
+Controls controls_for(Mode mode, const RateTable &table, Series series)
 {
     Controls c;
     if (mode == Mode::View) {
-        c.update_enabled = table.rate_year_count > 0;
+        c.update_enabled = table.rate_year_count > 0 && series == Series::EE;
+        c.add_enabled = series == Series::EE;
         return c;
     }
     c.list_enabled = false;
@@ -28,13 +29,22 @@ Controls controls_for(Mode mode, const RateTable &table)
     return c;
 }
 
-std::string imported_message(const std::filesystem::path &value_file, const ImportedTable &t)
+std::string imported_message(const std::filesystem::path &value_file, const ImportedTables &tables)
 {
+    const ImportedTable &t = tables.ee();
     const Period p = Period::starting(t.start_year, t.start_month);
     std::string s = "The redemption values of " + value_file.filename().string() + " are now the table:\n\n" +
                     "Period " + month_year_text(p.month_at(0)) + " thru " + month_year_text(p.month_at(5)) +
                     "\nIssue years " + std::to_string(kFirstIssueYear) + " to " +
                     std::to_string(t.last_issue_year());
+    for (Series other : {Series::I, Series::E, Series::SN}) {
+        if (const auto &o = tables[other])
+            s += "\n" + std::string(series_facts(other).title) + ": issue years " +
+                 std::to_string(o->table.first_year) + " to " + std::to_string(o->last_issue_year());
+        else if (const std::string &why = tables.refused[static_cast<std::size_t>(other)]; !why.empty())
+            s += "\n" + std::string(series_facts(other).title) +
+                 " not imported, its table left as it was: " + why;
+    }
     if (t.months_found < 6)
         s += "\n\nThe file gives values for " + std::to_string(t.months_found) +
              " of the six months; the other months have no value.";
@@ -50,21 +60,29 @@ CellTexts TableEditor::shown_cells() const
 {
     if (adding_year_)
         return empty_cells();
-    return year_cells(program_.rate, shown_year_index_);
+    return year_cells(table(), shown_year_index_);
 }
 
 void TableEditor::show_year(int year)
 {
     // Whatever the list or the file holds, the row shown is one of the table.
-    shown_year_index_ = year_index_within(program_.rate, year);
-    shown_year_ = kFirstIssueYear + shown_year_index_;
+    shown_year_index_ = year_index_within(table(), year);
+    shown_year_ = table().first_year + shown_year_index_;
     adding_year_ = false;
     mode_ = Mode::View;
 }
 
+void TableEditor::set_series(Series s)
+{
+    if (mode_ != Mode::View)
+        return;
+    series_ = s;
+    show_year(shown_year_);
+}
+
 bool TableEditor::start_update()
 {
-    if (mode_ != Mode::View || program_.rate.rate_year_count <= 0)
+    if (mode_ != Mode::View || series_ != Series::EE || program_.rate.rate_year_count <= 0)
         return false;
     mode_ = Mode::Edit;
     return true;
@@ -72,7 +90,7 @@ bool TableEditor::start_update()
 
 bool TableEditor::start_add()
 {
-    if (mode_ != Mode::View)
+    if (mode_ != Mode::View || series_ != Series::EE)
         return false;
     if (!program_.rate_file) {
         dialogs_.message(kTitle, "The redemption table file is not open, so no issue year can be added.",
@@ -214,6 +232,8 @@ bool TableEditor::close(const CellTexts &cells)
 
 bool TableEditor::change_period()
 {
+    if (series_ != Series::EE)
+        return false; // the other series' tables are shown only
     Period &p = program_.period;
     auto year = dialogs_.input(kYearPrompt, kPeriodTitle, str_signed(p.period_start_year));
     if (!year || year->empty())
@@ -244,14 +264,13 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
 {
     if (mode_ != Mode::View)
         return false;
-    const std::filesystem::path rat = program_.path_of(kRateFileName);
-    ImportedTable summary;
+    ImportedTables summary;
     Status imported, reopened;
     {
         platform::BusyCursor busy(dialogs_);
-        imported = import_treasury_values(value_file, rat, &summary, program_.wrap_files);
+        imported = import_treasury_file(value_file, program_.dir, &summary, program_.wrap_files);
         if (imported)
-            reopened = adopt_replaced_table(program_, summary);
+            reopened = adopt_replaced_table(program_, summary.ee());
     }
     if (!imported) {
         dialogs_.message(kTitle,
@@ -275,7 +294,7 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
 
 bool TableEditor::print(platform::Printer &printer)
 {
-    const std::vector<std::string> lines = printed_lines(program_.rate, program_.period, shown_year_);
+    const std::vector<std::string> lines = printed_lines(table(), period(), shown_year_);
     platform::PrintError err;
     {
         platform::BusyCursor busy(dialogs_);

@@ -31,8 +31,9 @@ struct Controls {
     bool cancel_visible = false;
     bool cells_enabled = false;
 };
-// An empty table has no year to update: only ADD and the import are offered.
-Controls controls_for(Mode mode, const RateTable &table);
+// An empty table has no year to update: only ADD and the import are offered. The table of
+// another series than Series EE is shown only: no year of it is updated or added.
+Controls controls_for(Mode mode, const RateTable &table, Series series = Series::EE);
 
 inline constexpr const char *kTitle = platform::kProgramTitle;
 using platform::kNotSavedTitle;
@@ -51,7 +52,13 @@ public:
     TableEditor(Program &program, platform::Dialogs &dialogs);
 
     Mode mode() const { return mode_; }
-    Controls controls() const { return controls_for(mode_, program_.rate); }
+    Controls controls() const { return controls_for(mode_, table(), series_); }
+    // The series whose table is shown: Series EE's, which can be edited, or another's, shown
+    // read-only. Choosing one shows the year nearest the one shown, in view mode.
+    Series series() const { return series_; }
+    void set_series(Series s);
+    const RateTable &table() const { return program_.table_of(series_); }
+    const Period &period() const { return program_.period_of(series_); }
     int shown_year() const { return shown_year_; }
     // Always a row of the table (0 for an empty table).
     int shown_year_index() const { return shown_year_index_; }
@@ -105,6 +112,7 @@ private:
     Program &program_;
     platform::Dialogs &dialogs_;
     Mode mode_ = Mode::View;
+    Series series_ = Series::EE;
     int shown_year_ = kFirstIssueYear;
     int shown_year_index_ = 0;
     bool table_dirty_ = false;
@@ -113,7 +121,8 @@ private:
     std::string copy_value_;
 };
 
-// The message after an import: the period and the issue years the file gave.
-std::string imported_message(const std::filesystem::path &value_file, const ImportedTable &t);
+// The message after an import: the period and the issue years the file gave, and the tables
+// of the other series it held.
+std::string imported_message(const std::filesystem::path &value_file, const ImportedTables &t);
 
 } // namespace ee::tables

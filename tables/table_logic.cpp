@@ -100,7 +100,7 @@ std::vector<std::string> year_list(const RateTable &table)
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(std::max(table.rate_year_count, 0)));
     for (int i = 0; i < table.rate_year_count; ++i)
-        out.push_back(str_signed(kFirstIssueYear + i));
+        out.push_back(str_signed(table.first_year + i));
     return out;
 }
 
@@ -108,7 +108,7 @@ int year_index_within(const RateTable &table, int year)
 {
     if (table.rate_year_count <= 0)
         return 0;
-    return std::clamp(year - kFirstIssueYear, 0, table.rate_year_count - 1);
+    return std::clamp(year - table.first_year, 0, table.rate_year_count - 1);
 }
 
 std::array<RateYearRecord, 6> year_records(int year, const CellTexts &cells)
@@ -172,7 +172,7 @@ std::vector<std::string> printed_lines(const RateTable &table, const Period &per
     }
     lines.push_back(heading);
 
-    const int y = issue_year - kFirstIssueYear;
+    const int y = issue_year - table.first_year;
     for (int r = 12; r >= 1; --r) {
         if (r % 3 == 0) {
             lines.push_back(rule);

@@ -7,6 +7,7 @@
 #include "tables/update_dialog.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -113,7 +114,8 @@ void TableWindow::build()
         return b;
     };
 
-    label("Label13", "Series EE", rect(120, 60, 3000, 420))->setFont(title_font);
+    title_ = label("Label13", "Series EE", rect(120, 60, 3000, 420));
+    title_->setFont(title_font);
     label("Label14", "Redemption Tables", rect(120, 480, 3600, 420))->setFont(title_font);
 
     help_picture(t.px(480))->setGeometry(rect(7560, 240, 480, 480));
@@ -140,6 +142,14 @@ void TableWindow::build()
         button("update_treasury", "Update from the &Treasury\u2026", rect(120, 975, 2940, 375));
     update_treasury_->setToolTip("Fetch the newest values from the Treasury's web service as the table");
     connect(update_treasury_, &QPushButton::clicked, this, &TableWindow::on_update_from_treasury);
+    // The tables of the other series, each from its own file, shown read-only.
+    series_ = new QComboBox(this);
+    series_->setObjectName("table_series");
+    for (Series s : kAllSeries)
+        series_->addItem(to_qt(std::string(series_facts(s).title)), static_cast<int>(s));
+    series_->setToolTip("The series whose table is shown; only the Series EE table is keyed in here");
+    series_->setGeometry(rect(3180, 975, 1920, 375));
+    connect(series_, &QComboBox::activated, this, &TableWindow::on_series);
 
     auto *text3 = label("Text3", "Redemption month/year", rect(1080, 1395, 5775, 270));
     text3->setAlignment(Qt::AlignCenter);
@@ -209,12 +219,13 @@ void TableWindow::build()
     text4->setWordWrap(true);
     text4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *change = button("New_start_year", "&Change", rect(2220, 5085, 975, 375));
+    change_period_ = change;
     connect(change, &QPushButton::clicked, this, &TableWindow::on_change_period);
 
     caption_boxes_ = {text2, text3, text4, text6};
 
     // Tab order: the year list and its buttons, the cells by index, then the other buttons.
-    QList<QWidget *> order{update_treasury_, list1_, add_new_year_, import_treasury_, update_rates_};
+    QList<QWidget *> order{update_treasury_, series_, list1_, add_new_year_, import_treasury_, update_rates_};
     for (QLineEdit *cell : cells_)
         order.push_back(cell);
     order << update_file_ << cancel_update_ << auditbutton_ << change << exit_button;
@@ -252,6 +263,8 @@ void TableWindow::apply_controls()
 {
     const tables::Controls c = editor_.controls();
     list1_->setEnabled(c.list_enabled);
+    series_->setEnabled(c.list_enabled);
+    change_period_->setEnabled(c.list_enabled && editor_.series() == Series::EE);
     add_new_year_->setEnabled(c.add_enabled);
     import_treasury_->setEnabled(c.import_enabled);
     update_treasury_->setEnabled(c.import_enabled);
@@ -291,7 +304,7 @@ void TableWindow::fill_year_list()
 {
     list_filling_ = true;
     list1_->clear();
-    for (const std::string &entry : tables::year_list(program_.rate))
+    for (const std::string &entry : tables::year_list(editor_.table()))
         list1_->addItem(to_qt(entry));
     list_filling_ = false;
     select_shown_year();
@@ -307,7 +320,7 @@ void TableWindow::select_shown_year()
 
 void TableWindow::show_headings()
 {
-    const auto heads = tables::column_headings(program_.period);
+    const auto heads = tables::column_headings(editor_.period());
     for (std::size_t k = 0; k < heads.size(); ++k)
         headings_[k]->setText(to_qt(heads[k]));
 }
@@ -334,13 +347,34 @@ void TableWindow::on_list_row(int row)
 {
     if (list_filling_ || row < 0 || row >= list1_->count())
         return;
-    // Row i of the list is issue year 1980 + i (tables::year_list).
-    editor_.show_year(kFirstIssueYear + row);
+    // Row i of the list is issue year first_year + i (tables::year_list).
+    editor_.show_year(editor_.table().first_year + row);
     show_cells(editor_.shown_cells());
     show_year_side();
     if (editor_.shown_year_index() != row)
         select_shown_year();
     apply_controls();
+}
+
+void TableWindow::on_series(int index)
+{
+    if (editor_.mode() != tables::Mode::View)
+        return;
+    const auto s = static_cast<Series>(series_->itemData(index).toInt());
+    editor_.set_series(s);
+    title_->setText(to_qt(std::string(series_facts(s).title)));
+    fill_year_list();
+    show_headings();
+    show_cells(editor_.shown_cells());
+    show_year_side();
+    apply_controls();
+    if (s != Series::EE && editor_.table().rate_year_count == 0)
+        services_.dialogs.message(tables::kTitle,
+                                  "There is no " + std::string(series_facts(s).title) + " table (" +
+                                      std::string(series_facts(s).table_file) +
+                                      ") in the program directory. Import a Treasury value file, or update "
+                                      "from the Treasury, to have one.",
+                                  platform::Icon::Information);
 }
 
 void TableWindow::on_update_rates()

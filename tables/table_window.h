@@ -14,6 +14,7 @@
 #include <array>
 #include <filesystem>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -65,6 +66,8 @@ private:
     void note_period_changed();
 
     void on_list_row(int row);
+    // Another series chosen in table_series: its table shown, read-only unless Series EE.
+    void on_series(int index);
     void on_update_rates();
     void on_add();
     void on_import();
@@ -96,6 +99,9 @@ private:
     std::array<QLabel *, 12> month_labels_{}; // index 0 = JAN (Label12) .. 11 = DEC (Label1)
     std::array<QLabel *, 4> caption_boxes_{}; // Text2, Text3, Text4, Text6
     QListWidget *list1_ = nullptr;
+    QComboBox *series_ = nullptr; // table_series: EE, I, E, SN
+    QLabel *title_ = nullptr;     // Label13: "Series EE", "Series I", ...
+    QPushButton *change_period_ = nullptr;
     QPushButton *add_new_year_ = nullptr;
     QPushButton *import_treasury_ = nullptr;
     QPushButton *update_treasury_ = nullptr;

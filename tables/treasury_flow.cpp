@@ -23,6 +23,9 @@ TreasuryRequest update_request(const Program &p)
 Status adopt_replaced_table(Program &p, const ImportedTable &t)
 {
     // The new file took the old one's name; the old one, still open, is no longer the table.
+    // The other series' tables written beside it are read again too (a damaged one is left
+    // empty and told at the next start).
+    (void)p.load_series_tables();
     Status reopened = p.open_rate_table();
     if (!reopened) {
         p.rate_file.reset();

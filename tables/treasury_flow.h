@@ -27,8 +27,9 @@ struct UpdateMessage {
 // it was.
 UpdateMessage finish_update(Program &p, const TreasuryUpdate &u);
 
-// After the table file was replaced by `t`: opens the new file. When it cannot be opened
-// the table in memory is taken from t all the same, and the failure is returned.
+// After the table file was replaced by `t`: opens the new file, and reads the other series'
+// tables again. When it cannot be opened the table in memory is taken from t all the same,
+// and the failure is returned.
 Status adopt_replaced_table(Program &p, const ImportedTable &t);
 
 } // namespace ee::tables

@@ -352,8 +352,13 @@ TEST_F(Editor, ImportReplacesTheTableAndLaterWritesReachTheNewFile)
     EXPECT_EQ(dialogs.busy_calls, 1);
     EXPECT_FALSE(dialogs.last().busy); // the hourglass is gone when the message shows
     EXPECT_EQ(dialogs.last().icon, Icon::Information);
-    EXPECT_EQ(dialogs.last().text, "The redemption values of sb199511.asc are now the table:\n\n"
-                                   "Period NOV 1995 thru APR 1996\nIssue years 1980 to 1996");
+    // The fixture's line of another series is cut short: that series is left out, and told.
+    EXPECT_EQ(dialogs.last().text,
+              "The redemption values of sb199511.asc are now the table:\n\n"
+              "Period NOV 1995 thru APR 1996\nIssue years 1980 to 1996\n"
+              "Series E not imported, its table left as it was: line 1: a Series E line is "
+              "11 characters followed by up to twelve 6-character fields (11 + 6n "
+              "characters, at most 83); this one has 52.");
     EXPECT_EQ(t.program.rate.rate_year_count, 17);
     EXPECT_EQ(t.program.period.period_start_month, 11);
     EXPECT_EQ(e.shown_year(), 1990);

@@ -6,6 +6,7 @@
 #include "tests/support/qt/window_test.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -428,6 +429,50 @@ private slots:
         QCOMPARE(period_changed.count(), 1);
         // The chooser starts where the last file was chosen.
         QCOMPARE(chooser().requests.back().start_dir, t->dir.path());
+        expect_no_surprises();
+    }
+
+    // The Series I table beside eevault.rat, chosen in table_series: its issue years from 1998,
+    // its own period, every edit locked; back on Series EE the table is as it was.
+    void another_series_is_shown_read_only()
+    {
+        test::TableSpec spec;
+        spec.start_year = 2019;
+        spec.start_month = 12;
+        spec.year_count = 3;
+        spec.first_year = 1998;
+        spec.last_year = 2000;
+        spec.value = [](int y, int m, int k) { return static_cast<float>(50 + (y - 1998) + m / 100.0 + k); };
+        const test::Bytes bytes = test::rate_file_bytes(spec);
+        test::write_bytes(t->dir / kSeriesITableFileName, bytes);
+        QVERIFY(t->program.load_series_tables());
+        auto *series = w->findChild<QComboBox *>("table_series");
+        QVERIFY(series);
+        QCOMPARE(series->currentText(), QString("Series EE"));
+        series->setCurrentIndex(1);
+        emit series->activated(1);
+        QCOMPARE(label("Label13"), QString("Series I"));
+        QCOMPARE(list()->count(), 3);
+        QCOMPARE(list()->item(0)->text(), QString(" 1998"));
+        QCOMPARE(headings().front(), QString("DEC 2019"));
+        QCOMPARE(cell(0)->text(), QString("     50.01"));
+        for (const char *b : {"update_rates", "add_new_year", "New_start_year"})
+            QVERIFY2(!button(b)->isEnabled(), b);
+        QVERIFY(!cell(0)->isEnabled());
+        QVERIFY(button("import_treasury")->isEnabled());
+
+        // Savings notes have no table here: said once, and nothing to show.
+        doubles->dialogs.expect_message(Answer::Ok);
+        series->setCurrentIndex(3);
+        emit series->activated(3);
+        QVERIFY(doubles->dialogs.last().text.find("There is no Savings note table (eevaults.rat)") == 0);
+        QCOMPARE(list()->count(), 0);
+
+        series->setCurrentIndex(0);
+        emit series->activated(0);
+        QCOMPARE(list()->count(), 16);
+        QCOMPARE(list()->item(0)->text(), QString(" 1980"));
+        QVERIFY(button("update_rates")->isEnabled());
         expect_no_surprises();
     }
 
