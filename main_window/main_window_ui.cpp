@@ -5,6 +5,7 @@
 #include "core/period_banner.h"
 #include "main_window/bond_list_ui.h"
 #include "platform/qt_controls.h"
+#include "platform/qt_rich_label.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -103,10 +104,9 @@ void MainWindowUi::setup(QMainWindow *window)
     title->addSpacing(18);
     header->addLayout(title, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-    picture1 = new QLabel(central);
+    picture1 = new platform::RichLabel(central);
     picture1->setObjectName("Picture1");
     picture1->setFrameShape(QFrame::StyledPanel);
-    picture1->setTextFormat(Qt::RichText);
     picture1->setContentsMargins(8, 4, 8, 4);
     picture1->setAccessibleName("Redemption period");
     picture1->setToolTip("The six months the redemption table gives values for");
@@ -607,7 +607,7 @@ void MainWindowUi::show_banner(const PeriodBanner &b, const std::array<std::stri
             .arg(q(l.words).toHtmlEscaped(), q(l.month).toHtmlEscaped())
             .arg(l.year);
     };
-    picture1->setText(
+    picture1->set_rich_text(
         QString("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td colspan=\"3\"><b>%1</b></td></tr>")
             .arg(q(b.title).toHtmlEscaped()) +
         line(b.start) + line(b.end) + "</table>");

@@ -36,6 +36,9 @@ class QWidget;
 namespace ee {
 
 class BondListBox;
+namespace platform {
+class RichLabel;
+}
 
 // A text box the user cannot type in: no Tab stop and the window's background; false gives
 // both back.
@@ -99,7 +102,7 @@ struct MainWindowUi {
 
     QLabel *label11 = nullptr;     // "Series EE "
     QLabel *label12 = nullptr;     // "BONDS"
-    QLabel *picture1 = nullptr;    // the redemption period banner
+    platform::RichLabel *picture1 = nullptr; // the redemption period banner
     QLabel *table_ended = nullptr; // the banner's line once the table's period is over
     QLineEdit *file_box = nullptr;
     QToolButton *f1 = nullptr;

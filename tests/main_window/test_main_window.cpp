@@ -4,6 +4,7 @@
 #include "main_window/bond_files.h"
 #include "main_window/welcome_window.h"
 #include "platform/qt_controls.h"
+#include "platform/qt_rich_label.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -153,12 +154,12 @@ private slots:
         QCOMPARE(h->dialogs().busy_depth, 0);
         QVERIFY(h->dialogs().busy_calls >= 1);
         // The period banner.
-        auto *banner = h->find<QLabel>("Picture1");
+        auto *banner = h->find<platform::RichLabel>("Picture1");
         QVERIFY(banner->isVisible());
         QCOMPARE(banner->accessibleDescription(),
                  QString("Current redemption values\nstarting with MAY, 1995\nthru OCT, 1995"));
-        QVERIFY(banner->text().contains("MAY"));
-        QVERIFY(banner->text().contains("OCT"));
+        QVERIFY(banner->rich_text().contains("MAY"));
+        QVERIFY(banner->rich_text().contains("OCT"));
         // Year options from 1980 to the year after today.
         QVERIFY(h->radio("ee1_issue_year_0"));
         QCOMPARE(h->radio("ee1_issue_year_0")->text(), QString("1980"));
