@@ -167,6 +167,12 @@ std::string origin_text(const FixedRate &r)
     return std::string(kFixedRatesFileName) + " line " + std::to_string(r.line);
 }
 
+void FixedRates::forget_series_i_schedules()
+{
+    series_i_schedules_.clear();
+    series_i_known_.clear();
+}
+
 std::vector<FixedRate> &FixedRates::list_of(RateKind kind)
 {
     return const_cast<std::vector<FixedRate> &>(std::as_const(*this).of_kind(kind));
@@ -206,7 +212,7 @@ void FixedRates::set(const FixedRate &r)
     else
         list.insert(it, r);
     if (r.kind != RateKind::SeriesEE) {
-        series_i_schedules_.clear();
+        forget_series_i_schedules();
         return;
     }
     AccrualSchedule s(r.rate, r.extension);
@@ -227,7 +233,7 @@ bool FixedRates::remove(IssuePeriod p, RateKind kind)
     if (kind == RateKind::SeriesEE)
         schedules_.erase(schedules_.begin() + i);
     else
-        series_i_schedules_.clear();
+        forget_series_i_schedules();
     return true;
 }
 
@@ -250,23 +256,34 @@ const ISchedule *FixedRates::series_i_schedule(YearMonth issue) const
     const auto period = series_i_period_of(issue.month, issue.year);
     if (!period)
         return nullptr;
-    const int key = issue.year * 12 + issue.month - 1;
-    auto [it, fresh] = series_i_schedules_.try_emplace(key);
-    if (fresh) {
-        if (const FixedRate *fixed = find(*period, RateKind::SeriesI)) {
-            std::vector<int> composites;
-            for (int n = 0; n < kFinalHalfYear; ++n) {
-                const YearMonth start{(key + 6 * n) / 12, (key + 6 * n) % 12 + 1};
-                const auto announced = inflation_period_of(start);
-                const FixedRate *inflation = announced ? find(*announced, RateKind::Inflation) : nullptr;
-                if (inflation == nullptr)
-                    break;
-                composites.push_back(composite_rate(fixed->rate, inflation->rate));
-            }
-            it->second = std::make_shared<const ISchedule>(issue, std::move(composites));
+    const int key = month_number(issue);
+    const auto i =
+        static_cast<std::size_t>(key - month_number({kFirstSeriesIPeriod.year, kFirstSeriesIPeriod.month}));
+    // Two hundred years of issue months: a later one is a damaged record, which no rate values.
+    constexpr std::size_t kKept = 12 * 200;
+    if (i >= kKept)
+        return nullptr;
+    if (i < series_i_known_.size() && series_i_known_[i])
+        return series_i_schedules_[i].get();
+    std::shared_ptr<const ISchedule> made;
+    if (const FixedRate *fixed = find(*period, RateKind::SeriesI)) {
+        std::vector<int> composites;
+        for (int n = 0; n < kFinalHalfYear; ++n) {
+            const auto announced = inflation_period_of(month_of_number(key + 6 * n));
+            const FixedRate *inflation = announced ? find(*announced, RateKind::Inflation) : nullptr;
+            if (inflation == nullptr)
+                break;
+            composites.push_back(composite_rate(fixed->rate, inflation->rate));
         }
+        made = std::make_shared<const ISchedule>(issue, std::move(composites));
     }
-    return it->second.get();
+    if (series_i_known_.size() <= i) {
+        series_i_known_.resize(i + 1, false);
+        series_i_schedules_.resize(i + 1);
+    }
+    series_i_known_[i] = true;
+    series_i_schedules_[i] = std::move(made);
+    return series_i_schedules_[i].get();
 }
 
 Result<std::vector<FixedRate>> parse_fixed_rates(std::string_view text, RateOrigin origin)

@@ -28,7 +28,6 @@
 
 #include <compare>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,7 +124,8 @@ public:
 
     // The schedule of a Series I bond issued in `issue`: the fixed rate of its issue period
     // and the composite rate of each half-year whose inflation rate is known, up to the
-    // first half-year without one. Nothing before September 1998 or without the fixed rate.
+    // first half-year without one. Nothing before September 1998, without the fixed rate, or
+    // two hundred years on (a damaged record).
     const ISchedule *series_i_schedule(YearMonth issue) const;
 
 private:
@@ -134,9 +134,12 @@ private:
     std::vector<AccrualSchedule> schedules_; // in step with rates_
     std::vector<FixedRate> series_i_;
     std::vector<FixedRate> inflation_;
-    // Series I schedules by issue month (year x 12 + month - 1); an empty pointer for an
-    // issue month without a fixed rate.
-    mutable std::map<int, std::shared_ptr<const ISchedule>> series_i_schedules_;
+    // Series I schedules by issue month from September 1998 (two hundred years of them), as
+    // far as one was asked for; an empty pointer for an issue month without a fixed rate (or
+    // not yet worked out, which series_i_known_ tells).
+    mutable std::vector<std::shared_ptr<const ISchedule>> series_i_schedules_;
+    mutable std::vector<bool> series_i_known_;
+    void forget_series_i_schedules();
 };
 
 // Reads the text of a rates file; every rate gets the given origin and its line number.

@@ -39,10 +39,15 @@ ISchedule::ISchedule(YearMonth issue, std::vector<int> composites)
         composites_.resize(static_cast<std::size_t>(kFinalHalfYear));
     for (int &c : composites_)
         c = std::clamp(c, 0, composite_rate(kMaxRate, kMaxInflationRate));
-    start_.reserve(composites_.size() + 1);
-    start_.push_back(kSeriesIPrice25);
-    for (int c : composites_)
-        start_.push_back(half_year_step(start_.back(), c));
+    accrued_.reserve(composites_.size() * 6 + 1);
+    Cents start = kSeriesIPrice25;
+    for (int c : composites_) {
+        accrued_.push_back(start);
+        for (int j = 1; j < 6; ++j)
+            accrued_.push_back(month_of_half_year(start, c, j, monthly_factor(c, j)));
+        start = half_year_step(start, c);
+    }
+    accrued_.push_back(start);
 }
 
 bool ISchedule::known(int months) const
@@ -56,13 +61,7 @@ std::optional<Cents> ISchedule::accrued_25(int months) const
 {
     if (!known(months))
         return std::nullopt;
-    const int m = std::min(months, kFinalMonth);
-    const int n = m / 6, j = m % 6;
-    const Cents start = start_[static_cast<std::size_t>(n)];
-    if (j == 0)
-        return start;
-    const int c = composites_[static_cast<std::size_t>(n)];
-    return month_of_half_year(start, c, j, monthly_factor(c, j));
+    return accrued_[static_cast<std::size_t>(std::min(months, kFinalMonth))];
 }
 
 std::optional<Cents> ISchedule::value_25(int months) const

@@ -61,7 +61,9 @@ public:
 private:
     YearMonth issue_;
     std::vector<int> composites_;
-    std::vector<Cents> start_; // the value at the start of each half-year, one more than composites_
+    // What $25 has accrued in every month known, worked out once: a valuation of a whole file
+    // then costs a look-up per bond.
+    std::vector<Cents> accrued_;
     int holding_months_;
 };
 
