@@ -52,6 +52,19 @@ Status prepare_program_dir(const ProgramDirChoice &choice)
                             ec.message());
     if (has_table(choice.dir))
         return Status::ok();
+    // The other series' tables first, none of them over a table already there: eevault.rat,
+    // copied last, is what tells a prepared directory.
+    for (Series s : {Series::I, Series::E, Series::SN}) {
+        const std::string_view name = series_facts(s).table_file;
+        const std::filesystem::path from = find_file_nocase(choice.seed_table->parent_path(), name);
+        if (!std::filesystem::is_regular_file(from, ec) ||
+            std::filesystem::exists(find_file_nocase(choice.dir, name), ec))
+            continue;
+        std::filesystem::copy_file(from, choice.dir / name, std::filesystem::copy_options::skip_existing, ec);
+        if (ec)
+            return Status::fail("Cannot copy the sample table " + printable_path(from) + " to " +
+                                printable_path(choice.dir) + ": " + ec.message());
+    }
     std::filesystem::copy_file(*choice.seed_table, choice.dir / kRateFileName,
                                std::filesystem::copy_options::skip_existing, ec);
     if (ec)

@@ -15,7 +15,8 @@ namespace ee {
 
 struct ProgramDirChoice {
     std::filesystem::path dir;
-    // The installed sample table to copy into dir before start-up, when dir has none.
+    // The installed sample table to copy into dir before start-up, when dir has none; the
+    // sample tables of the other series beside it go with it.
     std::optional<std::filesystem::path> seed_table;
 };
 

@@ -1,5 +1,6 @@
-// Writes the demo program directory: eevault.rat imported from the newest Treasury value file,
-// the bond file FAMILY.BND and the owner file eevault.own.
+// Writes the demo program directory: eevault.rat and the tables of the other series
+// (eevaulti.rat, eevaulte.rat, eevaults.rat) imported from the newest Treasury value file, the
+// bond file FAMILY.BND and the owner file eevault.own.
 //
 //   eevault_make_sample TREASURY_DIR OUT_DIR
 //
@@ -102,7 +103,8 @@ int main(int argc, char **argv)
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
 
-    auto st = import_treasury_values(treasury / kNewestValueFile, out / "eevault.rat");
+    // eevault.rat and the tables of the other series, as `table import` writes them.
+    auto st = import_treasury_file(treasury / kNewestValueFile, out);
     if (!st)
         return fail(st.message());
 
@@ -163,7 +165,8 @@ int main(int argc, char **argv)
     if (!st)
         return fail(st.message());
 
-    std::cout << "Wrote eevault.rat, FAMILY.BND (" << record_no << " records) and eevault.own to "
+    std::cout << "Wrote eevault.rat, " << kSeriesITableFileName << ", " << kSeriesETableFileName << ", "
+              << kNoteTableFileName << ", FAMILY.BND (" << record_no << " records) and eevault.own to "
               << out.string() << "\n";
     return 0;
 }

@@ -41,11 +41,15 @@ TEST(ProgramDir, InstalledProgramUsesTheUsersFolderSeededOnce)
     test::TempDir t("eevault-dir-");
     fs::create_directories(t.path() / "bin");
     write(t.path() / "share" / "eevault" / "sample" / "eevault.rat", "sample table");
+    write(t.path() / "share" / "eevault" / "sample" / "eevaulti.rat", "sample Series I table");
     auto c = choose_program_dir(std::nullopt, t.path() / "bin", (t.path() / "data").string(), "/home/u");
     EXPECT_EQ(c.dir, t.path() / "data" / "eevault");
     ASSERT_TRUE(c.seed_table);
     ASSERT_TRUE(prepare_program_dir(c));
     EXPECT_EQ(test::read_text(c.dir / "eevault.rat"), "sample table");
+    // The other series' tables the sample holds go with it.
+    EXPECT_EQ(test::read_text(c.dir / "eevaulti.rat"), "sample Series I table");
+    EXPECT_FALSE(fs::exists(c.dir / "eevaulte.rat"));
 
     // The user's own table is never replaced by the sample.
     write(c.dir / "eevault.rat", "user table");

@@ -69,6 +69,9 @@ done
 # program's own folder).
 sample=$usr/share/eevault/sample/eevault.rat
 cmp -s "$src/sample/eevault.rat" "$sample" || fail "the sample table $sample is missing or differs"
+for t in eevaulti.rat eevaulte.rat eevaults.rat; do
+  cmp -s "$src/sample/$t" "$usr/share/eevault/sample/$t" || fail "the sample table $t is missing or differs"
+done
 
 # The desktop entry starts the installed program by name and shows the installed icon.
 desktop=$usr/share/applications/eevault.desktop
@@ -151,6 +154,7 @@ if ! kill -0 "$pid" 2>/dev/null; then
   pid=
 fi
 cmp -s "$src/sample/eevault.rat" "$dir/eevault.rat" || fail "the installed eevault did not seed $dir/eevault.rat from the sample table"
+cmp -s "$src/sample/eevaulti.rat" "$dir/eevaulti.rat" || fail "the installed eevault did not seed $dir/eevaulti.rat from the sample tables"
 for f in eevault.usr eevault.own; do
   [ -f "$dir/$f" ] || fail "the installed eevault did not create $dir/$f at start-up"
 done

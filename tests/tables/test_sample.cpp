@@ -25,7 +25,8 @@ TEST(Sample, GeneratorReproducesTheCommittedFiles)
     test::TempDir out("eevault-cli-");
     Outcome r = test::run_program(EEVAULT_MAKE_SAMPLE, {EEVAULT_TREASURY_DIR, out.path().string()});
     ASSERT_EQ(r.rc, 0) << r.err;
-    for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"}) {
+    for (const char *name :
+         {"eevault.rat", "eevaulti.rat", "eevaulte.rat", "eevaults.rat", "FAMILY.BND", "eevault.own"}) {
         SCOPED_TRACE(name);
         const std::string committed = read_text(fs::path(EEVAULT_SAMPLE_DIR) / name);
         ASSERT_FALSE(committed.empty());
@@ -37,7 +38,8 @@ TEST(Sample, DemoDirectoryWorksWithTheCommandLine)
 {
     // A copy, so nothing the commands do can touch the committed files.
     test::TempDir copy("eevault-cli-");
-    for (const char *name : {"eevault.rat", "FAMILY.BND", "eevault.own"})
+    for (const char *name :
+         {"eevault.rat", "eevaulti.rat", "eevaulte.rat", "eevaults.rat", "FAMILY.BND", "eevault.own"})
         fs::copy_file(fs::path(EEVAULT_SAMPLE_DIR) / name, copy / name);
     const std::string dir = copy.path().string();
     Outcome r = test::run_program(EEVAULT_CLI, {"--dir", dir, "table", "2020"});
