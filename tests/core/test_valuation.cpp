@@ -268,5 +268,26 @@ TEST_F(SeriesValuation, YieldAndNextAccrual)
     EXPECT_EQ(before.next_accrual(e_1975, {2005, 12}).how, NextAccrual::Stopped);
 }
 
+// The projection: a Series I bond grows past the inflation rates known at its latest
+// composite rate; a Series E bond that has stopped keeps its final value.
+TEST_F(SeriesValuation, AProjectionGrowsSeriesIAndHoldsSeriesE)
+{
+    const Valuer valuer(tables);
+    ASSERT_TRUE(valuer.valued_by_rate(i_2019));
+    ASSERT_TRUE(valuer.valued_by_rate(e_1980));
+    const auto i = valuer.rate_months(i_2019, {2020, 1}, 120);
+    ASSERT_TRUE(i);
+    // The shipped rates reach the half-year from July 2020; later months grow at its 1.56 %.
+    EXPECT_EQ((*i)[10], *fixed_rate_value(i_2019, 11, 2020, rates));
+    EXPECT_GT((*i)[119], (*i)[60]);
+    EXPECT_GT((*i)[60], (*i)[10]);
+    for (std::size_t m = 1; m < i->size(); ++m)
+        EXPECT_GE((*i)[m], (*i)[m - 1]) << m;
+    const auto e = valuer.rate_months(e_1980, {2020, 1}, 24);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->front(), 11062);
+    EXPECT_EQ(e->back(), 11062);
+}
+
 } // namespace
 } // namespace ee
