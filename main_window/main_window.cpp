@@ -195,10 +195,14 @@ void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     // The controls of a bond file are made once the idle window is on the screen, unless
-    // something needed them sooner.
+    // something needed them sooner; then the default bond file opens.
     if (!body_queued_ && !ui_.body_built()) {
         body_queued_ = true;
         QTimer::singleShot(0, this, &MainWindow::build_body);
+    }
+    if (default_file_waits_) {
+        default_file_waits_ = false;
+        ui_.timer2->start();
     }
 }
 
@@ -267,8 +271,7 @@ bool MainWindow::start()
         show_messages(o.messages);
         return false;
     }
-    if (o.open_default_file)
-        ui_.timer2->start();
+    default_file_waits_ = o.open_default_file;
     // Only when the user asked for it; it only tells that a newer period exists.
     if (switch_on(p_.settings, setting_info(&Settings::look_for_new_values))) {
         newer_watch_ = std::make_unique<tables::NewerValuesWatch>(s_.network, p_.treasury_endpoint, this);

@@ -169,6 +169,7 @@ private:
     std::string chosen_name_;         // bond_file_name while it is being opened
     bool placed_ = false;             // place_on_screen() has run
     bool body_queued_ = false;        // build_body() waits for the event loop
+    bool default_file_waits_ = false; // Timer2 starts once the idle window has painted
     std::optional<QSize> first_size_; // the size place_on_screen() gave before build_body()
     // The check at start-up for newer values, when the user turned it on, and what it found.
     std::unique_ptr<tables::NewerValuesWatch> newer_watch_;

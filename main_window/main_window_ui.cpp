@@ -171,11 +171,12 @@ void MainWindowUi::setup(QMainWindow *window)
 
     scroll->setWidget(central);
 
-    // Long enough for the idle window to show first, short enough not to be waited for.
+    // Started once the idle window has painted: the default bond file opens as soon as the
+    // window is on the screen, never after a wait of its own.
     timer2 = new QTimer(window);
     timer2->setObjectName("Timer2");
     timer2->setSingleShot(true);
-    timer2->setInterval(100);
+    timer2->setInterval(0);
 
     build_menus(window);
 }

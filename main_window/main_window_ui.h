@@ -150,7 +150,7 @@ struct MainWindowUi {
     QLabel *file_total = nullptr;    // beside file_box: the file's total value and bond count
 
     QPlainTextEdit *msg1 = nullptr;
-    QTimer *timer2 = nullptr; // opens the default bond file after start-up
+    QTimer *timer2 = nullptr; // opens the default bond file once the idle window has painted
 
     QMenu *file_menu = nullptr;
     QMenu *options_menu = nullptr;

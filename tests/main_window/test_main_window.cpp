@@ -262,19 +262,26 @@ private slots:
         QCOMPARE(h->action("ee1_about")->text(), QString("&About"));
     }
 
-    void default_file_is_opened_by_the_timer()
+    // The default file opens as soon as the idle window has painted: no fixed wait first.
+    void default_file_opens_once_the_idle_window_has_painted()
     {
         write_bond_file(h->path("FAMILY.BND"), {bond("A1", 100, 1, 1990), bond("A2", 50, 2, 1991)});
         write_bond_file(h->path("OTHER.BND"), {});
         Settings s = default_settings();
         s.default_bond_file = "FAMILY.BND";
         QVERIFY(save_settings(h->path("eevault.usr"), s));
-        start_with_table();
+        write_rate_table(h->dir_path);
+        QVERIFY(h->start_unshown());
         auto *timer = h->window->findChild<QTimer *>("Timer2");
         QVERIFY(timer);
-        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isActive());
+        QCoreApplication::processEvents();
+        QVERIFY(!h->program.bond_file_open()); // not before the window is on the screen
+        h->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h->window.get()));
         QTRY_VERIFY(h->program.bond_file_open());
         QVERIFY(!timer->isActive());
+        QCOMPARE(timer->interval(), 0);
         QCOMPARE(h->program.bond_file_name, std::string("FAMILY.BND"));
         QCOMPARE(h->line("file_box")->text(), QString("File=FAMILY.BND"));
         QCOMPARE(h->list_entries(), (QStringList{"A1", "A2"}));
