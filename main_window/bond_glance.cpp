@@ -4,6 +4,9 @@
 #include "core/text.h"
 #include "core/valuation.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 namespace ee::view {
 
 namespace {
@@ -62,9 +65,16 @@ std::string file_total_text(const Program &p)
 {
     MonthTotals totals(p.settings);
     const Valuer valuer(value_tables(p));
-    for (const Bond &b : p.bonds.all())
-        if (b.live_unsold())
-            totals.add(valuer.value({b, this_month(p), ValueBasis::Now}));
+    // Each kind of bond valued once (same_value_key): a full file holds a few thousand.
+    std::unordered_map<std::uint64_t, BondValue> values;
+    for (const Bond &b : p.bonds.all()) {
+        if (!b.live_unsold())
+            continue;
+        auto [it, fresh] = values.try_emplace(same_value_key(b));
+        if (fresh)
+            it->second = valuer.value({b, this_month(p), ValueBasis::Now});
+        totals.add(it->second);
+    }
     std::string text;
     for (const MonthTotal &t : totals.totals()) {
         const std::string month = t.month ? month_year_text(*t.month) : "";
