@@ -442,17 +442,26 @@ int main(int argc, char *argv[])
     const fs::path program = bin / "eevault_program_child";
     const fs::path bare = bin / "eevault_bare_child";
 
-    // Offscreen: the program idle, the bare window, the floor and the program with its file.
-    const std::vector<std::string> offscreen{"QT_QPA_PLATFORM=offscreen"};
+    // Offscreen: the program idle, the bare window, the floor and the program with its file,
+    // on a screen the size of the X server's. On the offscreen platform's own (800x800) the
+    // program fits its window to the screen and scrolls, where the bare window is simply
+    // larger than the screen: timed too, but beside a floor of another size.
+    const fs::path screen = root / "screen.json";
+    ee::test::write_text(screen, std::string(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, )") +
+                                     R"("height": 800, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const std::vector<std::string> offscreen{"QT_QPA_PLATFORM=offscreen:configfile=" + screen.string()};
+    const std::vector<std::string> small_screen{"QT_QPA_PLATFORM=offscreen"};
     auto with = [](std::vector<std::string> env, const std::string &more) {
         env.push_back(more);
         return env;
     };
-    enum { kIdle, kBare, kFloor, kFile };
+    enum { kIdle, kBare, kFloor, kFile, kSmallIdle, kSmallFloor };
     const std::optional<Rounds> off = run_rounds({{program, program_args, with(offscreen, until + "=idle")},
                                                   {bare, {}, offscreen},
                                                   {bare, {"--text"}, offscreen},
-                                                  {program, file_args, with(offscreen, until + "=file")}},
+                                                  {program, file_args, with(offscreen, until + "=file")},
+                                                  {program, program_args, with(small_screen, until + "=idle")},
+                                                  {bare, {"--text"}, small_screen}},
                                                  profiles, nullptr);
     if (!off)
         return 1;
@@ -515,13 +524,15 @@ int main(int argc, char *argv[])
                 kRounds);
     std::printf("load average %s at the start, %s at the end\n", load_before.c_str(), load_average().c_str());
     row("figure", "EeVault", "yardstick", "ratio", "goal");
-    std::printf("offscreen\n");
+    std::printf("offscreen (a 1280x800 screen)\n");
     row("start to the idle window", ms(off->ms(kIdle)), ms_of(off->ms(kFloor), "floor"),
         times(off->ratio(kIdle, kFloor)), "<= 1.1 x floor");
     row("  floor: a window with a menu and a line of text", ms(off->ms(kFloor)), ms_of(off->ms(kBare), "bare"),
         times(off->ratio(kFloor, kBare)), "");
     row("start with the default file to the file shown", ms(off->ms(kFile)), ms_of(off->ms(kIdle), "idle"),
         times(off->ratio(kFile, kIdle)), "<= 1.3 x idle");
+    row("  idle on the platform's own 800x800 screen", ms(off->ms(kSmallIdle)), ms_of(off->ms(kSmallFloor), "floor"),
+        times(off->ratio(kSmallIdle, kSmallFloor)), "");
     if (on_x) {
         std::printf("on an X server (%s)\n", x->description().c_str());
         row("start to the idle window", ms(on_x->ms(kIdle)), ms_of(on_x->ms(kFloor), "floor"),
