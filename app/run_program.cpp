@@ -13,6 +13,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,29 @@ private:
     QPixmap image_;
 };
 
+// Gives the program its window icon once the main window has painted. An X server is sent
+// the whole image the moment a window gets an icon (256 by 256, a quarter of a megabyte,
+// decoded from its PNG first): the idle window does not wait for that, and the desktop
+// shows the icon a moment later.
+class IconOncePainted : public QObject {
+public:
+    explicit IconOncePainted(QWidget *window) : window_(window) { window_->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == window_) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(
+                0, this, [] { QApplication::setWindowIcon(QIcon(new ImageOnDemand(":/eevault.png", 256))); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *window_;
+};
+
 } // namespace
 
 int run_program(int argc, char *argv[], const RunHooks &hooks)
@@ -91,7 +115,6 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
     QApplication::setOrganizationName("EeVault");
     QApplication::setApplicationVersion(EEVAULT_VERSION);
     QApplication::setDesktopFileName("eevault");
-    QApplication::setWindowIcon(QIcon(new ImageOnDemand(":/eevault.png", 256)));
 
     ProgramDirChoice choice = choose_program_dir(
         opt.dir, QCoreApplication::applicationDirPath().toStdString(), env("XDG_DATA_HOME"), env("HOME"));
@@ -115,6 +138,7 @@ int run_program(int argc, char *argv[], const RunHooks &hooks)
     platform.set_main_window(&window);
     if (!window.start())
         return 1;
+    IconOncePainted icon(&window);
     window.show();
     if (hooks.started)
         hooks.started(window, program, platform.services());
