@@ -98,7 +98,12 @@ void MainWindowUi::setup(QMainWindow *window)
     label12->setObjectName("Label12");
     make_bold(label11, 2.0);
     make_bold(label12, 2.0);
-    label12->setStyleSheet("color: #1f4e79;");
+    // The second word in blue, in every state: its palette, which costs nothing to start
+    // (a style sheet brings a style of its own for the label).
+    QPalette blue = label12->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        blue.setColor(g, QPalette::WindowText, QColor(0x1f, 0x4e, 0x79));
+    label12->setPalette(blue);
     title->addWidget(label11);
     title->addWidget(label12);
     title->addSpacing(18);
