@@ -10,9 +10,25 @@ namespace {
 
 constexpr int kLastOffered = 2026; // today in 2025
 
+ParsedBond parsed_bond(const char *serial, int denom, int month, int year)
+{
+    ParsedBond b;
+    b.serial = serial;
+    b.denom = denom;
+    b.issue_month = month;
+    b.issue_year = year;
+    return b;
+}
+
+// The four fields an ASCII line gives; it never names a series or a cost.
+struct LineFields {
+    const char *serial;
+    int denom, issue_month, issue_year;
+};
+
 struct LineCase {
     const char *line;
-    ParsedBond expected;
+    LineFields expected;
 };
 
 TEST(AsciiLine, FieldsAreRecognisedByTheirLook)
@@ -221,9 +237,9 @@ TEST(QifNumber, ReadsNumbersAsWritten)
 
 TEST(QifRecord, ShowsTheFieldsWithoutPadding)
 {
-    EXPECT_EQ(qif_record_text({"C123456789EE", 100, 1, 1990}),
+    EXPECT_EQ(qif_record_text(parsed_bond("C123456789EE", 100, 1, 1990)),
               "Serial=C123456789EE    Denom=100 Month=1 Year=1990");
-    EXPECT_EQ(qif_record_text({"A_SERIAL_OF_20_CHARS", 50, 12, 2005}),
+    EXPECT_EQ(qif_record_text(parsed_bond("A_SERIAL_OF_20_CHARS", 50, 12, 2005)),
               "Serial=A_SERIAL_OF_20_ Denom=50 Month=12 Year=2005");
 }
 

@@ -17,6 +17,16 @@ using test::Bytes;
 using test::ExchangeDir;
 using test::record;
 
+ParsedBond parsed_bond(const char *serial, int denom, int month, int year)
+{
+    ParsedBond b;
+    b.serial = serial;
+    b.denom = denom;
+    b.issue_month = month;
+    b.issue_year = year;
+    return b;
+}
+
 std::vector<RecordEvent> run_all(ImportRun &run)
 {
     std::vector<RecordEvent> events;
@@ -31,11 +41,11 @@ TEST(ImportSubmission, AsciiChecksFieldsBeforeDuplicates)
     ExchangeDir d;
     d.open("FAMILY.BND", {record("Q100000001EE", 100, 1, 1990)});
     const std::vector<std::pair<ParsedBond, const char *>> cases = {
-        {{"Q100000001EE", 100, 1, 1990}, import_msg::duplicate},
-        {{"Q100000001EE   ", 100, 2, 1991}, import_msg::duplicate}, // trailing blanks do not count
-        {{"Q100000001EE", 0, 1, 1990}, import_msg::missing_fields}, // incomplete before duplicate
-        {{"", 100, 1, 1990}, import_msg::missing_fields},
-        {{"q100000001ee", 100, 1, 1990}, import_msg::added}, // letter case counts
+        {parsed_bond("Q100000001EE", 100, 1, 1990), import_msg::duplicate},
+        {parsed_bond("Q100000001EE   ", 100, 2, 1991), import_msg::duplicate}, // trailing blanks do not count
+        {parsed_bond("Q100000001EE", 0, 1, 1990), import_msg::missing_fields}, // incomplete before duplicate
+        {parsed_bond("", 100, 1, 1990), import_msg::missing_fields},
+        {parsed_bond("q100000001ee", 100, 1, 1990), import_msg::added}, // letter case counts
     };
     for (const auto &[bond, message] : cases)
         EXPECT_EQ(submit_ascii(*d.p, bond).message, message) << bond.serial;
@@ -46,13 +56,13 @@ TEST(ImportSubmission, QifChecksYearThenDenominationThenDuplicate)
     ExchangeDir d;
     d.open("FAMILY.BND", {record("Q100000001EE", 100, 1, 1990)});
     const std::vector<std::pair<ParsedBond, const char *>> cases = {
-        {{"Q100000001EE", 25, 1, 1979}, import_msg::invalid_year},     // all three wrong: the year first
-        {{"Q100000001EE", 25, 1, 2027}, import_msg::invalid_year},     // past last_offered_year
-        {{"Q100000001EE", 25, 1, 1990}, import_msg::invalid_bond},     // below 50 after 1979, and a duplicate
-        {{"Q100000002EE", 60, 1, 1990}, import_msg::invalid_bond},     // no such denomination
-        {{"Q100000002EE", 400000, 1, 1990}, import_msg::invalid_bond}, // far past a 16-bit number
-        {{"Q100000001EE", 100, 2, 1991}, import_msg::duplicate},
-        {{"Q100000002EE", 10000, 1, 2026}, import_msg::added},
+        {parsed_bond("Q100000001EE", 25, 1, 1979), import_msg::invalid_year},     // all three wrong: the year first
+        {parsed_bond("Q100000001EE", 25, 1, 2027), import_msg::invalid_year},     // past last_offered_year
+        {parsed_bond("Q100000001EE", 25, 1, 1990), import_msg::invalid_bond},     // below 50 after 1979, and a duplicate
+        {parsed_bond("Q100000002EE", 60, 1, 1990), import_msg::invalid_bond},     // no such denomination
+        {parsed_bond("Q100000002EE", 400000, 1, 1990), import_msg::invalid_bond}, // far past a 16-bit number
+        {parsed_bond("Q100000001EE", 100, 2, 1991), import_msg::duplicate},
+        {parsed_bond("Q100000002EE", 10000, 1, 2026), import_msg::added},
     };
     for (const auto &[bond, message] : cases)
         EXPECT_EQ(submit_qif(*d.p, bond).message, message) << bond.serial << " " << bond.issue_year;
