@@ -86,22 +86,12 @@ public:
 
     Status read_at(std::int64_t offset, std::span<std::uint8_t> data) override
     {
-        std::size_t done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::pread(fd_, data.data() + done, data.size() - done,
-                                static_cast<off_t>(offset) + static_cast<off_t>(done));
-            if (n < 0) {
-                const int err = errno;
-                if (err == EINTR)
-                    continue;
-                return failed_at("Cannot read", name_, err, offset);
-            }
-            if (n == 0) {
-                const std::string at =
-                    " at byte offset " + std::to_string(offset + static_cast<std::int64_t>(done));
-                return Status::fail("Unexpected end of " + name_ + at, "Unexpected end of file" + at);
-            }
-            done += static_cast<std::size_t>(n);
+        auto done = read_up_to(offset, data);
+        if (!done)
+            return done.status();
+        if (*done < data.size()) {
+            const std::string at = " at byte offset " + std::to_string(offset + static_cast<std::int64_t>(*done));
+            return Status::fail("Unexpected end of " + name_ + at, "Unexpected end of file" + at);
         }
         return Status::ok();
     }
@@ -500,10 +490,6 @@ FileLock &FileLock::operator=(FileLock &&o) noexcept
     return *this;
 }
 
-std::string open_elsewhere_message(std::string_view shown_name)
-{
-    return std::string(shown_name) + " is open in another EeVault window.";
-}
 
 Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono::milliseconds wait)
 {

@@ -170,9 +170,6 @@ inline constexpr std::chrono::milliseconds kLockWait{5000};
 // "eevault.rat is open in another EeVault window."
 Result<FileLock> lock_for_writing(const std::filesystem::path &path,
                                   std::chrono::milliseconds wait = kLockWait);
-// "FAMILY.BND is open in another EeVault window.": what a writer is told when another holds
-// the lock of the file it was to write.
-std::string open_elsewhere_message(std::string_view shown_name);
 
 // Whole-file helpers for the small files the program reads and writes in one action. Both
 // refuse a failed allocation with a message instead of throwing.

@@ -11,6 +11,7 @@
 #include "exchange/export_form.h"
 #include "exchange/export_settings.h"
 #include "tests/support/arg_vector.h"
+#include "tests/support/bond_file_holder.h"
 #include "tests/support/builders.h"
 
 #include <gtest/gtest.h>
@@ -300,34 +301,11 @@ TEST_F(CliFiles, AWriterWhoseOutputIsLostSaysWhatItDid)
 // The holder of the lock is named by what it is: the command-line tool is no window.
 TEST_F(CliFiles, AHolderThatIsTheCommandLineToolIsNamedSo)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::prctl(PR_SET_NAME, "eevault-cli");
-        Program p(dir.path());
-        const char c = p.open_bond_file("FAMILY.BND") ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        ::pause();
-        std::_Exit(0);
-    }
-    struct Reaper {
-        pid_t pid;
-        ~Reaper()
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } holder{child};
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(c, 'y');
+    test::BondFileHolder holder(dir.path(), "FAMILY.BND", "eevault-cli");
+    ASSERT_TRUE(holder.holds());
     Program window(dir.path());
     EXPECT_EQ(window.open_bond_file("FAMILY.BND").message(),
-              "FAMILY.BND is in use by eevault-cli (process " + std::to_string(child) +
+              "FAMILY.BND is in use by eevault-cli (process " + std::to_string(holder.pid()) +
                   "); try again when it has finished.");
 }
 

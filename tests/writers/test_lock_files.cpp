@@ -9,6 +9,7 @@
 #include "core/lock_file.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "tests/support/bond_file_holder.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,44 +67,6 @@ std::string lock_text(const std::string &host, const std::string &boot, long pid
     return "EeVault lock file\nhost=" + host + "\nboot=" + boot + "\npid=" + std::to_string(pid) +
            "\nstart=" + start + "\nprogram=" + program + "\n";
 }
-
-// A process that holds FAMILY.BND open until it is killed, however the test ends.
-class Holder {
-public:
-    explicit Holder(const fs::path &dir)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            Program p(dir);
-            const char c = p.open_bond_file("FAMILY.BND") ? 'y' : 'n';
-            (void)!::write(ready[1], &c, 1);
-            ::pause();
-            std::_Exit(0);
-        }
-        ::close(ready[1]);
-        char c = 0;
-        opened_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-        ::close(ready[0]);
-    }
-    ~Holder() { kill(); }
-    bool opened() const { return opened_; }
-    void kill()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool opened_ = false;
-};
 
 class LockFiles : public ::testing::Test {
 protected:
@@ -178,11 +141,11 @@ TEST_F(LockFiles, AFileWithTheLongestNameHasALockFileOfAShorterName)
 
 TEST_F(LockFiles, AKilledHoldersLockIsTakenOverByTheNextWriter)
 {
-    Holder holder(dir.path());
-    ASSERT_TRUE(holder.opened());
+    test::BondFileHolder holder(dir.path(), "FAMILY.BND");
+    ASSERT_TRUE(holder.holds());
     auto p = program();
     EXPECT_EQ(p->open_bond_file("FAMILY.BND").cause(), Cause::Busy);
-    holder.kill();
+    holder.end();
     ASSERT_TRUE(fs::exists(lock_path())) << "a killed holder leaves its lock file";
     ASSERT_TRUE(p->open_bond_file("FAMILY.BND"));
     EXPECT_FALSE(p->bond_file_read_only());

@@ -13,13 +13,13 @@
 #include "tables/table_editor.h"
 #include "tables/table_logic.h"
 #include "tables/treasury_import.h"
+#include "tests/support/bond_file_holder.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,36 +93,8 @@ TEST_F(Locks, ASecondWindowOnABondFileIsToldAndWritesNothing)
 
 TEST_F(Locks, AKilledHolderBlocksNobody)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
-        Program p(dir.path());
-        const bool opened = p.open_bond_file("FAMILY.BND").is_ok();
-        const char c = opened ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        ::pause(); // holds the file until it is killed
-        std::_Exit(0);
-    }
-    // Killed however the test ends, a failed check included.
-    struct Reaper {
-        pid_t pid;
-        void end()
-        {
-            if (pid > 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-                pid = -1;
-            }
-        }
-        ~Reaper() { end(); }
-    } holder{child};
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(c, 'y');
+    test::BondFileHolder holder(dir.path(), "FAMILY.BND");
+    ASSERT_TRUE(holder.holds());
     auto p = program();
     EXPECT_EQ(p->open_bond_file("FAMILY.BND").cause(), Cause::Busy);
     holder.end();
