@@ -441,6 +441,19 @@ std::string quoted(std::string_view s)
     return out + "\"";
 }
 
+std::string csv_field(std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(s);
+    std::string q = "\"";
+    for (char c : s) {
+        if (c == '"')
+            q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
 std::string with_thousands(long long v)
 {
     std::string digits = std::to_string(v);

@@ -59,6 +59,9 @@ std::string printable_path(const std::filesystem::path &p);
 // The text in double quotes for a message, control characters escaped as printable() does
 // and bytes outside ASCII as \xNN ("0\xE9").
 std::string quoted(std::string_view s);
+// A field of a comma-separated file: as it is, or in double quotes (a quote doubled) when it
+// holds a comma, a quote or a line end.
+std::string csv_field(std::string_view s);
 
 // The number at the start of a text, read as far as it is numeric: blanks are skipped,
 // an optional sign, digits, an optional decimal part. "12abc" gives 12, "" and "abc" give 0.

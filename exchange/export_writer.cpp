@@ -175,16 +175,6 @@ std::string to_file_bytes(std::string text)
     return text;
 }
 
-std::string csv_field(const std::string &s)
-{
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char c : s)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 // The unsold bonds as a GBonds inventory. GBonds refuses a whole inventory that lists a serial
 // twice, so a bond file that does is refused here, naming the serial.
 Result<std::string> gbonds_text(const std::vector<int> &order, const ExportSource &src)

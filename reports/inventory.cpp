@@ -65,16 +65,6 @@ std::string notes_of(const Bond &b, const BondValue &v)
     return n;
 }
 
-std::string csv_cell(const std::string &s)
-{
-    if (s.find_first_of(",\"\r\n") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char c : s)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 } // namespace
 
 const char *Inventory::heading(InventoryColumn c)
@@ -221,7 +211,7 @@ std::string Inventory::text(bool csv) const
         for (std::size_t c = 0; c < kInventoryColumns; ++c) {
             if (c > 0)
                 out += csv ? ',' : '\t';
-            out += csv ? csv_cell(cell(c)) : cell(c);
+            out += csv ? csv_field(cell(c)) : cell(c);
         }
         out += "\r\n";
     };
