@@ -25,9 +25,9 @@ const std::vector<FolderRule> &source_folders()
         {"options", Role::Logic, kWindows, {}, false},
         {"exchange", Role::Logic, kWindows, {}, false},
         // The command line is a front end over the subsystems' logic, none of the main window's
-        // (the start-up it shares is core's); its main hands the commands the program's PDF
-        // printer, Qt's. The program stands over all.
-        {"cli", Role::Logic, {"main.cpp"}, {"tables", "reports", "options", "exchange"}, false},
+        // (the start-up it shares is core's); its PDF module is the program's PDF printer, Qt's.
+        // The program stands over all.
+        {"cli", Role::Logic, {"qt_*"}, {"tables", "reports", "options", "exchange"}, false},
         {"app", Role::Window, {}, {"*"}, false},
         {"tests/support", Role::Logic, {}, {"*"}, false},
         // The window suites' own support is Qt.
