@@ -95,6 +95,7 @@ struct SettingInfo {
     SettingSense sense = SettingSense::CheckedWhenOn;
     const char *control_off = nullptr;
     const char *caption = nullptr;
+    const char *tip = nullptr; // the control's tooltip, where its caption does not explain it
 };
 
 // Every setting and reserved field: the settings' rows in the order eevault-cli lists them,

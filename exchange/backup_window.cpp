@@ -40,24 +40,30 @@ void BackupWindow::start()
     auto *label4 = label("Label4", backup_msg::label4);
     combo1_ = new QComboBox(this);
     combo1_->setObjectName("Combo1");
+    combo1_->setToolTip("The folder to copy your files into: a USB stick, a memory card or any folder that exists");
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setMinimumContentsLength(32);
     combo1_->lineEdit()->setPlaceholderText("a directory, such as a USB stick");
     auto *browse = new QPushButton("B&rowse...", this);
     browse->setObjectName("browse");
+    browse->setToolTip("Choose the folder to back up into");
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &BackupWindow::browse);
 
     data_only_ = new QRadioButton(this);
     data_only_->setObjectName("data_only");
+    data_only_->setToolTip("Copy your bond files, the table, the settings and the owners");
     all_data_ = new QRadioButton(this);
     all_data_->setObjectName("all_data");
+    all_data_->setToolTip("Copy your files and also the programs and their help pages");
     auto *label2 = label("Label2", backup_msg::label2);
     auto *label3 = label("Label3", backup_msg::label3);
     // The captions are labels of their own: a click on one selects its option.
     label2->setBuddy(data_only_);
     label3->setBuddy(all_data_);
+    data_only_->setAccessibleName(backup_msg::label2);
+    all_data_->setAccessibleName(backup_msg::label3);
     label2->installEventFilter(this);
     label3->installEventFilter(this);
     auto *label5 = label("Label5", backup_msg::label5);
@@ -65,6 +71,7 @@ void BackupWindow::start()
 
     auto *okbutton = new QPushButton("&BACKUP", this);
     okbutton->setObjectName("okbutton");
+    okbutton->setToolTip("Copy the files now");
     okbutton->setDefault(true);
     auto *cancelbutton = new QPushButton("&CANCEL", this);
     cancelbutton->setObjectName("cancelbutton");

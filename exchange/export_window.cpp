@@ -74,6 +74,7 @@ void ExportWindow::build()
     auto *label11 = label("Label11", "Interface");
     interfaces_ = new QComboBox(this);
     interfaces_->setObjectName("interfaces");
+    interfaces_->setToolTip("The program the export file is for; Custom lets you choose every field");
     for (const char *name : kInterfaceNames)
         interfaces_->addItem(name);
     intercaption_ = new QLabel(this);
@@ -141,12 +142,15 @@ void ExportWindow::build()
 
     symbolbox_ = new QCheckBox(this);
     symbolbox_->setObjectName("symbolbox");
+    symbolbox_->setToolTip("Key each line by the Quicken symbol EEyyyymm (issue year and month) instead of "
+                           "the serial number");
     connect(symbolbox_, &QCheckBox::clicked, this, [this](bool on) {
         set_symbol(form_, on);
         refresh();
     });
     spec1_ = new QCheckBox("Share values", this);
     spec1_->setObjectName("spec1");
+    spec1_->setToolTip("Write the value of one $50 share of each bond instead of the bond's own value");
     connect(spec1_, &QCheckBox::clicked, this, [this](bool on) {
         form_.share = on;
         refresh();
@@ -169,20 +173,25 @@ void ExportWindow::build()
     auto *label4 = label("Label4", "Date");
     date_box_ = new QLineEdit(this);
     date_box_->setObjectName("date_box");
+    date_box_->setToolTip("The date the Date field writes, month first: mm/dd/yy or mm/dd/yyyy");
     connect(date_box_, &QLineEdit::textEdited, this,
             [this](const QString &t) { form_.date_text = t.toStdString(); });
     auto *label10 = label("Label10", "Export file");
     file_box_ = new QLineEdit(this);
     file_box_->setObjectName("file_box");
+    file_box_->setToolTip("The file the export writes, in the program directory unless you name a folder");
     connect(file_box_, &QLineEdit::textEdited, this,
             [this](const QString &t) { form_.file_name = t.toStdString(); });
 
     exportbutton_ = new QPushButton("&EXPORT", this);
     exportbutton_->setObjectName("exportbutton");
+    exportbutton_->setToolTip("Write the export file with the choices shown");
     auto *savebutton = new QPushButton("&Save Settings", this);
     savebutton->setObjectName("savebutton");
+    savebutton->setToolTip("Keep these choices for the next export (eevault.us1)");
     auto *clearbutton = new QPushButton("&Clear", this);
     clearbutton->setObjectName("clearbutton");
+    clearbutton->setToolTip("Clear the fields checked, to choose them again");
     auto *command1 = new QPushButton("E&XIT", this);
     command1->setObjectName("Command1");
     for (QPushButton *b : {exportbutton_, savebutton, clearbutton, command1})

@@ -108,6 +108,7 @@ void ImportWindow::build()
     import_from_ = read_only_box("import_from", this);
     import_to_ = read_only_box("import_to", this);
     line_in_ = read_only_box("line_in", this);
+    line_in_->setToolTip("The record of the file read last");
 
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName("Text1");
@@ -125,6 +126,10 @@ void ImportWindow::build()
     continue_ = push_button("Continue", "Con&tinue", this);
     close1_ = push_button("close1", "&Reselect From File", this);
     cancel_update_ = push_button("Cancel_update", "&CANCEL", this);
+    import_->setToolTip("Read the file chosen and add its bonds to the open bond file");
+    non_stop_->setToolTip("Go on to the end of the file without pausing at a refused record");
+    continue_->setToolTip("Go on to the next refused record");
+    close1_->setToolTip("Choose another file to import from; the counts start again");
 
     // How the dates of a QIF file that do not start with their year are read.
     auto *date_order_label = caption("date_order_label", "&Dates:", this);

@@ -260,6 +260,7 @@ void MainWindowUi::build_body()
         const int i = maint::series_option(s);
         rb->setObjectName(QString("ee1_series_%1").arg(i));
         rb->setAccessibleName(QString::fromStdString(std::string(series_facts(s).title)));
+        rb->setToolTip(rb->accessibleName() + ", the bond's series");
         series->addButton(rb, i);
         series_row->addWidget(rb);
     }

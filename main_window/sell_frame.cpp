@@ -30,9 +30,10 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
     layout->addWidget(label5);
     grid_ = new QGridLayout;
     std::size_t row = 0;
-    auto make_box = [&](const char *caption, const char *name) {
+    auto make_box = [&](const char *caption, const char *name, const char *tip) {
         auto *e = new QLineEdit(this);
         e->setObjectName(name);
+        e->setToolTip(tip);
         QString acc = QString(caption);
         acc.chop(1); // without its colon
         e->setAccessibleName(acc);
@@ -41,11 +42,11 @@ SellFrame::SellFrame(QWidget *parent) : QGroupBox(parent)
         rows_[row++] = {l, e};
         return e;
     };
-    sell_month = make_box("Month:", "sell_month");
-    sell_year = make_box("Year:", "sell_year");
-    sell_buy_price = make_box("Purchase Price:", "sell_buy_price");
-    sell_price = make_box("Selling Price:", "sell_price");
-    sell_interest = make_box("Interest:", "sell_interest");
+    sell_month = make_box("Month:", "sell_month", "The month the bond was cashed, 1 to 12");
+    sell_year = make_box("Year:", "sell_year", "The year the bond was cashed");
+    sell_buy_price = make_box("Purchase Price:", "sell_buy_price", "What the bond cost");
+    sell_price = make_box("Selling Price:", "sell_price", "What the Treasury paid you for the bond");
+    sell_interest = make_box("Interest:", "sell_interest", "The selling price less the purchase price");
     platform::select_all_on_focus(sell_month);
     platform::select_all_on_focus(sell_year);
     // The purchase price and the interest are only shown: Tab goes from the sell date

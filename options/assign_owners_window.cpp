@@ -58,6 +58,7 @@ void AssignOwnersWindow::build()
 
     grid1_ = new platform::Grid(this);
     grid1_->setObjectName("Grid1");
+    grid1_->setToolTip("Click a bond's owner to choose another owner for it");
     int grid_twips = 0;
     for (const Column &c : kColumns)
         grid_twips += c.twips;
@@ -70,6 +71,7 @@ void AssignOwnersWindow::build()
     const int right = grid_width + t.px(180);
     savebutton_ = new QPushButton("&SAVE", this);
     savebutton_->setObjectName("savebutton");
+    savebutton_->setToolTip("Write the owners you chose into the bond file");
     savebutton_->setGeometry(right, grid_top, t.px(1095), t.px(375));
     exitbutton_ = new QPushButton("E&XIT", this);
     exitbutton_->setObjectName("exitbutton");
@@ -93,6 +95,7 @@ void AssignOwnersWindow::build()
     // Over the grid, shown while an owner is being chosen.
     combo1_ = new QComboBox(this);
     combo1_->setObjectName("Combo1");
+    combo1_->setToolTip("The owner of the bond clicked: choose one, or press Escape to keep it");
     combo1_->setGeometry(t.px(200), t.px(1000), t.px(3200), combo1_->sizeHint().height());
     combo1_->installEventFilter(this);
     combo1_->hide();

@@ -139,18 +139,19 @@ void OwnerWindow::build()
     outer->addWidget(auditmsg_);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, const char *text) {
+    auto button = [&](const char *name, const char *text, const char *tip) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(name);
+        b->setToolTip(tip);
         buttons->addWidget(b);
         return b;
     };
-    next_ = button("nextbutton", "&NEXT");
-    back_ = button("backbutton", "&BACK");
-    add_ = button("addbutton", "&ADD");
-    save_ = button("savebutton", "&SAVE");
-    cancel_ = button("cancelbutton", "CANCE&L");
-    QPushButton *exit = button("exitbutton", "E&XIT");
+    next_ = button("nextbutton", "&NEXT", "Show the next owner");
+    back_ = button("backbutton", "&BACK", "Show the owner before");
+    add_ = button("addbutton", "&ADD", "Clear the fields for a new owner; SAVE adds it at the end");
+    save_ = button("savebutton", "&SAVE", "Write the owners, with your changes, to the owner file eevault.own");
+    cancel_ = button("cancelbutton", "CANCE&L", "Throw away every change since the last save");
+    QPushButton *exit = button("exitbutton", "E&XIT", "Close the window; with changes not saved you are asked first");
     outer->addLayout(buttons);
 
     connect(next_, &QPushButton::clicked, this, [this] {

@@ -120,6 +120,8 @@ void UserOptionsWindow::build()
     };
     bond_report_filename_ = line("bond_report_filename");
     sold_bond_report_filename_ = line("sold_bond_report_filename");
+    bond_report_filename_->setToolTip("The file proposed when you create an ASCII bond file");
+    sold_bond_report_filename_->setToolTip("The file proposed when you create an ASCII sold file");
     files->addWidget(caption("Label5", "ASCII Bond Report File"), 0, 0);
     files->addWidget(bond_report_filename_, 0, 1, 1, 3);
     files->addWidget(caption("Label6", "ASCII Sold Bond Report File"), 1, 0);
@@ -132,6 +134,9 @@ void UserOptionsWindow::build()
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     fontsizebox_ = line("fontsizebox");
     fontsizebox_->setMaximumWidth(fontsizebox_->fontMetrics().horizontalAdvance("00000") + 16);
+    combo1_->setToolTip("The font of the printed reports; a fixed-pitch font such as Courier keeps "
+                        "the columns straight");
+    fontsizebox_->setToolTip("The printed reports' font size in points; 8 fits the widest reports on a page");
     files->addWidget(caption("Label7", "Printer Font"), 2, 0);
     files->addWidget(combo1_, 2, 1);
     files->addWidget(caption("Label8", "Font Size"), 2, 2);
@@ -140,6 +145,7 @@ void UserOptionsWindow::build()
     combo5_ = new QComboBox(this);
     combo5_->setObjectName("Combo5");
     files->addWidget(caption("Label9", "Default Bond File"), 3, 0);
+    combo5_->setToolTip("The bond file that opens by itself when the program starts, or None");
     files->addWidget(combo5_, 3, 1);
     outer->addLayout(files);
 
@@ -170,6 +176,7 @@ void UserOptionsWindow::build()
     colours->addWidget(colorbox_, 0, 2, 2, 1);
     colours->setColumnStretch(2, 1);
     colours->addWidget(caption("Label12", "Label Color"), 2, 0);
+    combo4_->setToolTip("The colour of the captions and messages in the windows");
     colours->addWidget(combo4_, 2, 1);
     lower->addLayout(colours, 3);
 
@@ -187,6 +194,8 @@ void UserOptionsWindow::build()
         const SettingInfo &row = *box_row;
         auto *box = new QCheckBox(this);
         box->setObjectName(row.control);
+        if (row.tip)
+            box->setToolTip(row.tip);
         switches->addWidget(box);
         connect(box, &QCheckBox::clicked, this,
                 [box, &row](bool ticked) { box->setText(to_qt(switch_caption(row, ticked))); });

@@ -42,7 +42,7 @@ public:
         picture_ = new QLabel(window_);
         picture_->setObjectName("F1");
         picture_->setPixmap(window_->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size));
-        picture_->setToolTip("Help");
+        picture_->setToolTip("Help (F1)");
         picture_->setCursor(Qt::PointingHandCursor);
         return picture_;
     }

@@ -37,6 +37,18 @@ constexpr int kTableGridHeight = 4260;
 constexpr int kChartGap = 120;
 constexpr int kChartWidth = 5400;
 
+// The tips of the controls whose captions say little on their own.
+struct ControlTip {
+    Control control;
+    const char *tip;
+};
+constexpr ControlTip kControlTips[] = {
+    {Control::monthenter, "The month of the first extra purchase, 1 to 12"},
+    {Control::yearenter, "The year of the first extra purchase, within the twenty years shown"},
+    {Control::amountenter, "The dollars you will spend on bonds each month from then on, 0 to 5000 (0 removes them)"},
+    {Control::gobutton, "Add the monthly purchases to the projection (Alt+C)"},
+};
+
 } // namespace
 
 GridWindow::GridWindow(const Program &program, platform::Services &services, reports::GridReport report,
@@ -81,6 +93,8 @@ GridWindow::GridWindow(const Program &program, platform::Services &services, rep
         w->hide();
         controls_[static_cast<std::size_t>(i)] = w;
     }
+    for (const ControlTip &t : kControlTips)
+        controls_[static_cast<std::size_t>(t.control)]->setToolTip(t.tip);
     for (int k = 0; k < 6; ++k)
         label(reports::total_control(k))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label(Control::totalbox)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

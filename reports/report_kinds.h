@@ -121,6 +121,7 @@ struct ReportKindInfo {
     // within reportbox); a row without a control is not offered there.
     const char *control = nullptr;
     const char *caption = "";
+    const char *tip = ""; // the button's tooltip: what the report holds and where it goes
     int button_top = 0;
     // The button is hidden when no printer could be reached at start-up.
     bool hidden_without_printer = false;

@@ -53,6 +53,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
             continue;
         auto *b = new QRadioButton(k.caption, reportbox);
         b->setObjectName(k.control);
+        b->setToolTip(k.tip);
         b->setGeometry(t.rect(120, k.button_top, 2415, 300));
         if (!program_.printer_available && k.hidden_without_printer)
             b->hide();
@@ -66,6 +67,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     go->setObjectName("Reportbutton");
     go->setGeometry(t.rect(3240, 960, 1095, 375));
     go->setDefault(true);
+    go->setToolTip("Make the report chosen on the left (Enter)");
     connect(go, &QPushButton::clicked, this, &ReportWindow::go);
 
     auto *exitbutton = new QPushButton("E&XIT", this);
@@ -91,6 +93,7 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
     list1_->setSelectionMode(QAbstractItemView::MultiSelection);
+    list1_->setToolTip("Click the months to show in the ASCII bond file and the printed bond value report");
     list1_->setGeometry(t.rect(3120, 2520, 1215, 1200));
 
     auto *line2 = new QFrame(this);

@@ -39,6 +39,7 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     edit_.wrap = program.wrap_files;
     kind_ = new QComboBox(this);
     kind_->setObjectName("rate_kind");
+    kind_->setToolTip("The rates to see and change");
     kind_->addItem("Series EE fixed rates", static_cast<int>(RateKind::SeriesEE));
     kind_->addItem("Series I fixed rates", static_cast<int>(RateKind::SeriesI));
     kind_->addItem("Series I inflation rates", static_cast<int>(RateKind::Inflation));
@@ -88,6 +89,7 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
     extension_->setMaxLength(5);
     add_ = new QPushButton("&Add", addbox);
     add_->setObjectName("add_rate");
+    add_->setToolTip("Add the rate typed for that period to the list (Enter); Save keeps it");
     auto *grid = new QGridLayout(addbox);
     auto caption = [this, addbox](const char *name, const char *text) {
         auto *l = new QLabel(text, addbox);
@@ -115,8 +117,10 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
 
     remove_ = new QPushButton("&Remove", this);
     remove_->setObjectName("remove_rate");
+    remove_->setToolTip("Take the rate selected out of the list; Save makes it so");
     save_ = new QPushButton("&Save", this);
     save_->setObjectName("savebutton");
+    save_->setToolTip("Write the rates you added or removed to the rates file, eevault.rts");
     auto *exitbutton = new QPushButton("E&xit", this);
     exitbutton->setObjectName("exitbutton");
     auto *buttons = new QHBoxLayout;

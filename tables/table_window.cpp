@@ -126,6 +126,7 @@ void TableWindow::build()
 
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
+    list1_->setToolTip("The issue years of the table: choose one to see its values");
     list1_->setGeometry(rect(5520, 240, 975, 1200));
     connect(list1_, &QListWidget::currentRowChanged, this, &TableWindow::on_list_row);
 
@@ -134,6 +135,7 @@ void TableWindow::build()
     text6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     add_new_year_ = button("add_new_year", "&ADD", rect(4560, 5085, 975, 375));
     connect(add_new_year_, &QPushButton::clicked, this, &TableWindow::on_add);
+    add_new_year_->setToolTip("Add the next issue year to the table, its values to type in");
     import_treasury_ = button("import_treasury", "&Import Treasury File\u2026", rect(5640, 5085, 2715, 375));
     import_treasury_->setToolTip("Load the Treasury's savings bond value file (sbYYYYMM.asc) as the table");
     connect(import_treasury_, &QPushButton::clicked, this, &TableWindow::on_import);
@@ -205,13 +207,17 @@ void TableWindow::build()
 
     update_rates_ = button("update_rates", "&UPDATE RATES", rect(6915, 1680, 1500, 420));
     connect(update_rates_, &QPushButton::clicked, this, &TableWindow::on_update_rates);
+    update_rates_->setToolTip("Open the values of the issue year shown for typing");
     update_file_ = button("update_file", "&SAVE FILE", rect(6915, 2280, 1500, 420));
     connect(update_file_, &QPushButton::clicked, this, &TableWindow::on_save);
+    update_file_->setToolTip("Write the values typed into the table file, eevault.rat");
     cancel_update_ = button("cancel_update", "CANCE&L UPDATE", rect(6915, 2880, 1500, 420));
     connect(cancel_update_, &QPushButton::clicked, this, &TableWindow::on_cancel);
+    cancel_update_->setToolTip("Throw away what you typed and show the saved values again");
     auditbutton_ = button("auditbutton", "&Audit", rect(6915, 3480, 1500, 420));
     auditbutton_->hide();
     connect(auditbutton_, &QPushButton::clicked, this, &TableWindow::on_audit);
+    auditbutton_->setToolTip("Light up the values of the year shown that break the table's order");
     auto *exit_button = button("ExitButton", "E&xit", rect(6915, 4545, 1500, 420));
     connect(exit_button, &QPushButton::clicked, this, &TableWindow::on_exit);
 
@@ -220,6 +226,7 @@ void TableWindow::build()
     text4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *change = button("New_start_year", "&Change", rect(2220, 5085, 975, 375));
     change_period_ = change;
+    change->setToolTip("Change the first month and year of the redemption period the table gives");
     connect(change, &QPushButton::clicked, this, &TableWindow::on_change_period);
 
     caption_boxes_ = {text2, text3, text4, text6};

@@ -329,7 +329,8 @@ private slots:
         QVERIFY(h->window->choosing_file());
         h->double_click_entry("FAMILY.BND");
         for (const char *name : {"add_bond", "change_bond", "delete_bond", "sell_bond", "update_file",
-                                 "cancel_update", "show_mode1", "show_mode2", "F1", "owner_box", "file_box"})
+                                 "cancel_update", "show_mode1", "show_mode2", "F1", "owner_box", "file_box",
+                                 "ee1_series_0", "ee1_series_3", "sell_month", "sell_year", "sell_price"})
             QVERIFY2(!h->find<QWidget>(name)->toolTip().isEmpty(), name);
         QTest::keyClick(h->window.get(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!h->window->isVisible());

@@ -98,6 +98,21 @@ private:
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // A.BND of one bond open, with owner information on and one owner, so that every window
+    // of the menus can open.
+    void start_with_an_owner_and_a_bond()
+    {
+        write_bond_file(h->path("A.BND"), {bond("A1", 100, 1, 1990)});
+        start();
+        OwnerTable owners;
+        owners.owner.resize(1);
+        owners.owner[0].name = "ANN";
+        QVERIFY(save_owner_file(h->path(kOwnerFileName), owners));
+        QVERIFY(h->program.load_owners());
+        h->program.settings.owner_info = 1;
+        h->open_file("A.BND");
+    }
+
     // The import window, driven as a user does: the file chosen in File1, IMPORT, EXIT.
     void import_file(QDialog &w, const QString &file)
     {
@@ -140,15 +155,7 @@ private slots:
 
     void every_item_opens_its_window()
     {
-        write_bond_file(h->path("A.BND"), {bond("A1", 100, 1, 1990)});
-        start();
-        OwnerTable owners;
-        owners.owner.resize(1);
-        owners.owner[0].name = "ANN";
-        QVERIFY(save_owner_file(h->path(kOwnerFileName), owners));
-        QVERIFY(h->program.load_owners());
-        h->program.settings.owner_info = 1;
-        h->open_file("A.BND");
+        start_with_an_owner_and_a_bond();
 
         const struct {
             const char *item, *form, *window;
@@ -186,6 +193,72 @@ private slots:
         QCOMPARE(h->windows().opened, std::vector<std::string>{"backup"});
         QVERIFY(h->window->isVisible());
         QCOMPARE(h->msg1(), kIdle);
+    }
+
+    // Each window gives a tip to the controls whose captions do not say what they do: icons,
+    // short captions, option buttons and boxes whose label is far or missing.
+    void every_window_tips_its_terse_controls()
+    {
+        start_with_an_owner_and_a_bond();
+        QStringList untipped;
+        auto check = [&](QDialog &w, std::initializer_list<const char *> names) {
+            for (const char *name : names)
+                if (child<QWidget>(w, name)->toolTip().isEmpty())
+                    untipped << w.objectName() + "." + name;
+        };
+        const struct {
+            const char *item, *form;
+            std::initializer_list<const char *> controls;
+        } cases[] = {
+            {"ee1_reports", "EE4",
+             {"Detailbutton", "interestbutton", "Soldbutton", "Futurebutton", "asciifile", "asciisold",
+              "print_bond_report", "print_int_report", "print_sold_bond_report", "Maturitybutton",
+              "asciimaturity", "Reportbutton", "List1"}},
+            {"ee1_import", "ee3", {"import", "non_stop", "Continue", "close1", "line_in", "date_order", "import_series"}},
+            {"ee1_export", "export",
+             {"interfaces", "symbolbox", "spec1", "date_box", "file_box", "exportbutton", "savebutton",
+              "clearbutton"}},
+            {"ee1_redemption_tables", "ee2",
+             {"List1", "add_new_year", "import_treasury", "update_treasury", "table_series", "update_rates",
+              "update_file", "cancel_update", "auditbutton", "New_start_year"}},
+            {"ee1_fixed_rates", "fixedrates", {"rate_kind", "add_rate", "remove_rate", "savebutton"}},
+            {"ee1_user_options", "useroptions",
+             {"user_auto_adv", "user_owner_opt", "user_new_values", "totals_box", "price_box",
+              "bond_report_filename", "sold_bond_report_filename", "Combo1", "fontsizebox", "Combo4", "Combo5",
+              "F1"}},
+            {"ee1_owner_file", "owner", {"nextbutton", "backbutton", "addbutton", "savebutton", "cancelbutton"}},
+            {"ee1_assign_owners", "aowner", {"Grid1", "Combo1", "savebutton"}},
+        };
+        for (const auto &c : cases) {
+            const auto &controls = c.controls;
+            h->windows().on_open(c.form, [&](QDialog &w) {
+                check(w, controls);
+                return int(QDialog::Rejected);
+            });
+            h->action(c.item)->trigger();
+        }
+        // The projection's entries, from the report window.
+        h->windows().on_open("EE4", [&](QDialog &w) {
+            w.show();
+            click(w, "Futurebutton");
+            click(w, "Reportbutton");
+            return int(QDialog::Rejected);
+        });
+        h->windows().on_open("GRIDFRM", [&](QDialog &w) {
+            check(w, {"monthenter", "yearenter", "amountenter", "gobutton", "F1"});
+            return int(QDialog::Rejected);
+        });
+        h->action("ee1_reports")->trigger();
+        h->click("cancel_update");
+        h->windows().on_open("backup", [&](QDialog &w) {
+            check(w, {"Combo1", "browse", "data_only", "all_data", "okbutton"});
+            return int(QDialog::Rejected);
+        });
+        h->action("ee1_backup")->trigger();
+        QVERIFY2(untipped.empty(), qPrintable(untipped.join(' ')));
+        QCOMPARE(h->windows().opened,
+                 (std::vector<std::string>{"EE4", "ee3", "export", "ee2", "fixedrates", "useroptions", "owner",
+                                           "aowner", "EE4", "GRIDFRM", "backup"}));
     }
 
     void items_are_usable_where_the_menus_allow()
