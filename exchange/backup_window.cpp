@@ -40,7 +40,8 @@ void BackupWindow::start()
     auto *label4 = label("Label4", backup_msg::label4);
     combo1_ = new QComboBox(this);
     combo1_->setObjectName("Combo1");
-    combo1_->setToolTip("The folder to copy your files into: a USB stick, a memory card or any folder that exists");
+    combo1_->setToolTip(
+        "The folder to copy your files into: a USB stick, a memory card or any folder that exists");
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setMinimumContentsLength(32);

@@ -149,9 +149,11 @@ void OwnerWindow::build()
     next_ = button("nextbutton", "&NEXT", "Show the next owner");
     back_ = button("backbutton", "&BACK", "Show the owner before");
     add_ = button("addbutton", "&ADD", "Clear the fields for a new owner; SAVE adds it at the end");
-    save_ = button("savebutton", "&SAVE", "Write the owners, with your changes, to the owner file eevault.own");
+    save_ =
+        button("savebutton", "&SAVE", "Write the owners, with your changes, to the owner file eevault.own");
     cancel_ = button("cancelbutton", "CANCE&L", "Throw away every change since the last save");
-    QPushButton *exit = button("exitbutton", "E&XIT", "Close the window; with changes not saved you are asked first");
+    QPushButton *exit =
+        button("exitbutton", "E&XIT", "Close the window; with changes not saved you are asked first");
     outer->addLayout(buttons);
 
     connect(next_, &QPushButton::clicked, this, [this] {

@@ -45,7 +45,8 @@ struct ControlTip {
 constexpr ControlTip kControlTips[] = {
     {Control::monthenter, "The month of the first extra purchase, 1 to 12"},
     {Control::yearenter, "The year of the first extra purchase, within the twenty years shown"},
-    {Control::amountenter, "The dollars you will spend on bonds each month from then on, 0 to 5000 (0 removes them)"},
+    {Control::amountenter,
+     "The dollars you will spend on bonds each month from then on, 0 to 5000 (0 removes them)"},
     {Control::gobutton, "Add the monthly purchases to the projection (Alt+C)"},
 };
 

@@ -93,7 +93,8 @@ ReportWindow::ReportWindow(Program &program, platform::Services &services, QWidg
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
     list1_->setSelectionMode(QAbstractItemView::MultiSelection);
-    list1_->setToolTip("Click the months to show in the ASCII bond file and the printed bond value report");
+    list1_->setToolTip(
+        "Click the months to show in the ASCII bond file and the printed value and interest reports");
     list1_->setGeometry(t.rect(3120, 2520, 1215, 1200));
 
     auto *line2 = new QFrame(this);

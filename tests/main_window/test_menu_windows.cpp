@@ -214,7 +214,8 @@ private slots:
              {"Detailbutton", "interestbutton", "Soldbutton", "Futurebutton", "asciifile", "asciisold",
               "print_bond_report", "print_int_report", "print_sold_bond_report", "Maturitybutton",
               "asciimaturity", "Reportbutton", "List1"}},
-            {"ee1_import", "ee3", {"import", "non_stop", "Continue", "close1", "line_in", "date_order", "import_series"}},
+            {"ee1_import", "ee3",
+             {"import", "non_stop", "Continue", "close1", "line_in", "date_order", "import_series"}},
             {"ee1_export", "export",
              {"interfaces", "symbolbox", "spec1", "date_box", "file_box", "exportbutton", "savebutton",
               "clearbutton"}},
@@ -224,9 +225,10 @@ private slots:
             {"ee1_fixed_rates", "fixedrates", {"rate_kind", "add_rate", "remove_rate", "savebutton"}},
             {"ee1_user_options", "useroptions",
              {"user_auto_adv", "user_owner_opt", "user_new_values", "totals_box", "price_box",
-              "bond_report_filename", "sold_bond_report_filename", "Combo1", "fontsizebox", "Combo4", "Combo5",
-              "F1"}},
-            {"ee1_owner_file", "owner", {"nextbutton", "backbutton", "addbutton", "savebutton", "cancelbutton"}},
+              "bond_report_filename", "sold_bond_report_filename", "Combo1", "fontsizebox", "Combo4",
+              "Combo5", "F1"}},
+            {"ee1_owner_file", "owner",
+             {"nextbutton", "backbutton", "addbutton", "savebutton", "cancelbutton"}},
             {"ee1_assign_owners", "aowner", {"Grid1", "Combo1", "savebutton"}},
         };
         for (const auto &c : cases) {
@@ -257,8 +259,8 @@ private slots:
         h->action("ee1_backup")->trigger();
         QVERIFY2(untipped.empty(), qPrintable(untipped.join(' ')));
         QCOMPARE(h->windows().opened,
-                 (std::vector<std::string>{"EE4", "ee3", "export", "ee2", "fixedrates", "useroptions", "owner",
-                                           "aowner", "EE4", "GRIDFRM", "backup"}));
+                 (std::vector<std::string>{"EE4", "ee3", "export", "ee2", "fixedrates", "useroptions",
+                                           "owner", "aowner", "EE4", "GRIDFRM", "backup"}));
     }
 
     void items_are_usable_where_the_menus_allow()
