@@ -38,6 +38,7 @@ private slots:
     void help_window_is_reused();
     void every_topic_has_a_page();
     void every_link_of_the_help_leads_somewhere();
+    void each_page_names_the_controls_of_its_window();
 
 private:
     std::filesystem::path dir() const { return tmp->path().toStdString(); }
@@ -207,6 +208,41 @@ void TestQtHelp::every_link_of_the_help_leads_somewhere()
             if (!match.captured(2).isEmpty() && target.endsWith(".html"))
                 QVERIFY2(anchors[target].contains(match.captured(2).mid(1)), qPrintable(where));
         }
+    }
+}
+
+// A window's page explains the controls a user meets there: each caption below stands in the
+// page's text (tags and line breaks aside).
+void TestQtHelp::each_page_names_the_controls_of_its_window()
+{
+    const struct {
+        const char *page;
+        QStringList captions;
+    } cases[] = {
+        {"index.html", {"Series I", "savings notes", "Ctrl+O", "Ctrl+Q", "Ctrl+Z", "tip"}},
+        {"topic-30.html", {"SERIES", "ADD", "CHANGE", "DELETE", "SELL", "Undo", "yield", "Next accrual"}},
+        {"topic-40.html", {"GO", "print preview", "Save as PDF"}},
+        {"topic-41.html", {"Filter", "Copy", "stopped earning"}},
+        {"topic-48.html", {"MONTH", "YEAR", "AMOUNT", "CALC", "Print", "print preview"}},
+        {"topic-60.html", {"Location", "Non-Stop", "Continue", "Reselect From File", "Dates", "Series", "QIF",
+                           "GBonds", "skipped"}},
+        {"topic-65.html", {"UPDATE RATES", "SAVE FILE", "CANCEL UPDATE", "Audit", "Import Treasury File",
+                           "Update from the Treasury", "read-only"}},
+        {"topic-67.html", {"Add", "Remove", "Save", "Series I"}},
+        {"topic-70.html", {"Interface", "EXPORT", "Save Settings", "Clear", "GnuCash", "KMyMoney",
+                           "GBonds Inventory", "Share values"}},
+        {"topic-80.html", {"Browse", "Backup data files only", "Backup data and program files", "BACKUP"}},
+        {"topic-90.html", {"Auto Advance", "Owner Information", "Look for New Values at Start-up", "NEXT",
+                           "BACK", "CANCEL", "Assign Owners"}},
+    };
+    static const QRegularExpression tag("<[^>]*>");
+    static const QRegularExpression blanks("\\s+");
+    for (const auto &c : cases) {
+        QFile f(QString::fromStdString((source_help() / c.page).string()));
+        QVERIFY2(f.open(QIODevice::ReadOnly), c.page);
+        QString text = QString::fromUtf8(f.readAll()).remove(tag).replace(blanks, " ");
+        for (const QString &caption : c.captions)
+            QVERIFY2(text.contains(caption), qPrintable(QString(c.page) + ": " + caption));
     }
 }
 
