@@ -27,6 +27,10 @@ void place_over_opener(QWidget &window)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    // A window its code never sized takes its layout's size when it first shows, keeping its
+    // top left corner: give it that size now, so the place is worked out for the size it shows.
+    if (!window.testAttribute(Qt::WA_Resized) && window.layout())
+        window.adjustSize();
     const QRect over = opener && opener->isVisible() ? opener->frameGeometry() : available;
     // A window not shown yet has no frame: it will have one like its opener's.
     const QSize frame = opener ? opener->frameGeometry().size() - opener->geometry().size() : QSize();

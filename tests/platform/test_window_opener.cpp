@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace ee::platform;
@@ -36,16 +37,23 @@ private slots:
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget main;
-        main.setGeometry(screen.x() + 10, screen.y() + 20, 500, 300);
+        // In the screen's bottom right corner, where a window that grows as it shows runs off it.
+        main.setGeometry(screen.right() - 510, screen.bottom() - 320, 500, 300);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QDialog small(&main), large(&main);
+        QDialog small(&main), large(&main), laid_out(&main);
         small.setObjectName("small");
         small.resize(200, 100);
         large.setObjectName("large");
         large.resize(screen.width() + 400, screen.height() + 300);
+        // Sized by its layout only, as it shows: it too lies inside the screen.
+        laid_out.setObjectName("laid_out");
+        auto *column = new QVBoxLayout(&laid_out);
+        auto *tall = new QPushButton("tall");
+        tall->setMinimumSize(screen.width() * 9 / 10, screen.height() * 9 / 10);
+        column->addWidget(tall);
         QtWindowOpener opener;
-        for (QDialog *d : {&small, &large}) {
+        for (QDialog *d : {&small, &large, &laid_out}) {
             QRect shown;
             QTimer::singleShot(0, d, [&] {
                 shown = d->frameGeometry();
