@@ -217,6 +217,13 @@ void ImportWindow::build()
     all->addWidget(msg2_);
     all->addWidget(progress_);
     resize(fontMetrics().averageCharWidth() * 110, fontMetrics().lineSpacing() * 34);
+    // Tab goes as the eye does: the file lists, the names, the series and dates above the
+    // buttons, the buttons, then the line read.
+    QWidget *const order[] = {drive1_, dir1_,          file1_,  import_from_, import_to_,
+                              series_, date_order_,    import_, non_stop_,    continue_,
+                              close1_, cancel_update_, line_in_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
     connect(drive1_, &QComboBox::activated, this, &ImportWindow::on_drive);
     connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem *i) { on_dir(dir1_->row(i)); });

@@ -84,6 +84,25 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // Tab follows the window from top left to bottom right: the series and the dates come
+    // before the buttons under them.
+    void tab_goes_as_the_controls_stand()
+    {
+        d->open("FAMILY.BND", {test::record("C100000001EE", 100, 1, 1990)});
+        auto w = open_window();
+        QStringList chain;
+        QWidget *at = control(*w, "Drive1");
+        for (int i = 0; i < 13; ++i, at = at->nextInFocusChain()) {
+            while (at->focusPolicy() == Qt::NoFocus || !at->objectName().size() ||
+                   at->parentWidget() != w.get())
+                at = at->nextInFocusChain();
+            chain << at->objectName();
+        }
+        QCOMPARE(chain, (QStringList{"Drive1", "Dir1", "File1", "import_from", "import_to", "import_series",
+                                     "date_order", "import", "non_stop", "Continue", "close1",
+                                     "Cancel_update", "line_in"}));
+    }
+
     void an_import_pauses_continues_and_runs_non_stop()
     {
         d->open("FAMILY.BND", {test::record("C100000001EE", 100, 1, 1990)});
