@@ -80,7 +80,7 @@ void UpdateDialog::start()
         progress.keep_going = [this] { return !cancelled_.load(); };
         auto u = std::make_shared<TreasuryUpdate>(fetch_treasury_values(network_, request_, progress));
         QMetaObject::invokeMethod(
-            this, [this, u] { done(*u); }, Qt::QueuedConnection);
+            this, [this, u] { take_outcome(*u); }, Qt::QueuedConnection);
     });
 }
 
@@ -109,7 +109,7 @@ void UpdateDialog::cancel()
     step_->setText("Cancelling...");
 }
 
-void UpdateDialog::done(const TreasuryUpdate &u)
+void UpdateDialog::take_outcome(const TreasuryUpdate &u)
 {
     if (worker_.joinable())
         worker_.join(); // it has only this call left to make

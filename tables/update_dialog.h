@@ -44,7 +44,7 @@ private:
     void cancel();
     void add_step(const QString &line);
     void show_pages(int done, int of);
-    void done(const TreasuryUpdate &u);
+    void take_outcome(const TreasuryUpdate &u);
 
     platform::Network &network_;
     TreasuryRequest request_;

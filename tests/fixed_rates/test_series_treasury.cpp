@@ -204,7 +204,8 @@ DerivedRates derive_series_i_rates()
     };
     for (bool changed = true; changed;) {
         changed = false;
-        for (const auto &[key, r] : pairs) {
+        for (const auto &[key, range] : pairs) {
+            const Range &r = range; // a variable of its own, which the checks below capture
             auto &f = d.fixed[key.first];
             auto &i = d.inflation[key.second];
             changed |= std::erase_if(f, [&](int x) { return !some_inflation_fits(x, i, r); }) > 0;
