@@ -36,6 +36,10 @@ public:
             c->installEventFilter(this);
     }
 
+    // Opens the window's help, as F1 there does: for a window made over it that has no help of
+    // its own.
+    void show_help() { show_help_(); }
+
     // The help picture "F1": a question mark size pixels square, under a pointing hand.
     QLabel *picture(int size)
     {

@@ -1,6 +1,7 @@
 #include "platform/qt_print_preview.h"
 
 #include "core/file_io.h"
+#include "platform/qt_help_key.h"
 #include "platform/qt_window_place.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -74,6 +76,15 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter &printer, QtPrinter::Paint paint
     zoom_in->setShortcut(QKeySequence::ZoomIn);
     zoom_out->setShortcut(QKeySequence::ZoomOut);
     print->setShortcut(QKeySequence::Print);
+    // F1 opens the help of the window the preview stands over (a report's page tells of the
+    // preview), as F1 does in that window.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (QWidget *opener = parentWidget())
+            for (QObject *o : opener->window()->children())
+                if (auto *key = dynamic_cast<HelpKey *>(o))
+                    key->show_help();
+    });
     pages_ = new QLabel(this);
     pages_->setObjectName("print_preview_count");
 

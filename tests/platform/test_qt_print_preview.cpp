@@ -2,6 +2,7 @@
 // printer shows in it first, and what the user does there (save a PDF file where they
 // choose, print on a printer chosen, close) is what the printer reports.
 
+#include "platform/qt_help_key.h"
 #include "platform/qt_print_preview.h"
 #include "platform/testing/scripted_dialogs.h"
 #include "platform/testing/scripted_file_chooser.h"
@@ -73,6 +74,22 @@ private slots:
         files = ScriptedFileChooser();
         dialogs = ScriptedDialogs();
         pages_shown = 0;
+    }
+
+    // F1 in the preview is F1 in the window it stands over: that window's help opens.
+    void f1_opens_the_help_of_the_window_below()
+    {
+        QWidget opener;
+        int helped = 0;
+        new HelpKey(&opener, [&] { ++helped; });
+        QPrinter printer;
+        PrintPreviewWindow w(printer, [](QPrinter &) { return true; }, files, dialogs, &opener);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.findChild<QPushButton *>("print_preview_close"), Qt::Key_F1);
+        QCOMPARE(helped, 1);
+        QVERIFY(w.isVisible());
     }
 
     void saving_writes_the_pdf_where_the_user_chose()
