@@ -10,6 +10,16 @@ namespace ee {
 
 namespace {
 constexpr const char *msg_no_bond_file = "No bond file is open.";
+
+// The program's file that `file` is (the same file on disk), other than a bond file:
+// "eevault.rat", or empty.
+std::string own_file_other_than_bonds(const std::filesystem::path &dir, const FileStamp &file)
+{
+    for (const char *own : kOwnFileNames)
+        if (stamp_of(find_file_nocase(dir, own)).same_file(file))
+            return own;
+    return {};
+}
 } // namespace
 
 std::filesystem::path Program::path_of(std::string_view file_name) const
@@ -366,7 +376,7 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
         if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
             return refused(printable(bond_file_name));
     }
-    if (std::string own = out.exists() ? own_file_other_than_bonds(out) : ""; !own.empty())
+    if (std::string own = out.exists() ? own_file_other_than_bonds(dir, out) : ""; !own.empty())
         return refused(own);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; out.exists() && !ec && it != end;
@@ -403,12 +413,33 @@ std::string partial_tail_notice(const std::string &name, int tail)
            "records are read; those bytes are kept as they are, so no bond can be added to the file.";
 }
 
-std::string Program::own_file_other_than_bonds(const FileStamp &file) const
+ReadBondFile read_bond_path(const std::filesystem::path &dir, const FileWrapper &wrap,
+                            const std::filesystem::path &path, BondAccess access, bool create)
 {
-    for (const char *own : kOwnFileNames)
-        if (stamp_of(path_of(own)).same_file(file))
-            return own;
-    return {};
+    ReadBondFile out;
+    out.file_name = path.filename().string();
+    auto refused_as_own = [&](const std::string &own) {
+        out.status = Status::fail(printable_path(path) + " is the program's own file " + own +
+                                  ", not a bond file: nothing was read or written.");
+        return std::move(out);
+    };
+    if (std::string own = own_file_other_than_bonds(dir, stamp_of(path)); !own.empty())
+        return refused_as_own(own);
+    auto f = BondFile::open(path, access, access == BondAccess::Write ? wrap : FileWrapper{}, create);
+    if (!f) {
+        out.status = f.status().cause() == Cause::Busy
+                         ? f.status().reworded(printable(upper(out.file_name)) + " " + f.status().reason())
+                         : f.status();
+        return out;
+    }
+    // Looked at again once open: what was opened decides.
+    if (auto opened = (*f)->raw().stamp(); opened)
+        if (std::string own = own_file_other_than_bonds(dir, *opened); !own.empty())
+            return refused_as_own(own);
+    out.status = load_bond_file(**f, out.bonds);
+    if (out.status)
+        out.file = std::move(*f);
+    return out;
 }
 
 Status Program::open_bond_file(const std::string &file_name, BondAccess access)
@@ -418,35 +449,24 @@ Status Program::open_bond_file(const std::string &file_name, BondAccess access)
 
 Status Program::open_bond_path(const std::filesystem::path &path, BondAccess access, bool create)
 {
-    const std::string file_name = path.filename().string();
-    if (std::string own = own_file_other_than_bonds(stamp_of(path)); !own.empty())
-        return Status::fail(printable_path(path) + " is the program's own file " + own +
-                            ", not a bond file: nothing was read or written.");
-    auto f = BondFile::open(path, access, access == BondAccess::Write ? wrap_files : FileWrapper{}, create);
-    if (!f) {
-        if (f.status().cause() == Cause::Busy)
-            return f.status().reworded(printable(upper(file_name)) + " " + f.status().reason());
-        return f.status();
-    }
-    // Looked at again once open: what was opened decides.
-    if (auto opened = (*f)->raw().stamp(); opened) {
-        if (std::string own = own_file_other_than_bonds(*opened); !own.empty())
-            return Status::fail(printable_path(path) + " is the program's own file " + own +
-                                ", not a bond file: nothing was read or written.");
-    }
-    BondList list;
-    auto st = load_bond_file(**f, list);
-    if (!st)
-        return st;
-    bond_file = std::move(*f);
-    bonds = std::move(list);
+    return take_bond_file(read_bond_path(dir, wrap_files, path, access, create));
+}
+
+Status Program::take_bond_file(ReadBondFile read)
+{
+    if (!read.status)
+        return read.status;
+    if (!read.file)
+        return Status::fail(msg_no_bond_file);
+    bond_file = std::move(read.file);
+    bonds = std::move(read.bonds);
     last_change.reset();
     note_lock_kind(bond_file->raw().locked_by_lock_file());
     if (const int tail = bond_file->partial_tail(); tail > 0)
-        notices_.push_back(partial_tail_notice(printable(upper(file_name)), tail));
+        notices_.push_back(partial_tail_notice(printable(upper(read.file_name)), tail));
     // The name the windows show and derive report names from: upper case, as bond file
     // names are, whatever the case of the file on disk ("family.bnd" reads FAMILY.BND).
-    bond_file_name = upper(file_name);
+    bond_file_name = upper(read.file_name);
     return Status::ok();
 }
 

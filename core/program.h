@@ -32,6 +32,23 @@ inline constexpr const char *kOwnFileNames[] = {
 // What the user is told of a bond file that ends in `tail` bytes that are no whole record.
 std::string partial_tail_notice(const std::string &name, int tail);
 
+// A bond file opened and loaded but not yet a Program's: everything Program::open_bond_path
+// does before it changes the program, so that it can run on a thread of its own (the
+// default bond file is read while the main window is built). Its file keeps its lock until
+// a Program takes it or it is dropped.
+struct ReadBondFile {
+    Status status;
+    std::unique_ptr<BondFile> file;
+    BondList bonds;
+    std::string file_name; // as on disk: "family.bnd"
+};
+
+// Opens and loads the bond file at path as Program::open_bond_path does, touching no
+// Program: dir is the program directory (its own files are refused), wrap what
+// Program::wrap_files is.
+ReadBondFile read_bond_path(const std::filesystem::path &dir, const FileWrapper &wrap,
+                            const std::filesystem::path &path, BondAccess access, bool create);
+
 class Program {
 public:
     explicit Program(std::filesystem::path dir = ".") : dir(std::move(dir)) {}
@@ -152,6 +169,9 @@ public:
     // program's other files (the table, the settings, owners, export settings or rates file,
     // under any name or link) is refused, nothing read or written.
     Status open_bond_path(const std::filesystem::path &path, BondAccess access, bool create);
+    // Makes a bond file read by read_bond_path the open one, with the notices its opening
+    // gives; a failed reading is returned as it is, and nothing changes.
+    Status take_bond_file(ReadBondFile read);
     Status reload_bond_file();
     // The last ADD, CHANGE, DELETE, SELL or owner assignment of the open bond file, to be
     // undone; none once the file is closed or another is opened.
@@ -172,9 +192,6 @@ private:
     // `written`, refused with the cause Changed when it is no longer `expect`.
     ReplaceOptions writing(FileStamp &written, std::optional<FileStamp> expect = std::nullopt) const;
 
-    // The program's file that `file` is (the same file on disk), other than a bond file:
-    // "eevault.rat", or empty.
-    std::string own_file_other_than_bonds(const FileStamp &file) const;
     // Tells once that the file system keeps no locks, when a lock taken was a lock file.
     void note_lock_kind(bool by_lock_file);
 

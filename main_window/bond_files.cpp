@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 namespace ee::files {
 
@@ -96,18 +97,53 @@ std::string new_file_name(std::string_view typed)
     return name + kBondExtension;
 }
 
-OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name)
+ReadAttempt read_chosen_file(const std::filesystem::path &dir, const FileWrapper &wrap, const std::string &name,
+                             bool typed_name)
 {
-    OpenAttempt out;
-    out.status = p.open_bond_file(name);
-    const Cause cause = out.status.cause();
-    if (out.status || (cause != Cause::Busy && (cause != Cause::NotWritable || typed_name)))
+    const std::filesystem::path path = find_file_nocase(dir, name);
+    ReadAttempt out;
+    out.read = read_bond_path(dir, wrap, path, BondAccess::Write, true);
+    const Cause cause = out.read.status.cause();
+    if (out.read.status || (cause != Cause::Busy && (cause != Cause::NotWritable || typed_name)))
         return out;
-    if (Status ro = p.open_bond_file(name, BondAccess::ReadOnly)) {
-        out.read_only_note = out.status.message() + kReadOnlyNote;
-        out.status = ro;
+    if (ReadBondFile ro = read_bond_path(dir, wrap, path, BondAccess::ReadOnly, true); ro.status) {
+        out.read_only_note = out.read.status.message() + kReadOnlyNote;
+        out.read = std::move(ro);
     }
     return out;
+}
+
+OpenAttempt take_chosen_file(Program &p, ReadAttempt attempt)
+{
+    OpenAttempt out;
+    out.read_only_note = std::move(attempt.read_only_note);
+    out.status = p.take_bond_file(std::move(attempt.read));
+    return out;
+}
+
+OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name)
+{
+    return take_chosen_file(p, read_chosen_file(p.dir, p.wrap_files, name, typed_name));
+}
+
+std::future<DefaultRead> read_default_file_ahead(std::filesystem::path dir, FileWrapper wrap,
+                                                 std::string default_bond_file)
+{
+    auto read = [dir = std::move(dir), wrap = std::move(wrap), wanted = std::move(default_bond_file)] {
+        DefaultRead out;
+        const std::vector<std::string> entries = list_bond_files(dir);
+        const int row = find_default_entry(entries, wanted);
+        if (row < 0)
+            return out;
+        out.entry = entries[static_cast<std::size_t>(row)];
+        out.attempt = read_chosen_file(dir, wrap, out.entry, false);
+        return out;
+    };
+    try {
+        return std::async(std::launch::async, std::move(read));
+    } catch (const std::system_error &) {
+        return {}; // no thread to be had: the file is read when the window opens it
+    }
 }
 
 std::string file_box_text(const Program &p)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,26 @@ struct OpenAttempt {
     std::string read_only_note; // the message to show, or empty
 };
 OpenAttempt open_chosen_file(Program &p, const std::string &name, bool typed_name);
+
+// The reading of open_chosen_file, touching no Program (dir and wrap as the Program's), and
+// the taking of what it read: open_chosen_file is the two in turn.
+struct ReadAttempt {
+    ReadBondFile read;
+    std::string read_only_note;
+};
+ReadAttempt read_chosen_file(const std::filesystem::path &dir, const FileWrapper &wrap, const std::string &name,
+                             bool typed_name);
+OpenAttempt take_chosen_file(Program &p, ReadAttempt attempt);
+
+// The default bond file read ahead, on a thread of its own: the entry of list_bond_files(dir)
+// that default_bond_file names (find_default_entry), read as read_chosen_file reads a listed
+// file. entry is empty, and nothing read, when no entry is that file.
+struct DefaultRead {
+    std::string entry;
+    ReadAttempt attempt;
+};
+std::future<DefaultRead> read_default_file_ahead(std::filesystem::path dir, FileWrapper wrap,
+                                                 std::string default_bond_file);
 
 // The text of the box that names the open file: "File=FAMILY.BND", with "  (READ-ONLY)"
 // after it for a file opened to be read only.

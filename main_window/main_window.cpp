@@ -187,6 +187,9 @@ void MainWindow::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
+    // The default bond file is read while the idle window paints; Timer2 takes it.
+    if (default_file_waits_)
+        default_read_ = files::read_default_file_ahead(p_.dir, p_.wrap_files, p_.settings.default_bond_file);
     place_on_screen();
     QTimer::singleShot(0, this, &MainWindow::keep_on_screen);
 }
@@ -480,7 +483,7 @@ void MainWindow::refuse_name(bool beep)
 
 void MainWindow::open_chosen(bool typed_name)
 {
-    const files::OpenAttempt opening = files::open_chosen_file(p_, chosen_name_, typed_name);
+    const files::OpenAttempt opening = open_chosen_file(typed_name);
     if (!opening.read_only_note.empty())
         s_.dialogs.message(kTitle, opening.read_only_note, platform::Icon::Information);
     for (const std::string &notice : p_.take_notices())
@@ -503,6 +506,18 @@ void MainWindow::open_chosen(bool typed_name)
     show_unsold_only_ = opened.show_unsold_only;
     file_has_no_bonds_ = opened.file_has_no_bonds;
     redraw();
+}
+
+files::OpenAttempt MainWindow::open_chosen_file(bool typed_name)
+{
+    // The default bond file read ahead is taken when it is the file chosen; else it is
+    // dropped, its lock with it, before the chosen file opens.
+    if (default_read_.valid()) {
+        files::DefaultRead ahead = default_read_.get();
+        if (!typed_name && !ahead.entry.empty() && ahead.entry == chosen_name_)
+            return files::take_chosen_file(p_, std::move(ahead.attempt));
+    }
+    return files::open_chosen_file(p_, chosen_name_, typed_name);
 }
 
 void MainWindow::close_file()
@@ -660,8 +675,10 @@ void MainWindow::on_default_file_timer()
 {
     ui_.timer2->stop();
     open_bonds();
-    if (!choosing_file())
+    if (!choosing_file()) {
+        default_read_ = {};
         return;
+    }
     std::vector<std::string> entries;
     for (int i = 0; i < ui_.ee1_serial->count(); ++i)
         entries.push_back(ui_.ee1_serial->entry(i));
@@ -670,11 +687,13 @@ void MainWindow::on_default_file_timer()
         entries.pop_back();
     int row = files::find_default_entry(entries, p_.settings.default_bond_file);
     if (row < 0) {
+        default_read_ = {};
         s_.dialogs.message(kTitle, kDefaultNotFound, platform::Icon::Information);
         return;
     }
     ui_.ee1_serial->set_current_row(row);
     choose_entry();
+    default_read_ = {}; // left when the choice did not take it
 }
 
 void MainWindow::show_help_for_window()
@@ -891,6 +910,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // "E&xit": close the bond file and the table file; every update is already written.
     ui_.timer2->stop();
+    default_read_ = {};
     if (placed_) {
         const QByteArray state = saveGeometry();
         s_.places.remember(objectName().toStdString(), std::string(state.constData(), state.size()));

@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/startup.h"
+#include "main_window/bond_files.h"
 #include "main_window/bond_list_view.h"
 #include "main_window/main_window_ui.h"
 #include "main_window/maintenance.h"
@@ -17,8 +18,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <future>
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ private:
     void to_idle();
     void choose_entry();
     void open_chosen(bool typed_name);
+    files::OpenAttempt open_chosen_file(bool typed_name);
     void add_file();
     void refuse_name(bool beep);
     void close_file();
@@ -170,6 +172,9 @@ private:
     bool placed_ = false;             // place_on_screen() has run
     bool body_queued_ = false;        // build_body() waits for the event loop
     bool default_file_waits_ = false; // Timer2 starts once the idle window has painted
+    // The default bond file, read on a thread of its own from the window's first show until
+    // Timer2 takes it; dropped (its lock with it) when another file opens first.
+    std::future<files::DefaultRead> default_read_;
     std::optional<QSize> first_size_; // the size place_on_screen() gave before build_body()
     // The check at start-up for newer values, when the user turned it on, and what it found.
     std::unique_ptr<tables::NewerValuesWatch> newer_watch_;

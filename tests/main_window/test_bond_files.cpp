@@ -1,6 +1,8 @@
 #include "main_window/bond_files.h"
 #include "main_window/bond_list_view.h"
 
+#include "core/text.h"
+#include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +166,82 @@ TEST(BondListView, ListTextDropsTrailingBlanks)
 {
     Bond b = make("C123           ", false);
     EXPECT_EQ(view::list_text(b), "C123");
+}
+
+// The default file read ahead on its own thread: the listed entry, case and all, read as a
+// chosen listed file is; its lock held until a program takes it or it is dropped.
+TEST(BondFiles, DefaultFileReadAheadIsTheChosenFileRead)
+{
+    test::TempDir d("eevault-files-");
+    test::write_bond_file(d / "family.bnd", {test::bond_record("A1", 100, 1, 1990),
+                                             test::bond_record("A2", 50, 2, 1991)});
+    test::write_bond_file(d / "OTHER.BND", {});
+
+    files::DefaultRead ahead = files::read_default_file_ahead(d.path(), {}, "FAMILY.BND  ").get();
+    EXPECT_EQ(ahead.entry, "family.bnd");
+    ASSERT_TRUE(ahead.attempt.read.status) << ahead.attempt.read.status.message();
+    EXPECT_TRUE(ahead.attempt.read_only_note.empty());
+    {
+        Program other(d.path());
+        const Status busy = other.open_bond_file("family.bnd");
+        EXPECT_EQ(busy.cause(), Cause::Busy);
+        EXPECT_EQ(busy.message(), "FAMILY.BND is open in another EeVault window.");
+    }
+    Program p(d.path());
+    const files::OpenAttempt taken = files::take_chosen_file(p, std::move(ahead.attempt));
+    ASSERT_TRUE(taken.status);
+    EXPECT_EQ(p.bond_file_name, "FAMILY.BND");
+    ASSERT_EQ(p.bonds.size(), 2);
+    EXPECT_EQ(trim_right(p.bonds[1].serial), "A2");
+    EXPECT_FALSE(p.bond_file_read_only());
+    p.close_bond_file();
+    Program after(d.path());
+    EXPECT_TRUE(after.open_bond_file("family.bnd")); // the lock went with the file
+}
+
+TEST(BondFiles, DefaultFileReadAheadFindsNothingOrOpensReadOnly)
+{
+    test::TempDir d("eevault-files-");
+    test::write_bond_file(d / "FAMILY.BND", {test::bond_record("A1", 100, 1, 1990)});
+    {
+        files::DefaultRead gone = files::read_default_file_ahead(d.path(), {}, "GONE.BND").get();
+        EXPECT_TRUE(gone.entry.empty());
+        EXPECT_FALSE(gone.attempt.read.file);
+        EXPECT_FALSE(std::filesystem::exists(d / "GONE.BND")); // never created
+    }
+    // Held by another window: read only, with the same note the window's own opening gives.
+    Program holder(d.path());
+    ASSERT_TRUE(holder.open_bond_file("FAMILY.BND"));
+    files::DefaultRead ahead = files::read_default_file_ahead(d.path(), {}, "family.bnd").get();
+    Program direct(d.path());
+    const files::OpenAttempt opened = files::open_chosen_file(direct, "FAMILY.BND", false);
+    ASSERT_TRUE(opened.status);
+    Program p(d.path());
+    const files::OpenAttempt taken = files::take_chosen_file(p, std::move(ahead.attempt));
+    ASSERT_TRUE(taken.status);
+    EXPECT_TRUE(p.bond_file_read_only());
+    EXPECT_EQ(taken.read_only_note, opened.read_only_note);
+    EXPECT_EQ(taken.read_only_note.rfind("FAMILY.BND is open in another EeVault window.\n\nIt is opened read-only", 0),
+              0u);
+    EXPECT_EQ(p.bonds.size(), 1);
+}
+
+// A damaged file read ahead is refused as the window's own opening refuses it, and a
+// program that takes the failed reading is left as it was.
+TEST(BondFiles, DefaultFileReadAheadOfADamagedFileChangesNothing)
+{
+    test::TempDir d("eevault-files-");
+    test::write_text(d / "eevault.usr", "not settings");
+    std::filesystem::create_symlink(d / "eevault.usr", d / "LINK.BND");
+    files::DefaultRead ahead = files::read_default_file_ahead(d.path(), {}, "LINK.BND").get();
+    EXPECT_EQ(ahead.entry, "LINK.BND");
+    Program direct(d.path());
+    const Status refused = files::open_chosen_file(direct, "LINK.BND", false).status;
+    ASSERT_FALSE(refused);
+    Program p(d.path());
+    const files::OpenAttempt taken = files::take_chosen_file(p, std::move(ahead.attempt));
+    EXPECT_FALSE(taken.status);
+    EXPECT_EQ(taken.status.message(), refused.message());
+    EXPECT_FALSE(p.bond_file_open());
+    EXPECT_TRUE(p.bond_file_name.empty());
 }

@@ -286,6 +286,37 @@ private slots:
         QCOMPARE(h->line("file_box")->text(), QString("File=FAMILY.BND"));
         QCOMPARE(h->list_entries(), (QStringList{"A1", "A2"}));
         QVERIFY(h->dialogs().asked.empty());
+        Program other(h->dir_path); // the window holds the file's lock until it closes it
+        QCOMPARE(other.open_bond_file("FAMILY.BND").cause(), Cause::Busy);
+        h->button("cancel_update")->click();
+        QVERIFY(!h->program.bond_file_open());
+        QVERIFY(other.open_bond_file("FAMILY.BND"));
+    }
+
+    // The default file, read while the idle window paints, tells what opening it from the
+    // file list tells: held by another window it opens read-only with that note, and a tail
+    // that is no whole record gets its notice.
+    void default_file_read_ahead_tells_as_an_opening_does()
+    {
+        Bytes family = bond_file_bytes({bond_record("A1", 100, 1, 1990)});
+        family.push_back(' ');
+        write_bytes(h->path("FAMILY.BND"), family);
+        Settings s = default_settings();
+        s.default_bond_file = "family.bnd";
+        QVERIFY(save_settings(h->path("eevault.usr"), s));
+        Program other(h->dir_path);
+        QVERIFY(other.open_bond_file("FAMILY.BND"));
+        h->dialogs().expect_message(platform::Answer::Ok);
+        h->dialogs().expect_message(platform::Answer::Ok);
+        start_with_table();
+        QTRY_VERIFY(h->program.bond_file_open());
+        QCOMPARE(h->dialogs().asked.size(), std::size_t(2));
+        QVERIFY2(h->dialogs().asked[0].text.rfind(
+                     "FAMILY.BND is open in another EeVault window.\n\nIt is opened read-only here", 0) == 0,
+                 h->dialogs().asked[0].text.c_str());
+        QCOMPARE(h->dialogs().asked[1].text, partial_tail_notice("FAMILY.BND", 1));
+        QCOMPARE(h->line("file_box")->text(), QString("File=FAMILY.BND  (READ-ONLY)"));
+        QCOMPARE(h->list_entries(), (QStringList{"A1"}));
     }
 
     void default_file_not_found_says_so()
