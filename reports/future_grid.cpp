@@ -252,6 +252,12 @@ GridReport build_future(const ReportRequest &rq)
         next_month = 1;
         ++next_year;
     }
+    // CALC takes only the years shown, so a latest bond older than them proposes the first
+    // month of the table's period instead: the proposal is always one CALC accepts.
+    if (next_year < pr.first_year) {
+        next_year = pr.first_year;
+        next_month = std::clamp(rq.tables.period.period_start_month, 1, 12);
+    }
     r.control(Control::monthenter).text = two_digits(next_month);
     r.control(Control::yearenter).text = std::to_string(next_year);
     // The amount proposed is what a bond of the latest bond's denomination costs.

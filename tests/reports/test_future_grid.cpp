@@ -81,9 +81,10 @@ TEST_F(FutureGrid, LayoutHeadingsAndInputs)
         EXPECT_FALSE(r.control(c).visible) << control_name(c);
     EXPECT_EQ(r.control(Control::msglabel).text,
               "To include additional monthly amount, enter monthly amount below and click on CALC.");
-    // The month after the latest bond (March 1990), at half its face value.
-    EXPECT_EQ(r.control(Control::monthenter).text, "04");
-    EXPECT_EQ(r.control(Control::yearenter).text, "1990");
+    // The latest bond (March 1990) is older than the years shown, so the first month of the
+    // table's period is proposed, at half the latest bond's face value.
+    EXPECT_EQ(r.control(Control::monthenter).text, "11");
+    EXPECT_EQ(r.control(Control::yearenter).text, "1995");
     EXPECT_EQ(r.control(Control::amountenter).text, "500");
     EXPECT_EQ(r.help_topic, 48);
 
@@ -97,6 +98,26 @@ TEST_F(FutureGrid, PresetAfterADecemberBondRoundsHalfAFaceValueUp)
     EXPECT_EQ(r.control(Control::monthenter).text, "01");
     EXPECT_EQ(r.control(Control::yearenter).text, "1995");
     EXPECT_EQ(r.control(Control::amountenter).text, "38"); // 37.50
+}
+
+TEST_F(FutureGrid, CalcAcceptsWhatIsProposed)
+{
+    // The month after the latest bond, or the period's first month when that lies before
+    // the years shown (1995 on).
+    struct Case {
+        int month, year;
+        const char *proposed_month, *proposed_year;
+    };
+    for (const Case &c : {Case{3, 1990, "11", "1995"}, Case{12, 1994, "01", "1995"}, Case{5, 1995, "06", "1995"},
+                          Case{6, 1996, "07", "1996"}}) {
+        GridReport r = build({make_bond("A1", 100, c.month, c.year, "00")});
+        EXPECT_EQ(r.control(Control::monthenter).text, c.proposed_month) << c.year;
+        EXPECT_EQ(r.control(Control::yearenter).text, c.proposed_year) << c.year;
+        EXPECT_TRUE(calc(r, r.control(Control::monthenter).text, r.control(Control::yearenter).text,
+                         r.control(Control::amountenter).text)
+                        .ok)
+            << c.year;
+    }
 }
 
 TEST_F(FutureGrid, TableMonthsShownAsValuedWhenTheTotalNeverDrops)
