@@ -436,14 +436,14 @@ private slots:
     // its own period, every edit locked; back on Series EE the table is as it was.
     void another_series_is_shown_read_only()
     {
-        test::TableSpec spec;
-        spec.start_year = 2019;
-        spec.start_month = 12;
-        spec.year_count = 3;
-        spec.first_year = 1998;
-        spec.last_year = 2000;
-        spec.value = [](int y, int m, int k) { return static_cast<float>(50 + (y - 1998) + m / 100.0 + k); };
-        const test::Bytes bytes = test::rate_file_bytes(spec);
+        test::TableSpec series_i;
+        series_i.start_year = 2019;
+        series_i.start_month = 12;
+        series_i.year_count = 3;
+        series_i.first_year = 1998;
+        series_i.last_year = 2000;
+        series_i.value = [](int y, int m, int k) { return static_cast<float>(50 + (y - 1998) + m / 100.0 + k); };
+        const test::Bytes bytes = test::rate_file_bytes(series_i);
         test::write_bytes(t->dir / kSeriesITableFileName, bytes);
         QVERIFY(t->program.load_series_tables());
         auto *series = w->findChild<QComboBox *>("table_series");
