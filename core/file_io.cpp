@@ -328,7 +328,8 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     // Looked at before it is opened, so a device is never opened at all; a named pipe is
     // opened without waiting for a writer and refused by its type below.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    const bool seen = ::stat(path.c_str(), &st) == 0;
+    if (seen) {
         if (const char *what = not_a_file(st.st_mode))
             return refused_type(shown, what);
     } else if (errno == ELOOP) {
@@ -347,8 +348,15 @@ Result<std::unique_ptr<RandomFile>> open_random_file(const std::filesystem::path
     bool created = false;
     Status refusal;
     int fd = open_for(path, flags, mode, created, refusal);
-    if (fd < 0)
-        return refusal ? open_error(shown, errno) : refusal;
+    if (fd < 0) {
+        if (!refusal)
+            return refusal;
+        // A file whose permission bits allow this user no writing is told as read-only, in
+        // the same words whoever the user is.
+        if (errno == EACCES && mode != OpenMode::ReadOnly && seen && !writable_bits(st))
+            return read_only_refusal(path, st, "The file");
+        return open_error(shown, errno);
+    }
     // The file may have been replaced since the look above: what was opened decides.
     if (::fstat(fd, &st) != 0) {
         int err = errno;
