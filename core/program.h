@@ -27,8 +27,6 @@ inline constexpr const char *kOwnFileNames[] = {
     kRateFileName,       kSettingsFileName,     kOwnerFileName,        "eevault.us1",
     kFixedRatesFileName, kSeriesITableFileName, kSeriesETableFileName, kNoteTableFileName};
 
-// Everything the windows share for one run of the program. There is one per run (and as
-// many as a test likes); windows receive it by reference.
 // What the user is told of a bond file that ends in `tail` bytes that are no whole record.
 std::string partial_tail_notice(const std::string &name, int tail);
 
@@ -49,6 +47,8 @@ struct ReadBondFile {
 ReadBondFile read_bond_path(const std::filesystem::path &dir, const FileWrapper &wrap,
                             const std::filesystem::path &path, BondAccess access, bool create);
 
+// Everything the windows share for one run of the program. There is one per run (and as
+// many as a test likes); windows receive it by reference.
 class Program {
 public:
     explicit Program(std::filesystem::path dir = ".") : dir(std::move(dir)) {}
