@@ -653,13 +653,11 @@ Result<std::filesystem::path> final_target(const std::filesystem::path &path)
 
 } // namespace
 
-// A digest of the target's name (FNV-1a, 48 bits), so a temporary name is no longer than
+// 48 bits of the digest of the target's name, so a temporary name is no longer than
 // any other whatever the target's length.
 std::string temp_name_prefix(const std::filesystem::path &target)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : target.filename().string())
-        h = (h ^ c) * 1099511628211ull;
+    const std::uint64_t h = name_digest(target.filename().string());
     static constexpr char kHex[] = "0123456789abcdef";
     std::string digest;
     for (int shift = 44; shift >= 0; shift -= 4)

@@ -261,12 +261,9 @@ std::filesystem::path lock_file_path(const std::filesystem::path &target)
     const std::string name = target.filename().string();
     std::string lock = "." + name + std::string(kLockSuffix);
     if (lock.size() > NAME_MAX) {
-        // FNV-1a of the name: the same name gives the same lock file in every program.
-        std::uint64_t h = 1469598103934665603ull;
-        for (unsigned char c : name)
-            h = (h ^ c) * 1099511628211ull;
+        // The name's digest: the same name gives the same lock file in every program.
         char digest[17];
-        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(name_digest(name)));
         lock = std::string(".") + digest + std::string(kLockSuffix);
     }
     const auto dir = target.parent_path();

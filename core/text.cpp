@@ -454,6 +454,14 @@ std::string csv_field(std::string_view s)
     return q + "\"";
 }
 
+std::uint64_t name_digest(std::string_view name)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : name)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 std::string with_thousands(long long v)
 {
     std::string digits = std::to_string(v);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,5 +74,9 @@ std::string str_signed(long long v);
 
 // Digits in groups of three, as a message writes a count: 32767 gives "32,767".
 std::string with_thousands(long long v);
+
+// A digest of a name (64-bit FNV-1a): the same name gives the same digest in every program,
+// so files named from it (temporary files, lock files) are found again by any of them.
+std::uint64_t name_digest(std::string_view name);
 
 } // namespace ee
