@@ -498,7 +498,6 @@ FileLock &FileLock::operator=(FileLock &&o) noexcept
     return *this;
 }
 
-
 Result<FileLock> lock_for_writing(const std::filesystem::path &path, std::chrono::milliseconds wait)
 {
     const auto until = std::chrono::steady_clock::now() + wait;
@@ -908,15 +907,13 @@ std::filesystem::path find_file_nocase(const std::filesystem::path &dir, std::st
     std::error_code ec;
     if (std::filesystem::exists(exact, ec))
         return exact;
-    auto fold = fold_case;
-    const std::string want = fold(name);
     std::filesystem::path found;
     std::string found_name;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string fname = it->path().filename().string();
         // Several spellings: take the first in name order, so the choice does not depend
         // on the order the directory lists them in.
-        if (fold(fname) == want && (found.empty() || fname < found_name)) {
+        if (same_name_nocase(fname, name) && (found.empty() || fname < found_name)) {
             found = it->path();
             found_name = fname;
         }
