@@ -1,6 +1,7 @@
 #include "core/series.h"
 
 #include "core/bond_file.h"
+#include "core/text.h"
 
 #include <algorithm>
 
@@ -71,19 +72,10 @@ std::optional<Series> series_of_letter(char letter)
 
 std::optional<Series> parse_series_name(std::string_view name)
 {
-    for (const SeriesFacts &f : kFacts) {
-        if (f.name.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) {
-            char c = name[i];
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            same = c == f.name[i];
-        }
-        if (same)
+    const std::string wanted = upper(name);
+    for (const SeriesFacts &f : kFacts)
+        if (f.name == wanted)
             return f.series;
-    }
     return std::nullopt;
 }
 
