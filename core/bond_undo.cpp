@@ -32,7 +32,7 @@ Result<BondUndo> BondUndo::capture(BondFile &file, const std::vector<int> &recor
         return st;
     u.records_.reserve(wanted.size());
     for (int no : wanted) {
-        Bytes bytes{};
+        BondBytes bytes{};
         const auto at = run.begin() + static_cast<std::ptrdiff_t>(no - first) * kBondRecordSize;
         std::copy(at, at + kBondRecordSize, bytes.begin());
         u.records_.emplace_back(no, bytes);

@@ -13,7 +13,6 @@
 #include "core/bond_file.h"
 #include "core/status.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +21,6 @@ namespace ee {
 
 class BondUndo {
 public:
-    using Bytes = std::array<std::uint8_t, kBondRecordSize>;
-
     // The records given, as the file holds them now, and the file's length; a record past
     // the end (one an ADD appends) is not read: the length undoes it. `what` names the
     // change for the menu ("Undo DELETE").
@@ -46,7 +43,7 @@ private:
     std::filesystem::path file_;
     std::int64_t length_ = 0;       // bytes, before the change
     std::int64_t length_after_ = 0; // bytes, after it
-    std::vector<std::pair<int, Bytes>> records_;
+    std::vector<std::pair<int, BondBytes>> records_;
 };
 
 } // namespace ee
