@@ -166,20 +166,16 @@ void Valuer::from_table_or_rate(BondValue &v, const Bond &b, YearMonth month) co
             return;
         v.value = v.interest = 0;
     }
-    if (auto c = final_value(b, month)) {
-        v.source = ValueSource::Table;
+    auto valued = [&](ValueSource source, Cents c) {
+        v.source = source;
         v.absent = NoValue::None;
-        v.value = *c;
-        v.interest = subtract_cents(*c, purchase_price(b));
-        return;
-    }
-    if (auto c = fixed_rate_value(b, month.month, month.year, t_.fixed_rates)) {
-        v.source = ValueSource::Computed;
-        v.absent = NoValue::None;
-        v.value = *c;
-        v.interest = subtract_cents(*c, purchase_price(b));
-        return;
-    }
+        v.value = c;
+        v.interest = subtract_cents(c, purchase_price(b));
+    };
+    if (auto c = final_value(b, month))
+        return valued(ValueSource::Table, *c);
+    if (auto c = fixed_rate_value(b, month.month, month.year, t_.fixed_rates))
+        return valued(ValueSource::Computed, *c);
     v.absent = in_period ? table_absence(b) : NoValue::NoMonth;
 }
 
