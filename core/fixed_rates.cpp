@@ -193,7 +193,8 @@ const std::vector<FixedRate> &FixedRates::of_kind(RateKind kind) const
 
 namespace {
 
-std::vector<FixedRate>::iterator period_place(std::vector<FixedRate> &list, IssuePeriod p)
+// Where the period's rate stands in a list in period order, or would.
+template <class List> auto period_place(List &list, IssuePeriod p)
 {
     return std::lower_bound(list.begin(), list.end(), p,
                             [](const FixedRate &a, IssuePeriod q) { return a.period < q; });
@@ -240,8 +241,7 @@ bool FixedRates::remove(IssuePeriod p, RateKind kind)
 const FixedRate *FixedRates::find(IssuePeriod p, RateKind kind) const
 {
     const std::vector<FixedRate> &list = of_kind(kind);
-    auto it = std::lower_bound(list.begin(), list.end(), p,
-                               [](const FixedRate &a, IssuePeriod q) { return a.period < q; });
+    auto it = period_place(list, p);
     return it != list.end() && it->period == p ? &*it : nullptr;
 }
 
