@@ -91,13 +91,15 @@ Status Program::load_series_tables()
         const auto i = static_cast<std::size_t>(s);
         const std::filesystem::path path = find_file_nocase(dir, facts.table_file);
         series_stamps_[i] = stamp_of(path);
-        SeriesTable loaded = empty_series_tables()[i];
+        SeriesTable empty;
+        empty.table.first_year = facts.table_first_year;
+        SeriesTable loaded = empty;
         Status st;
         if (!file_absent(path)) {
             auto f = RateFile::open(path);
             st = f ? load_rate_file(**f, loaded.table, loaded.period, facts.table_first_year) : f.status();
             if (!st)
-                loaded = empty_series_tables()[i];
+                loaded = empty;
         }
         series_tables[i] = std::move(loaded);
         if (!st && first_failure)
