@@ -373,19 +373,18 @@ Status Program::refuse_own_file(const std::filesystem::path &output, std::string
                             "Choose another name.");
     };
     // The same file on disk, by any name or link.
-    const FileStamp out = stamp_of(output);
-    if (out.exists() && bond_file) {
-        if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
-            return refused(printable(bond_file_name));
-    }
-    if (std::string own = out.exists() ? own_file_other_than_bonds(dir, out) : ""; !own.empty())
-        return refused(own);
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; out.exists() && !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (is_bond_file_name(name) && stamp_of(it->path()).same_file(out))
-            return refused(printable(upper(name)));
+    if (const FileStamp out = stamp_of(output); out.exists()) {
+        if (bond_file)
+            if (auto s = bond_file->raw().stamp(); s && s->same_file(out))
+                return refused(printable(bond_file_name));
+        if (std::string own = own_file_other_than_bonds(dir, out); !own.empty())
+            return refused(own);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (is_bond_file_name(name) && stamp_of(it->path()).same_file(out))
+                return refused(printable(upper(name)));
+        }
     }
     // By name: in the program directory, where files are found without regard to letter
     // case, a new file of a name the lookup can take for one of the program's files would
