@@ -4,9 +4,10 @@
 // worth now, as the maturity report and the command line show it; and the totals and months
 // of a list of bonds valued now, as the main window shows them too.
 //
-// Every Series EE bond stops earning interest at its final maturity, thirty years after its
-// issue month (final_maturity() of core/accrual_value.h); from then on its value stays as
-// it is, and holding it any longer earns nothing.
+// Every bond stops earning interest at its final maturity, thirty years after its issue
+// month, forty for a Series E bond issued before December 1965 (final_maturity() of
+// core/accrual_value.h); from then on its value stays as it is, and holding it any longer
+// earns nothing.
 
 #include "core/accrual_value.h"
 #include "core/bond_file.h"
