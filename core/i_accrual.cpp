@@ -27,8 +27,7 @@ int composite_rate(int fixed, int inflation)
 
 int minimum_holding_months(int issue_month, int issue_year)
 {
-    return YearMonth{issue_year, issue_month} < kTwelveMonthHoldingFrom ? 6
-                                                                                         : kNotPayableMonths;
+    return YearMonth{issue_year, issue_month} < kTwelveMonthHoldingFrom ? 6 : kNotPayableMonths;
 }
 
 ISchedule::ISchedule(YearMonth issue, std::vector<int> composites)
