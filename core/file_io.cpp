@@ -281,8 +281,47 @@ std::filesystem::path parent_of(const std::filesystem::path &path)
     return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
-bool writable_bits(const struct stat &st);
-Status read_only_refusal(const std::filesystem::path &path, const struct stat &st, std::string_view what);
+bool in_group(gid_t gid)
+{
+    if (gid == ::getegid())
+        return true;
+    gid_t groups[256];
+    int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] == gid)
+            return true;
+    return false;
+}
+
+bool writable_bits(const struct stat &st)
+{
+    const uid_t uid = ::geteuid();
+    if (uid == 0)
+        return (st.st_mode & 0222) != 0;
+    if (st.st_uid == uid)
+        return (st.st_mode & S_IWUSR) != 0;
+    if (in_group(st.st_gid))
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
+std::string mode_text(mode_t m)
+{
+    std::string s = "---------";
+    const char *letters = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        if (m & (1u << (8 - i)))
+            s[static_cast<std::size_t>(i)] = letters[i];
+    return s;
+}
+
+// The refusal of a file whose permission bits, as st holds them, allow no writing.
+Status read_only_refusal(const std::filesystem::path &path, const struct stat &st, std::string_view what)
+{
+    return Status::fail(Cause::NotWritable, std::string(what) + " " + printable_path(path.filename()) +
+                                                " is read-only (its permissions are " +
+                                                mode_text(st.st_mode) + "): it was left as it is.");
+}
 
 // Opens with the flags; for a file to be created, never through a dangling symbolic link.
 int open_for(const std::filesystem::path &path, int flags, OpenMode mode, bool &created, Status &refusal)
@@ -425,52 +464,6 @@ Status sync_directory(const std::filesystem::path &dir)
                             std::strerror(err));
     return Status::ok();
 }
-
-namespace {
-
-bool in_group(gid_t gid)
-{
-    if (gid == ::getegid())
-        return true;
-    gid_t groups[256];
-    int n = ::getgroups(256, groups);
-    for (int i = 0; i < n; ++i)
-        if (groups[i] == gid)
-            return true;
-    return false;
-}
-
-bool writable_bits(const struct stat &st)
-{
-    const uid_t uid = ::geteuid();
-    if (uid == 0)
-        return (st.st_mode & 0222) != 0;
-    if (st.st_uid == uid)
-        return (st.st_mode & S_IWUSR) != 0;
-    if (in_group(st.st_gid))
-        return (st.st_mode & S_IWGRP) != 0;
-    return (st.st_mode & S_IWOTH) != 0;
-}
-
-std::string mode_text(mode_t m)
-{
-    std::string s = "---------";
-    const char *letters = "rwxrwxrwx";
-    for (int i = 0; i < 9; ++i)
-        if (m & (1u << (8 - i)))
-            s[static_cast<std::size_t>(i)] = letters[i];
-    return s;
-}
-
-// The refusal of a file whose permission bits, as st holds them, allow no writing.
-Status read_only_refusal(const std::filesystem::path &path, const struct stat &st, std::string_view what)
-{
-    return Status::fail(Cause::NotWritable, std::string(what) + " " + printable_path(path.filename()) +
-                                                " is read-only (its permissions are " +
-                                                mode_text(st.st_mode) + "): it was left as it is.");
-}
-
-} // namespace
 
 Status refuse_read_only(const std::filesystem::path &path, std::string_view what)
 {
