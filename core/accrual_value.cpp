@@ -71,10 +71,6 @@ std::vector<Cents> months_of(const Bond &b, YearMonth first, int count, Value25 
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // A Series I schedule grown to thirty years: each half-year past the inflation rates known
 // earns the latest composite rate (the fixed rate alone when none is known yet).
 ISchedule projected_schedule(const ISchedule &s, const FixedRates &rates)
@@ -89,6 +85,12 @@ ISchedule projected_schedule(const ISchedule &s, const FixedRates &rates)
     return ISchedule(s.issue(), std::move(composites));
 }
 
+// A Series I bond's worth by its grown schedule, as months_of() gives it.
+std::vector<Cents> series_i_months(const Bond &b, YearMonth first, int count, const ISchedule &grown)
+{
+    return months_of(b, first, count, [&grown](int m) { return grown.value_25(m).value_or(0); });
+}
+
 } // namespace
 
 std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth first, int count,
@@ -96,7 +98,7 @@ std::optional<std::vector<Cents>> fixed_rate_months(const Bond &b, YearMonth fir
 {
     if (const ISchedule *i = series_i_schedule(b, rates)) {
         const ISchedule grown = projected_schedule(*i, rates);
-        return months_of(b, first, count, [&grown](int m) { return grown.value_25(m).value_or(0); });
+        return series_i_months(b, first, count, grown);
     }
     const AccrualSchedule *s = fixed_rate_schedule(b, rates);
     if (s == nullptr)
@@ -132,7 +134,7 @@ std::optional<std::vector<Cents>> FixedRateMonths::operator()(const Bond &b, Yea
 {
     if (const ISchedule *i = series_i_schedule(b, rates_)) {
         const ISchedule &grown = projected(*i);
-        return months_of(b, first, count, [&grown](int m) { return grown.value_25(m).value_or(0); });
+        return series_i_months(b, first, count, grown);
     }
     const AccrualSchedule *s = fixed_rate_schedule(b, rates_);
     if (s == nullptr)
