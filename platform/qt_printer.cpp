@@ -116,13 +116,7 @@ QtPrinter::QtPrinter(Destination destination, std::filesystem::path path)
 {
 }
 
-QtPrinter::QtPrinter(const PrinterChoice &choice)
-    : QtPrinter(choice.destination == PrinterChoice::Destination::System ? Destination::System
-                : choice.destination == PrinterChoice::Destination::Pdf  ? Destination::Pdf
-                                                                         : Destination::None,
-                choice.path)
-{
-}
+QtPrinter::QtPrinter(const PrinterChoice &choice) : QtPrinter(choice.destination, choice.path) {}
 
 QtPrinter::~QtPrinter() = default;
 
@@ -166,10 +160,7 @@ std::filesystem::path QtPrinter::next_pdf_path() const
 void QtPrinter::measure(QPrinter &printer)
 {
     const QFontMetricsF fm(font_, &printer);
-    column_width_ = fm.averageCharWidth();
-    line_height_ = std::max(fm.lineSpacing(), 1.0);
-    ascent_ = fm.ascent();
-    lines_per_page_ = std::max(int(std::floor(printer.height() / line_height_)), 1);
+    lines_per_page_ = std::max(int(std::floor(printer.height() / std::max(fm.lineSpacing(), 1.0))), 1);
 }
 
 PrintError QtPrinter::check_font(const std::string &font_name, int font_size)

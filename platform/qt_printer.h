@@ -47,11 +47,7 @@ public:
     using Paint = std::function<bool(QPrinter &)>;
     using Preview = std::function<PreviewOutcome(QPrinter &printer, const Paint &paint)>;
 
-    enum class Destination {
-        System, // the default printer, or a PDF file in the program directory when there is none
-        Pdf,    // always the PDF file given
-        None,   // no printer can be reached
-    };
+    using Destination = PrinterChoice::Destination;
 
     QtPrinter(Destination destination, std::filesystem::path path);
     explicit QtPrinter(const PrinterChoice &choice);
@@ -99,9 +95,6 @@ private:
     bool last_closed_ = false;
     Preview preview_;
     QFont font_;
-    double column_width_ = 0;
-    double line_height_ = 0;
-    double ascent_ = 0;
     int lines_per_page_ = 0;
 };
 
