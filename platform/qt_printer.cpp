@@ -332,13 +332,4 @@ PrintError QtPrinter::end_document()
     return {};
 }
 
-Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
-                                                const std::filesystem::path &program_dir)
-{
-    Result<PrinterChoice> choice = printer_choice(option, program_dir);
-    if (!choice)
-        return choice.status();
-    return std::make_unique<QtPrinter>(*choice);
-}
-
 } // namespace ee::platform

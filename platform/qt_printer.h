@@ -5,7 +5,6 @@
 // machine without a printer can still print its reports. Columns are widths of the
 // font's average character; lines are the font's line spacing apart.
 
-#include "core/status.h"
 #include "platform/print_module.h"
 #include "platform/printer.h"
 
@@ -102,9 +101,5 @@ private:
 // Windows fonts ("Courier", "Courier New", "Times New Roman", "Arial"...) map to
 // installed fonts with the same metrics when the name itself is not installed.
 std::optional<QString> resolve_font_family(const std::string &name);
-
-// The printer the --printer option asks for (printer_choice).
-Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
-                                                const std::filesystem::path &program_dir);
 
 } // namespace ee::platform

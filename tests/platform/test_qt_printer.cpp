@@ -34,6 +34,16 @@ int pdf_pages(const std::string &pdf)
     return int(QString::fromLatin1(pdf.data(), qsizetype(pdf.size())).count(page));
 }
 
+// The printer the --printer option asks for, as the program makes it.
+ee::Result<std::unique_ptr<QtPrinter>> make_printer(std::string_view option,
+                                                    const std::filesystem::path &program_dir)
+{
+    ee::Result<PrinterChoice> choice = printer_choice(option, program_dir);
+    if (!choice)
+        return choice.status();
+    return std::make_unique<QtPrinter>(*choice);
+}
+
 } // namespace
 
 class TestQtPrinter : public QObject {
