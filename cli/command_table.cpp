@@ -21,6 +21,9 @@ const std::vector<Positional> kBondAndMonth = {kBondFile,
                                                {.name = "SERIAL"},
                                                {.name = "MONTH", .what = "the month", .check = month_number},
                                                {.name = "YEAR", .what = "the year", .check = year_number}};
+// The Series of a table or of the bonds an import adds.
+constexpr Option kSeriesOption{
+    .name = "--series", .values = "EE|I|E|SN", .needs = "EE, I, E or SN", .check = series_word};
 constexpr Positional kIssueYear{.name = "YEAR", .what = "the issue year", .check = issue_year_number};
 
 const Command kCommands[] = {
@@ -69,8 +72,7 @@ const Command kCommands[] = {
     {.name = "table",
      .needs = kNeedsTable,
      .arguments = {{.name = "YEAR", .optional = true, .what = "the issue year", .check = issue_year_number}},
-     .options =
-         {{.name = "--series", .values = "EE|I|E|SN", .needs = "EE, I, E or SN", .check = series_word}},
+     .options = {kSeriesOption},
      .count_complaint = "expects at most one argument: the issue year",
      .run = cmd_table,
      .summary =
@@ -120,12 +122,11 @@ const Command kCommands[] = {
     {.name = "import",
      .needs = kNeedsNothing,
      .arguments = {kBondFile, {.name = "INPUT"}},
-     .options =
-         {{.name = "--date-order",
-           .values = "mdy|dmy",
-           .needs = "mdy (month first) or dmy (day first)",
-           .check = date_order_word},
-          {.name = "--series", .values = "EE|I|E|SN", .needs = "EE, I, E or SN", .check = series_word}},
+     .options = {{.name = "--date-order",
+                  .values = "mdy|dmy",
+                  .needs = "mdy (month first) or dmy (day first)",
+                  .check = date_order_word},
+                 kSeriesOption},
      .count_complaint = "expects two arguments: FILE.BND INPUT",
      .run = cmd_import,
      .summary =
