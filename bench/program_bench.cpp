@@ -8,6 +8,7 @@
 // on an X server when one can be had. Prints one table, with the goal of each figure.
 
 #include "bench/child_report.h"
+#include "bench/on_path.h"
 #include "core/program.h"
 #include "reports/report_kinds.h"
 #include "reports/report_lists.h"
@@ -88,24 +89,6 @@ fs::path own_dir()
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::current_path() : exe.parent_path();
-}
-
-// The program of that name on the PATH, or empty.
-fs::path on_path(const char *name)
-{
-    const char *path = std::getenv("PATH");
-    const std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t colon = dirs.find(':', start);
-        const fs::path candidate =
-            fs::path(dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start)) / name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (colon == std::string::npos)
-            return {};
-        start = colon + 1;
-    }
 }
 
 // What the last child wrote on its standard error (the platform's notes, or why it failed).
@@ -474,7 +457,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<XServer> x;
     no_x = "this benchmark was built without the X client library (Debian's libxcb1-dev)";
 #endif
-    const fs::path gbonds = on_path("gbonds");
+    const fs::path gbonds = ee::bench::on_path("gbonds");
     std::optional<Rounds> on_x;
     if (x) {
         const std::vector<std::string> xcb{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->display()};

@@ -1,5 +1,7 @@
 #include "bench/x_server.h"
 
+#include "bench/on_path.h"
+
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
@@ -21,25 +23,6 @@ namespace ee::bench {
 namespace {
 
 constexpr const char *kScreen = "1280x800x24";
-
-// The program of that name on the PATH, or empty.
-std::string on_path(const char *name)
-{
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t colon = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (colon == std::string::npos)
-            break;
-        start = colon + 1;
-    }
-    return {};
-}
 
 // Starts Xvfb on a display it picks itself; the display's number, or -1.
 int start_xvfb(const std::string &program, int &pid)
