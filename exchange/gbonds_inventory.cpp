@@ -98,9 +98,18 @@ private:
         while (!at_end() && is_blank(t_[i_]))
             ++i_;
     }
-    std::size_t line_at(std::size_t pos) const
+    // The line of pos, counted on from the last one asked for: the reader asks in text
+    // order, so a whole inventory is counted once, not once per bond.
+    std::size_t line_at(std::size_t pos)
     {
-        return 1 + static_cast<std::size_t>(std::count(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+        if (pos < counted_to_) {
+            counted_to_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<std::size_t>(std::count(t_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                                                     t_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+        counted_to_ = pos;
+        return line_;
     }
     bool set_error(std::string what)
     {
@@ -367,6 +376,8 @@ private:
     std::string_view t_;
     std::size_t i_ = 0;
     std::string error_;
+    std::size_t counted_to_ = 0; // line_at: the text before it holds line_ - 1 line ends
+    std::size_t line_ = 1;
 };
 
 // The encoding the XML declaration names, in lower case; empty when it names none.
