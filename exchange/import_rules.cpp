@@ -299,23 +299,26 @@ std::optional<QifDateParts> split_qif_date(std::string_view text, int last_offer
     return d;
 }
 
-std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year, bool day_first)
+std::optional<QifDate> qif_date_of(const QifDateParts &parts, bool day_first)
 {
-    auto parts = split_qif_date(text, last_offered_year);
-    if (!parts)
-        return std::nullopt;
     QifDate d;
-    d.year = parts->year;
-    if (parts->year_first || !day_first) {
-        d.month = parts->first;
-        d.day = parts->second;
+    d.year = parts.year;
+    if (parts.year_first || !day_first) {
+        d.month = parts.first;
+        d.day = parts.second;
     } else {
-        d.day = parts->first;
-        d.month = parts->second;
+        d.day = parts.first;
+        d.month = parts.second;
     }
     if (d.month > 12)
         return std::nullopt;
     return d;
+}
+
+std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year, bool day_first)
+{
+    auto parts = split_qif_date(text, last_offered_year);
+    return parts ? qif_date_of(*parts, day_first) : std::nullopt;
 }
 
 double qif_number(std::string_view text)

@@ -146,7 +146,10 @@ struct QifDate {
     int day = 0;
     int year = 0;
 };
-// The date, a day-and-month date read day first when day_first is set, month first otherwise.
+// The date of the parts, a day-and-month date read day first when day_first is set, month
+// first otherwise; none when the part read as the month is over 12.
+std::optional<QifDate> qif_date_of(const QifDateParts &parts, bool day_first);
+// The date of a "D" line's text, split and read as qif_date_of reads it.
 std::optional<QifDate> parse_qif_date(std::string_view text, int last_offered_year, bool day_first = false);
 
 // A QIF number as written. Its last comma is a decimal comma when digits follow it to the end,

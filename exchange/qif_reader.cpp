@@ -285,18 +285,18 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
     ParsedBond b;
     b.serial = r.security;
     if (!r.date_line.empty()) {
-        auto parts = split_qif_date(trim(r.date_line.substr(1)), last_offered_year_);
-        std::optional<QifDate> d;
-        if (parts)
-            d = parse_qif_date(trim(r.date_line.substr(1)), last_offered_year_, day_first(*parts));
+        const std::string text = trim(r.date_line.substr(1));
+        const auto parts = split_qif_date(text, last_offered_year_);
+        const bool dmy = parts && day_first(*parts);
+        const auto d = parts ? qif_date_of(*parts, dmy) : std::nullopt;
         if (!d)
             return refused(r.date_line, import_msg::invalid_date);
         b.issue_month = d->month;
         b.issue_year = d->year;
         if (!parts->year_first && parts->separator == '.' && dot_example_.empty()) {
-            dot_example_ = trim(r.date_line.substr(1));
+            dot_example_ = text;
             dot_example_date_ = *d;
-            dots_read_day_first_ = day_first(*parts);
+            dots_read_day_first_ = dmy;
         }
     }
     const bool complete = !b.serial.empty() && b.issue_month != 0 && b.issue_year != 0 && price != 0 && quantity != 0;
@@ -331,9 +331,10 @@ std::string QifReader::preview_note() const
 {
     if (first_dot_date_.empty())
         return {};
-    auto parts = split_qif_date(first_dot_date_, last_offered_year_);
-    auto d = parts ? parse_qif_date(first_dot_date_, last_offered_year_, day_first(*parts)) : std::nullopt;
-    return std::string("Dates with dots will be read ") + (parts && day_first(*parts) ? "day" : "month") +
+    const auto parts = split_qif_date(first_dot_date_, last_offered_year_);
+    const bool dmy = parts && day_first(*parts);
+    const auto d = parts ? qif_date_of(*parts, dmy) : std::nullopt;
+    return std::string("Dates with dots will be read ") + (dmy ? "day" : "month") +
            " first (" + first_dot_date_ + ": " +
            (d ? month_year_text({d->year, d->month}) : std::string(import_msg::invalid_date)) +
            "); choose Dates if the file means otherwise.";
