@@ -1,8 +1,8 @@
 #include "exchange/import_rules.h"
-#include "core/rate_table.h"
 
 #include "core/bond_file.h"
 #include "core/calendar.h"
+#include "core/rate_table.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -41,14 +41,14 @@ struct YearRange {
 
 YearRange years_of(Series s, int last_offered_year)
 {
+    if (s == Series::EE)
+        return YearRange{kFirstIssueYear, last_offered_year, 79};
     const SeriesFacts &f = series_facts(s);
     YearRange r;
     r.first = f.first_issue.year;
     r.last = f.last_issue ? std::min(f.last_issue->year, last_offered_year) : last_offered_year;
     if (f.first_issue.year < 2000)
         r.two_digits_above = f.first_issue.year - 1901;
-    if (s == Series::EE)
-        r = YearRange{kFirstIssueYear, last_offered_year, 79};
     return r;
 }
 
@@ -86,6 +86,19 @@ int month_abbrev_any_case(std::string_view three)
         if (u == month_abbrev(m))
             return m;
     return 0;
+}
+
+// The series a serial names by its last letters, if any.
+std::optional<Series> series_named_by(std::string_view serial)
+{
+    const std::string s = upper(trim(serial));
+    if (s.ends_with("EE"))
+        return Series::EE;
+    if (s.ends_with("I"))
+        return Series::I;
+    if (s.ends_with("E"))
+        return Series::E;
+    return std::nullopt;
 }
 
 } // namespace
@@ -158,14 +171,7 @@ TokenClass classify_token(std::string_view token, int last_offered_year, Series 
 
 Series series_of_serial(std::string_view serial, Series chosen)
 {
-    const std::string s = upper(trim(serial));
-    if (s.ends_with("EE"))
-        return Series::EE;
-    if (s.ends_with("I"))
-        return Series::I;
-    if (s.ends_with("E"))
-        return Series::E;
-    return chosen;
+    return series_named_by(serial).value_or(chosen);
 }
 
 Series import_series(const ParsedBond &b, Series chosen)
@@ -178,10 +184,8 @@ Series series_of_ascii_line(std::string_view line, Series chosen)
     for (const std::string &t : ascii_tokens(line)) {
         if (length_1252(t) < 4 || t.find_first_of("0123456789") == std::string::npos)
             continue;
-        const Series s = series_of_serial(t, chosen);
-        const std::string u = upper(t);
-        if (u.ends_with("EE") || u.ends_with("I") || u.ends_with("E"))
-            return s;
+        if (const auto s = series_named_by(t))
+            return *s;
     }
     return chosen;
 }
