@@ -9,13 +9,11 @@ namespace ee::exchange {
 
 namespace {
 
-// An ASCII list: one bond a line, its fields recognised by their look.
+// An ASCII list: one bond a line. The run reads each line's fields by their look, once it
+// knows the line's series, whose denominations and years they depend on.
 class AsciiReader : public ImportReader {
 public:
-    AsciiReader(std::string text, int last_offered_year)
-        : text_(std::move(text)), lines_(split_lines(text_)), last_offered_year_(last_offered_year)
-    {
-    }
+    explicit AsciiReader(std::string text) : text_(std::move(text)), lines_(split_lines(text_)) {}
 
     Step next(ImportItem &item, std::size_t limit) override
     {
@@ -23,9 +21,7 @@ public:
             return Step::End;
         if (next_line_ >= limit)
             return Step::Budget;
-        std::string line = decode_line(lines_[next_line_++]);
-        item = ImportItem{
-            ImportItem::Kind::Ascii, parse_ascii_line(line, last_offered_year_), std::move(line), {}};
+        item = ImportItem{ImportItem::Kind::Ascii, {}, decode_line(lines_[next_line_++]), {}};
         return Step::Item;
     }
     std::size_t position() const override { return next_line_; }
@@ -35,14 +31,13 @@ private:
     std::string text_;
     std::vector<std::string_view> lines_;
     std::size_t next_line_ = 0;
-    int last_offered_year_;
 };
 
 } // namespace
 
-std::unique_ptr<ImportReader> make_ascii_reader(std::string text, int last_offered_year)
+std::unique_ptr<ImportReader> make_ascii_reader(std::string text, int)
 {
-    return std::make_unique<AsciiReader>(std::move(text), last_offered_year);
+    return std::make_unique<AsciiReader>(std::move(text));
 }
 
 const InputFormat &input_format(InputKind kind)

@@ -23,7 +23,7 @@ enum class InputKind { Ascii, Qif, GBonds };
 // One record of the input and what the run does with it.
 struct ImportItem {
     enum class Kind {
-        Ascii,          // a bond from an ASCII line: the ASCII checks, then the add
+        Ascii,          // an ASCII line (line_in), read for its series: the ASCII checks, then the add
         Record,         // a bond from a record (QIF, GBonds): the record checks, then the add
         Refused,        // refused before the checks (an unreadable date, a wrong total): message says why
         Skipped,        // not a bond (a sale, a fund, another series): counted, told with its reason

@@ -194,9 +194,9 @@ bool ImportRun::take(const ImportItem &item)
         return take(refused(item.message.c_str()));
     case ImportItem::Kind::Ascii: {
         line_in_ = item.line_in;
-        // The line is read again for a series whose denominations and years differ.
+        // The series first: its denominations and years decide what the tokens stand for.
         const Series s = series_of_ascii_line(item.line_in, series_);
-        ParsedBond b = s == Series::EE ? item.bond : parse_ascii_line(item.line_in, p_.last_offered_year, s);
+        ParsedBond b = parse_ascii_line(item.line_in, p_.last_offered_year, s);
         b.series = s;
         return take(submit_ascii(p_, b));
     }
@@ -204,7 +204,6 @@ bool ImportRun::take(const ImportItem &item)
         line_in_ = item.line_in;
         ParsedBond b = item.bond;
         b.series = import_series(b, series_);
-        // What was paid is the series' share of the face value.
         // What was paid is the series' share of the face value, to the cent; any other sum
         // is no bond of the series.
         if (*b.series != Series::EE && b.cost > 0) {
@@ -259,7 +258,8 @@ ImportRun::Stop ImportRun::run_lines(std::size_t max_lines)
     if (finished_)
         return Stop::Finished;
     const std::size_t start = reader_->position();
-    const std::size_t limit = max_lines > std::numeric_limits<std::size_t>::max() - start ? max_lines : start + max_lines;
+    constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+    const std::size_t limit = max_lines > kNoLimit - start ? kNoLimit : start + max_lines;
     for (;;) {
         ImportItem item;
         switch (reader_->next(item, limit)) {
