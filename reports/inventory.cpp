@@ -205,8 +205,16 @@ InventoryTotals Inventory::totals() const
 
 std::string Inventory::text(bool csv) const
 {
+    std::vector<int> all(shown_.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    return text(csv, all);
+}
+
+std::string Inventory::text(bool csv, const std::vector<int> &places) const
+{
     std::string out;
-    out.reserve((shown_.size() + 1) * 96);
+    out.reserve((places.size() + 1) * 96);
     auto line = [&](auto cell) {
         for (std::size_t c = 0; c < kInventoryColumns; ++c) {
             if (c > 0)
@@ -216,8 +224,9 @@ std::string Inventory::text(bool csv) const
         out += "\r\n";
     };
     line([](std::size_t c) { return std::string(kHeadings[c]); });
-    for (int i : shown_)
-        line([&](std::size_t c) { return rows_[static_cast<std::size_t>(i)].text[c]; });
+    for (int place : places)
+        if (place >= 0 && place < static_cast<int>(shown_.size()))
+            line([&](std::size_t c) { return shown_row(place).text[c]; });
     return out;
 }
 

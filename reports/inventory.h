@@ -77,6 +77,9 @@ public:
     // tabs (copy) or as comma-separated values with quotes where a cell needs them (CSV
     // export), each line ended by CR LF.
     std::string text(bool csv) const;
+    // The same for some of the shown rows: their places in shown(), ascending (a place out
+    // of range is left out).
+    std::string text(bool csv, const std::vector<int> &places) const;
 
 private:
     void apply();

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 namespace ee {
 
@@ -205,19 +205,12 @@ void InventoryWindow::copy()
     if (rows.isEmpty()) {
         text = inv_.text(false);
     } else {
-        std::set<int> picked;
+        std::vector<int> places;
+        places.reserve(static_cast<std::size_t>(rows.size()));
         for (const QModelIndex &i : rows)
-            picked.insert(i.row());
-        const std::string all = inv_.text(false);
-        // The heading line, then the picked lines of the shown rows.
-        std::size_t at = all.find("\r\n") + 2;
-        text = all.substr(0, at);
-        for (int row = 0; row < static_cast<int>(inv_.shown().size()); ++row) {
-            const std::size_t end = all.find("\r\n", at) + 2;
-            if (picked.count(row))
-                text += all.substr(at, end - at);
-            at = end;
-        }
+            places.push_back(i.row());
+        std::sort(places.begin(), places.end());
+        text = inv_.text(false, places);
     }
     QApplication::clipboard()->setText(to_qt(text));
 }
