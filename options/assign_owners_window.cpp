@@ -228,18 +228,7 @@ void AssignOwnersWindow::save()
     AssignmentSave out;
     {
         platform::BusyCursor busy(s_.dialogs);
-        // The records as they stand before, so that Edit, Undo can put them back.
-        std::vector<int> records;
-        records.reserve(rows.size());
-        for (const AssignedRow &row : rows)
-            if (row.bond_index >= 0 && row.bond_index < p_.bonds.size())
-                records.push_back(p_.bonds[row.bond_index].record_no);
-        auto before = BondUndo::capture(*p_.bond_file, records, "owner assignment");
-        out = save_owner_codes(p_.bonds, *p_.bond_file, p_.owners, rows);
-        if (before && out.records_written > 0 && p_.bond_file) {
-            before->done(*p_.bond_file);
-            p_.last_change = std::move(*before);
-        }
+        out = save_assignment(p_, rows);
     }
     if (!out.status) {
         if (out.status.cause() == Cause::Changed || out.status.cause() == Cause::Written) {

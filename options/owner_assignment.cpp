@@ -1,9 +1,8 @@
 #include "options/owner_assignment.h"
-#include "core/calendar.h"
 
 #include "core/bond_owner_code.h"
+#include "core/calendar.h"
 #include "core/text.h"
-
 
 namespace ee::options {
 
@@ -98,6 +97,22 @@ AssignmentSave save_owner_codes(BondList &bonds, BondFile &file, const OwnerTabl
         ++out.bonds_updated;
     }
     return synced();
+}
+
+AssignmentSave save_assignment(Program &p, const std::vector<AssignedRow> &rows)
+{
+    std::vector<int> records;
+    records.reserve(rows.size());
+    for (const AssignedRow &row : rows)
+        if (row.bond_index >= 0 && row.bond_index < p.bonds.size())
+            records.push_back(p.bonds[row.bond_index].record_no);
+    auto before = BondUndo::capture(*p.bond_file, records, "owner assignment");
+    AssignmentSave out = save_owner_codes(p.bonds, *p.bond_file, p.owners, rows);
+    if (before && out.records_written > 0 && p.bond_file) {
+        before->done(*p.bond_file);
+        p.last_change = std::move(*before);
+    }
+    return out;
 }
 
 } // namespace ee::options

@@ -5,6 +5,7 @@
 
 #include "core/bond_file.h"
 #include "core/owners.h"
+#include "core/program.h"
 #include "core/status.h"
 
 #include <optional>
@@ -64,5 +65,8 @@ struct AssignmentSave {
 // Stops at the first failure; what was written before it stays written and in memory.
 AssignmentSave save_owner_codes(BondList &bonds, BondFile &file, const OwnerTable &owners,
                                 const std::vector<AssignedRow> &rows);
+// SAVE on the program's open bond file: save_owner_codes, and once a record was written the
+// records as they stood before become Program::last_change, for Edit, Undo.
+AssignmentSave save_assignment(Program &p, const std::vector<AssignedRow> &rows);
 
 } // namespace ee::options
