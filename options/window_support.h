@@ -17,12 +17,12 @@ using platform::from_qt;
 using platform::to_qt;
 
 inline constexpr const char *kTitle = platform::kProgramTitle;
-// Every window of this folder opens the help page of the options, owners and maturity tables.
 
 using platform::confirm_exit_without_saving;
 
-// The frame of each window here: the form window's, with its help the page above; and the
-// windows take no default button, so Enter in a box does not press one.
+// The frame of each window here: the form window's, with its help the page of the options,
+// owners and maturity tables (help_topic::options); and the windows take no default button,
+// so Enter in a box does not press one.
 class FormDialog : public platform::FormWindow {
     Q_OBJECT
 
