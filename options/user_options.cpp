@@ -116,17 +116,30 @@ SwitchStates::SwitchStates(const Settings &s)
 
 bool SwitchStates::on(std::int16_t Settings::*setting) const
 {
+    const SettingInfo *wanted = &setting_info(setting);
     for (const auto &[row, state] : states)
-        if (row == &setting_info(setting))
+        if (row == wanted)
             return state;
     return false;
 }
 
 void SwitchStates::set(std::int16_t Settings::*setting, bool on)
 {
+    const SettingInfo *wanted = &setting_info(setting);
     for (auto &[row, state] : states)
-        if (row == &setting_info(setting))
+        if (row == wanted)
             state = on;
+}
+
+std::vector<const SettingInfo *> check_box_switches()
+{
+    std::vector<const SettingInfo *> boxes;
+    for (const SettingInfo &row : settings_table())
+        if (row.toggle && row.control && !row.control_off)
+            boxes.push_back(&row);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const SettingInfo *a, const SettingInfo *b) { return a->field < b->field; });
+    return boxes;
 }
 
 bool checked_when(const SettingInfo &row, bool on)
@@ -136,7 +149,7 @@ bool checked_when(const SettingInfo &row, bool on)
 
 bool on_when(const SettingInfo &row, bool checked)
 {
-    return checked == (row.sense == SettingSense::CheckedWhenOn);
+    return checked_when(row, checked); // a sense turns the state the same way back
 }
 
 std::string switch_caption(const SettingInfo &row, bool checked)

@@ -79,6 +79,9 @@ std::vector<std::string> bond_files_in(const std::filesystem::path &dir);
 OptionsForm load_form(const Program &p, bool printer_available, const std::vector<std::string> &printer_fonts,
                       const std::vector<std::string> &bond_files);
 
+// The switches the window shows as check boxes (a switch with a control that is not one of
+// a pair of radio buttons), in the order of their places in the settings file.
+std::vector<const SettingInfo *> check_box_switches();
 // Whether a switch's control is checked when the switch is on or off, as its row's sense says.
 bool checked_when(const SettingInfo &row, bool on);
 bool on_when(const SettingInfo &row, bool checked);

@@ -180,17 +180,9 @@ void UserOptionsWindow::build()
     colours->addWidget(combo4_, 2, 1);
     lower->addLayout(colours, 3);
 
-    // A check box for every switch of the settings table that is not one of a pair of radio
-    // buttons, its caption saying whether the switch is on; in the order of their places in
-    // the settings file.
-    std::vector<const SettingInfo *> boxes;
-    for (const SettingInfo &row : settings_table())
-        if (row.toggle && row.control && !row.control_off)
-            boxes.push_back(&row);
-    std::sort(boxes.begin(), boxes.end(),
-              [](const SettingInfo *a, const SettingInfo *b) { return a->field < b->field; });
+    // A check box for each switch that has one, its caption saying whether the switch is on.
     auto *switches = new QVBoxLayout;
-    for (const SettingInfo *box_row : boxes) {
+    for (const SettingInfo *box_row : check_box_switches()) {
         const SettingInfo &row = *box_row;
         auto *box = new QCheckBox(this);
         box->setObjectName(row.control);
