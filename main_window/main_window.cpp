@@ -365,17 +365,22 @@ void MainWindow::apply_state(const view::WindowState &state, bool entering)
         w->setFocus();
 }
 
-void MainWindow::show_undo()
+bool MainWindow::can_undo() const
 {
     // Only between operations, on the file the change was made to.
-    const bool can = p_.last_change && p_.bond_file_open() && view::is_file_shown(mode_);
+    return p_.last_change && p_.bond_file_open() && view::is_file_shown(mode_);
+}
+
+void MainWindow::show_undo()
+{
+    const bool can = can_undo();
     ui_.undo->setEnabled(can);
     ui_.undo->setText(can ? to_qt("&Undo " + p_.last_change->what()) : QString("&Undo"));
 }
 
 void MainWindow::undo_last_change()
 {
-    if (!p_.last_change || !p_.bond_file_open() || !view::is_file_shown(mode_))
+    if (!can_undo())
         return;
     const std::string what = p_.last_change->what();
     Status st;
@@ -576,19 +581,19 @@ void MainWindow::show_current_bond()
         ui_.sell_picture->show_sale(*b);
 }
 
-void MainWindow::show_series_options(Series series)
+maint::SeriesOptions MainWindow::show_series_options(Series series)
 {
     shown_series_ = series;
     platform::select_option(ui_.series, maint::series_option(series));
     const maint::SeriesOptions o = maint::options_of(series, p_.last_offered_year);
     ui_.show_denominations(o.denominations);
     ui_.build_year_options(o.last_year, o.first_year);
+    return o;
 }
 
 void MainWindow::select_issue(Series series, int denom, int issue_month, int issue_year)
 {
-    show_series_options(series);
-    const maint::SeriesOptions o = maint::options_of(series, p_.last_offered_year);
+    const maint::SeriesOptions o = show_series_options(series);
     const auto d = std::find(o.denominations.begin(), o.denominations.end(), denom);
     platform::select_option(ui_.denom,
                             d == o.denominations.end() ? -1 : static_cast<int>(d - o.denominations.begin()));

@@ -92,6 +92,7 @@ private:
     void show_file_total();
     bool sold_bond_shown() const;
     // Edit, Undo: enabled and named for the last change while a file is shown; carried out.
+    bool can_undo() const;
     void show_undo();
     void undo_last_change();
 
@@ -149,8 +150,9 @@ private:
     // The choice frames: the options of a date and denomination (none for one not offered),
     // the chosen ones in the label colour.
     void select_issue(Series series, int denom, int issue_month, int issue_year);
-    // The denomination and year options of the series, the series option chosen.
-    void show_series_options(Series series);
+    // The denomination and year options of the series, the series option chosen; returns
+    // the options shown.
+    maint::SeriesOptions show_series_options(Series series);
     // A series chosen in ADD or CHANGE: its options, the denomination and year kept where
     // the series has them.
     void on_series_clicked(int option);
