@@ -139,10 +139,6 @@ Outcome rewrite(Program &p, int index, Bond b, Latest latest)
     return o;
 }
 
-} // namespace
-
-namespace {
-
 // A Series EE bond's denomination as it always was checked; a bond of another series must
 // have one its series was printed in, and an issue month its series was sold in.
 bool denomination_of_series(const Entry &e)
