@@ -1,5 +1,7 @@
 #include "platform/curl_network.h"
 
+#include "core/text.h"
+
 #include <curl/curl.h>
 #include <dlfcn.h>
 
@@ -149,13 +151,8 @@ std::pair<std::string, std::string> variable_for(std::string_view scheme, const 
     std::vector<std::string> names;
     const std::string lower = lower_ascii(scheme) + "_proxy";
     names.push_back(lower);
-    if (lower != "http_proxy") {
-        std::string upper = lower;
-        for (char &c : upper)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        names.push_back(upper);
-    }
+    if (lower != "http_proxy")
+        names.push_back(upper(lower));
     names.push_back("all_proxy");
     names.push_back("ALL_PROXY");
     for (const std::string &n : names)
