@@ -14,16 +14,6 @@ int clamp_start(int start, int length, int lo, int room)
 
 } // namespace
 
-Box first_window_place(int natural_width, int natural_height, const Box &available)
-{
-    Box b;
-    b.width = std::clamp(natural_width, 1, std::max(available.width, 1));
-    b.height = std::clamp(natural_height, 1, std::max(available.height, 1));
-    b.x = available.x + (available.width - b.width) / 2;
-    b.y = available.y + (available.height - b.height) / 2;
-    return b;
-}
-
 Box fit_window_place(const Box &place, const Box &available)
 {
     Box b;
@@ -38,6 +28,11 @@ Box centred_over(int width, int height, const Box &over, const Box &available)
 {
     return fit_window_place(
         {over.x + (over.width - width) / 2, over.y + (over.height - height) / 2, width, height}, available);
+}
+
+Box first_window_place(int natural_width, int natural_height, const Box &available)
+{
+    return centred_over(natural_width, natural_height, available, available);
 }
 
 } // namespace ee::platform
