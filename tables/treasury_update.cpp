@@ -126,14 +126,10 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
                           "; the table is kept as it is.");
     } else {
         fetch.step("Asking the Treasury for its newest values...");
-        const platform::NetworkReply r = fetch.get(newest_period_url(request.endpoint));
-        if (r.outcome == platform::NetworkReply::Outcome::Cancelled)
-            return cancelled();
-        if (auto why = reply_failure(r, request.endpoint))
-            return failed(*why);
-        auto newest = parse_newest_period(r.body);
+        auto newest = newest_treasury_period(network, request.endpoint, request.limits,
+                                             [&fetch] { return fetch.going(); });
         if (!newest)
-            return failed(newest.message());
+            return fetch.going() ? failed(newest.message()) : cancelled();
         period = *newest;
         fetch.step("The newest values are for " + period_months_text(period) + ".");
         if (request.held && period < *request.held)
