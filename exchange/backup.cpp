@@ -53,8 +53,9 @@ std::string not_a_bond_file_to_copy(const BackupItem &item)
     const auto size = fs::file_size(item.source, ec);
     if (ec || size / kBondRecordSize <= static_cast<std::uintmax_t>(kMaxBondRecords))
         return {};
-    return "it is " + with_thousands(static_cast<long long>(size)) + " bytes long, more than a bond file of " +
-           with_thousands(kMaxBondRecords) + " records can be, so the program does not read it as a bond file.";
+    return "it is " + with_thousands(static_cast<long long>(size)) +
+           " bytes long, more than a bond file of " + with_thousands(kMaxBondRecords) +
+           " records can be, so the program does not read it as a bond file.";
 }
 
 } // namespace

@@ -145,7 +145,8 @@ void BackupWindow::backup()
                                   platform::Icon::Stop);
         return;
     case BackupOutcome::Kind::SettingsFailed:
-        services_.dialogs.message(backup_msg::title, backup_date_not_saved(r.error), platform::Icon::Information);
+        services_.dialogs.message(backup_msg::title, backup_date_not_saved(r.error),
+                                  platform::Icon::Information);
         break;
     case BackupOutcome::Kind::Done:
         break;

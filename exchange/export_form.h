@@ -51,8 +51,8 @@ inline constexpr const char *csv_prices =
     "FUND, currency USD): one price per bond of the open bond file, or one per issue month when no bond "
     "file is open.";
 inline constexpr const char *gbonds =
-    "GBonds Inventory writes the bonds of the open bond file as an inventory that GBonds opens: series, issue "
-    "month and year, denomination and serial number of each bond still held.";
+    "GBonds Inventory writes the bonds of the open bond file as an inventory that GBonds opens: series, "
+    "issue month and year, denomination and serial number of each bond still held.";
 // What a price stands for, as the window says it under the symbol box.
 inline constexpr const char *price_per_unit =
     "Prices per $50 unit of an issue month (EEyyyymm): hold each bond as face value / 50 units.";

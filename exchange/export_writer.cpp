@@ -9,8 +9,8 @@
 #include "exchange/gbonds_inventory.h"
 
 #include <cmath>
-#include <set>
 #include <optional>
+#include <set>
 
 namespace ee::exchange {
 
@@ -186,10 +186,12 @@ Result<std::string> gbonds_text(const std::vector<int> &order, const ExportSourc
         const Bond &b = src.bonds[index];
         const std::string serial = trim_right(b.serial);
         if (!serial.empty() && !serials.insert(serial).second)
-            return Status::fail("Bond " + serial + " is in the bond file twice; GBonds opens no inventory that " +
-                                "lists a serial number twice, so none was written. Change or delete one of them.");
+            return Status::fail(
+                "Bond " + serial + " is in the bond file twice; GBonds opens no inventory that " +
+                "lists a serial number twice, so none was written. Change or delete one of them.");
         // GBonds names savings notes S; the other series as this program does.
-        const std::string series = b.series == Series::SN ? std::string("S") : std::string(series_name(b.series));
+        const std::string series =
+            b.series == Series::SN ? std::string("S") : std::string(series_name(b.series));
         out.push_back({serial, b.denom, b.issue_month, b.issue_year, series});
     }
     return gbonds_inventory_text(src.title, out);

@@ -72,8 +72,8 @@ public:
             return failure();
         const std::string_view local = local_name(root);
         if (!same_name(local, "Bond-Inventory") && !same_name(local, "Bond-List"))
-            return Status::fail("The file is not a GBonds inventory: its root element is " + ee::quoted(root) +
-                                ", not Bond-Inventory.");
+            return Status::fail("The file is not a GBonds inventory: its root element is " +
+                                ee::quoted(root) + ", not Bond-Inventory.");
         GBondsInventory inv;
         if (!empty && !children(root, inv))
             return failure();
@@ -191,10 +191,10 @@ private:
             if (digits.empty())
                 return set_error("the character reference &" + std::string(ref) + "; holds no number");
             for (char c : digits) {
-                int d = c >= '0' && c <= '9'                    ? c - '0'
-                        : hex && c >= 'a' && c <= 'f'           ? c - 'a' + 10
-                        : hex && c >= 'A' && c <= 'F'           ? c - 'A' + 10
-                                                                 : -1;
+                int d = c >= '0' && c <= '9'          ? c - '0'
+                        : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                      : -1;
                 if (d < 0 || cp > 0x10FFFF)
                     return set_error("the character reference &" + std::string(ref) + "; is no number");
                 cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
@@ -483,8 +483,8 @@ std::string gbonds_inventory_text(const std::string &title, const std::vector<GB
     for (const GBondsOut &b : bonds) {
         // The month as GBonds writes it, in two places: " 1/1990".
         const std::string month = (b.issue_month < 10 ? " " : "") + std::to_string(b.issue_month);
-        out += "  <gbonds:Bond series=\"" + escaped(b.series) + "\" idate=\"" + month + "/" + std::to_string(b.issue_year) +
-               "\" denom=\"" + std::to_string(b.denom) + "\"";
+        out += "  <gbonds:Bond series=\"" + escaped(b.series) + "\" idate=\"" + month + "/" +
+               std::to_string(b.issue_year) + "\" denom=\"" + std::to_string(b.denom) + "\"";
         if (!b.serial.empty())
             out += " sn=\"" + escaped(b.serial) + "\"";
         out += std::string("/>") + kEol;

@@ -66,7 +66,8 @@ ImportReader::Step GBondsReader::next(ImportItem &item, std::size_t limit)
     const std::optional<Series> known =
         series == "S" ? std::optional<Series>(Series::SN) : parse_series_name(series);
     if (!known || series == "SN") {
-        item = ImportItem{ImportItem::Kind::Refused, {}, as_written, "Unknown series " + ee::quoted(b.series)};
+        item =
+            ImportItem{ImportItem::Kind::Refused, {}, as_written, "Unknown series " + ee::quoted(b.series)};
         return Step::Item;
     }
     ParsedBond bond;

@@ -297,7 +297,8 @@ std::optional<QifDateParts> split_qif_date(std::string_view text, int last_offer
     if (d.year_first) {
         if (d.first < 1 || d.first > 12 || d.second < 1 || d.second > 31)
             return std::nullopt;
-    } else if (d.first < 1 || d.first > 31 || d.second < 1 || d.second > 31 || (d.first > 12 && d.second > 12)) {
+    } else if (d.first < 1 || d.first > 31 || d.second < 1 || d.second > 31 ||
+               (d.first > 12 && d.second > 12)) {
         return std::nullopt;
     }
     return d;

@@ -27,7 +27,8 @@ inline constexpr const char *choose_file =
     "Select Import From file using the Location,Directory, and File boxes.";
 inline constexpr const char *qif_selected = "Quicken file selected for import.  Select IMPORT to process.";
 inline constexpr const char *file_selected = "File selected for import.  Select IMPORT to process.";
-inline constexpr const char *gbonds_selected = "GBonds inventory selected for import.  Select IMPORT to process.";
+inline constexpr const char *gbonds_selected =
+    "GBonds inventory selected for import.  Select IMPORT to process.";
 inline constexpr const char *select_from = "Select Import From file.";
 inline constexpr const char *return_to_main = "Return to main menu and select a BND file to import to.";
 inline constexpr const char *device_unavailable = "Device unavailable";

@@ -1,8 +1,8 @@
 #include "exchange/import_run.h"
 
 #include "core/bond_append.h"
-#include "core/file_io.h"
 #include "core/bond_file.h"
+#include "core/file_io.h"
 #include "core/text.h"
 #include "exchange/gbonds_inventory.h"
 

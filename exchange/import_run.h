@@ -49,8 +49,8 @@ struct RecordEvent {
 // "End of file.  Import complete.     Records added =  5                   Records rejected =  0"
 // and, when records were skipped, "                   Records skipped =  3 (not bond
 // purchases)", then the reader's note (how its dates were read), if any.
-std::string finishing_message(int added, int rejected, int skipped = 0, const std::string &skipped_reason = {},
-                              const std::string &note = {});
+std::string finishing_message(int added, int rejected, int skipped = 0,
+                              const std::string &skipped_reason = {}, const std::string &note = {});
 
 class ImportRun {
 public:

@@ -121,7 +121,8 @@ void QifReader::scan()
             }
         } else if ((section == Header::Investment || section == Header::Register) && line[0] == 'D') {
             const std::string text = trim(decode_line(line.substr(1)));
-            if (auto d = split_qif_date(text, last_offered_year_); d && !d->year_first && d->separator == '.') {
+            if (auto d = split_qif_date(text, last_offered_year_);
+                d && !d->year_first && d->separator == '.') {
                 if (d->second > 12)
                     dot_second_over_12_ = true;
                 if (first_dot_date_.empty())
@@ -274,8 +275,8 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
 
     if (r.has_action && !is_purchase_action(r.action))
         return skipped(r.action + " is not a bond purchase");
-    if (auto t = security_types_.find(key_of(r.security)); !r.security.empty() && t != security_types_.end() &&
-                                                          is_stock_or_fund(t->second))
+    if (auto t = security_types_.find(key_of(r.security));
+        !r.security.empty() && t != security_types_.end() && is_stock_or_fund(t->second))
         return skipped(r.security + " is a " + t->second + " in the file's list of securities, not a bond");
     const double price = qif_number(r.price);
     const double quantity = qif_number(r.quantity);
@@ -299,7 +300,8 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
             dots_read_day_first_ = dmy;
         }
     }
-    const bool complete = !b.serial.empty() && b.issue_month != 0 && b.issue_year != 0 && price != 0 && quantity != 0;
+    const bool complete =
+        !b.serial.empty() && b.issue_month != 0 && b.issue_year != 0 && price != 0 && quantity != 0;
     if (!complete) {
         // The program's own kind of record is passed over without a word when a field is
         // missing; a purchase another program wrote is a bond the user expects, so it is refused.
@@ -311,12 +313,16 @@ bool QifReader::investment_item(const Record &r, ImportItem &item)
         // Cents of price x quantity, and with the commission added when the record has one.
         const double total = std::fabs(qif_number(r.total));
         const double product = std::fabs(price * quantity);
-        auto cents = [](double v) { return std::isfinite(v) && std::fabs(v) < 1e15 ? std::llround(v * 100) : -1; };
+        auto cents = [](double v) {
+            return std::isfinite(v) && std::fabs(v) < 1e15 ? std::llround(v * 100) : -1;
+        };
         const long long t = cents(total);
         const long long pq = cents(product);
-        const long long with_commission = r.has_commission ? cents(product + std::fabs(qif_number(r.commission))) : pq;
+        const long long with_commission =
+            r.has_commission ? cents(product + std::fabs(qif_number(r.commission))) : pq;
         if (t < 0 || pq < 0 || (std::llabs(t - pq) > 1 && std::llabs(t - with_commission) > 1))
-            return refused(as_written(), "Total " + format_plain(t < 0 ? 0 : t) + " disagrees with price x quantity " +
+            return refused(as_written(), "Total " + format_plain(t < 0 ? 0 : t) +
+                                             " disagrees with price x quantity " +
                                              format_plain(pq < 0 ? 0 : pq));
     }
     b.cost = std::fabs(price * quantity);
@@ -334,8 +340,8 @@ std::string QifReader::preview_note() const
     const auto parts = split_qif_date(first_dot_date_, last_offered_year_);
     const bool dmy = parts && day_first(*parts);
     const auto d = parts ? qif_date_of(*parts, dmy) : std::nullopt;
-    return std::string("Dates with dots will be read ") + (dmy ? "day" : "month") +
-           " first (" + first_dot_date_ + ": " +
+    return std::string("Dates with dots will be read ") + (dmy ? "day" : "month") + " first (" +
+           first_dot_date_ + ": " +
            (d ? month_year_text({d->year, d->month}) : std::string(import_msg::invalid_date)) +
            "); choose Dates if the file means otherwise.";
 }

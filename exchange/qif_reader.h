@@ -66,7 +66,7 @@ private:
     int last_offered_year_;
     DateOrder order_ = DateOrder::Auto;
     bool dot_second_over_12_ = false;
-    std::string first_dot_date_; // the first dot date of the file, as written
+    std::string first_dot_date_;                        // the first dot date of the file, as written
     std::map<std::string, std::string> security_types_; // name or symbol, lower case -> type
 
     Section section_ = Section::Investment;

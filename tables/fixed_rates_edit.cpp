@@ -70,17 +70,15 @@ std::string kind_explanation(RateKind kind)
         break;
     case RateKind::SeriesI:
         return "Fixed rates of Series I bonds, from September 1998. Bonds issued from May to October earn "
-               "the "
-               "fixed rate announced that May, bonds issued from November to April the rate announced that "
-               "November (the first rate was for September and October 1998).";
+               "the fixed rate announced that May, bonds issued from November to April the rate announced "
+               "that November (the first rate was for September and October 1998).";
     case RateKind::Inflation:
         return "Semiannual inflation rates of Series I bonds, announced each May and November. A bond's "
                "half-year that starts from May to October earns by the rate announced that May, one that "
                "starts from November to April by the rate announced that November.";
     }
     return "Fixed rates of Series EE bonds issued from May 2005. Bonds issued from May to October earn the "
-           "rate "
-           "announced that May, bonds issued from November to April the rate announced that November.";
+           "rate announced that May, bonds issued from November to April the rate announced that November.";
 }
 
 std::string rates_saved_text()

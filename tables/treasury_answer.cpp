@@ -192,8 +192,8 @@ Status check_endpoint(std::string_view endpoint)
 
 std::string newest_period_url(std::string_view endpoint)
 {
-    return std::string(endpoint) + "?fields=redemp_period&filter=series_cd:eq:N&sort=-redemp_period&page%"
-                                   "5Bnumber%5D=1&page%5Bsize%5D=1";
+    return std::string(endpoint) + "?fields=redemp_period&filter=series_cd:eq:N&sort=-redemp_period" +
+           "&page%5Bnumber%5D=1&page%5Bsize%5D=1";
 }
 
 std::string values_page_url(std::string_view endpoint, YearMonth period, int page)
@@ -240,8 +240,7 @@ Result<ValuesPage> parse_values_page(std::string_view answer, YearMonth period, 
     const json::Value &data = *doc->find("data");
     if (static_cast<long>(data.items.size()) > out.total_count)
         return malformed(where, "it holds " + std::to_string(data.items.size()) +
-                                    " records where it says the "
-                                    "whole answer has " +
+                                    " records where it says the whole answer has " +
                                     std::to_string(out.total_count) + ".");
     out.records = static_cast<int>(data.items.size());
     for (std::size_t i = 0; i < data.items.size(); ++i) {

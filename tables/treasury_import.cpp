@@ -90,7 +90,6 @@ Result<ValueLine> parse_value_line(std::string_view line, std::size_t line_no, S
     return v;
 }
 
-
 // The first month of the file's period. Each redemption month of a value file lists about
 // as many lines as the others (one per issue year, so a month of a later year lists one
 // more), so the run of six months that holds most of the lines is the one that holds most

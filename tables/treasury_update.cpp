@@ -138,8 +138,7 @@ TreasuryUpdate fetch_treasury_values(platform::Network &network, const TreasuryR
                           "; the table is kept as it is.");
         if (request.held && period == *request.held) {
             TreasuryUpdate u =
-                ended(TreasuryUpdate::End::Current, "The table already holds the Treasury's newest "
-                                                    "values, " +
+                ended(TreasuryUpdate::End::Current, "The table already holds the Treasury's newest values, " +
                                                         period_months_text(period) + ".");
             u.period = period;
             return u;

@@ -200,8 +200,9 @@ TEST_F(BackupFixture, ABondFileTheProgramRefusesIsLeftOutAndCopiesKeepTheirHoles
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FALSE(fs::exists(dest / "BIG.BND"));
     ASSERT_EQ(r.skipped.size(), 1u);
-    EXPECT_EQ(r.skipped[0], "BIG.BND was not copied: it is 2,147,483,648 bytes long, more than a bond file of "
-                            "32,767 records can be, so the program does not read it as a bond file.");
+    EXPECT_EQ(r.skipped[0],
+              "BIG.BND was not copied: it is 2,147,483,648 bytes long, more than a bond file of "
+              "32,767 records can be, so the program does not read it as a bond file.");
     EXPECT_EQ(test::read_bytes(dest / "eevault.log"), test::read_bytes(dir / "eevault.log"));
     struct stat copy {};
     ASSERT_EQ(::stat((dest / "eevault.log").c_str(), &copy), 0);

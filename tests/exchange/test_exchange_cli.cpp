@@ -99,12 +99,13 @@ TEST_F(ExchangeCli, ImportWritesOnlyIntoABondFileOfWholeRecords)
         const char *file; // what must stay as it was
         const char *told;
     };
-    for (const Case &c : {Case{"eevault.rat", kRateFileName, "is the program's own file eevault.rat, not a bond file"},
-                          Case{"EEVAULT.RAT", kRateFileName, "is the program's own file eevault.rat"},
-                          Case{"LINK.BND", kRateFileName, "is the program's own file eevault.rat"},
-                          Case{"OWNERS.BND", "eevault.own", "is the program's own file eevault.own"},
-                          Case{"eevault.own", "eevault.own", "is the program's own file eevault.own"},
-                          Case{"CUT.BND", "CUT.BND", "ends in 21 bytes that are no whole record"}}) {
+    for (const Case &c :
+         {Case{"eevault.rat", kRateFileName, "is the program's own file eevault.rat, not a bond file"},
+          Case{"EEVAULT.RAT", kRateFileName, "is the program's own file eevault.rat"},
+          Case{"LINK.BND", kRateFileName, "is the program's own file eevault.rat"},
+          Case{"OWNERS.BND", "eevault.own", "is the program's own file eevault.own"},
+          Case{"eevault.own", "eevault.own", "is the program's own file eevault.own"},
+          Case{"CUT.BND", "CUT.BND", "ends in 21 bytes that are no whole record"}}) {
         SCOPED_TRACE(c.target);
         const auto before = test::read_bytes(dir / c.file);
         Outcome r = cli({"import", c.target, (caller / "bonds.txt").string()});
@@ -122,13 +123,15 @@ TEST_F(ExchangeCli, ImportWritesOnlyIntoABondFileOfWholeRecords)
 
 TEST_F(ExchangeCli, ANameThatIsNoUtf8IsTheFileItNamesAndIsShownEscaped)
 {
-    const std::string latin1 = "M\xDC" "LLER.BND";
+    const std::string latin1 = "M\xDC"
+                               "LLER.BND";
     test::write_bond_file(dir / latin1, {test::record("L100000001EE", 50, 1, 1995)});
     test::write_text(caller / "bonds.txt", "C100000002EE 100 JAN05\r\n");
     Outcome r = cli({"import", latin1, (caller / "bonds.txt").string()});
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(test::read_bytes(dir / latin1).size(), 2u * kBondRecordSize);
-    r = cli({"bonds", "N\xC4" ".BND"});
+    r = cli({"bonds", "N\xC4"
+                      ".BND"});
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.err, "eevault-cli: no bond file N\\xC4.BND in " + dir.path().string() + "\n");
 }
@@ -223,8 +226,8 @@ TEST_F(ExchangeCli, ExportOfBondsNeedsABondFile)
 TEST_F(ExchangeCli, ExportAsGBondsAndImportItBack)
 {
     test::write_bond_file(dir / "FAMILY.BND", {test::record("C100000001EE", 100, 3, 1990),
-                                              test::record("L100000002EE", 50, 11, 2004),
-                                              test::record("S100000003EE", 100, 1, 1990, 60.0f)});
+                                               test::record("L100000002EE", 50, 11, 2004),
+                                               test::record("S100000003EE", 100, 1, 1990, 60.0f)});
     Outcome r = cli({"export", "--gbonds"});
     EXPECT_EQ(r.rc, 1);
     EXPECT_EQ(r.err, "eevault-cli: the GBonds Inventory export writes the bonds of a bond file: name one\n");

@@ -208,7 +208,8 @@ TEST_F(ExportFixture, AGBondsInventoryOfEverySeries)
     EXPECT_FALSE(export_refusal(f, true));
     const std::string text = export_text(f, ExportSource{q.bonds, value_tables(p), true, "MIXED"}).value();
     EXPECT_NE(text.find("<gbonds:Bond series=\"S\" idate=\" 5/1968\" denom=\"25\" sn=\"Q100000002\"/>"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("<gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"100\" sn=\"I100000001\"/>"),
               std::string::npos);
     EXPECT_NE(text.find("<gbonds:Bond series=\"EE\" idate=\" 3/1990\""), std::string::npos);
@@ -327,7 +328,8 @@ TEST_F(ExportFixture, TheFileIsWindows1252AndThePriceFilesUtf8)
     EXPECT_EQ(text_of(f, q.bonds), "CAF\xC9\r\n");
     choose_interface(f, kCsvPrices, ctx);
     set_symbol(f, false);
-    EXPECT_EQ(text_of(f, q.bonds), "date,amount,symbol,namespace,currency\r\n1995-12-01,50.00,CAF\xC3\x89,FUND,USD\r\n");
+    EXPECT_EQ(text_of(f, q.bonds),
+              "date,amount,symbol,namespace,currency\r\n1995-12-01,50.00,CAF\xC3\x89,FUND,USD\r\n");
 }
 
 TEST(ExportOrder, IsTheExchangeSortOfTheReports)

@@ -149,14 +149,15 @@ private slots:
 
     void a_gbonds_inventory_of_the_open_bond_file()
     {
-        d->open("FAMILY.BND", {test::record("C200000002EE", 100, 3, 1990), test::record("L100000001EE", 50, 6, 1985),
-                               test::record("S100000003EE", 100, 1, 1990, 60.0f)}); // sold: not written
+        d->open("FAMILY.BND",
+                {test::record("C200000002EE", 100, 3, 1990), test::record("L100000001EE", 50, 6, 1985),
+                 test::record("S100000003EE", 100, 1, 1990, 60.0f)}); // sold: not written
         auto w = open_window();
         choose_interface(*w, 5);
         QVERIFY(control<QLabel>(*w, "intercaption")->text().startsWith("GBonds Inventory writes"));
         // Its layout is GBonds's: nothing that shapes a line applies.
-        for (const char *name : {"check_serial", "check_value", "sort_serial", "sort_des", "del3", "check_month1",
-                                 "symbolbox", "spec1", "date_box"})
+        for (const char *name : {"check_serial", "check_value", "sort_serial", "sort_des", "del3",
+                                 "check_month1", "symbolbox", "spec1", "date_box"})
             QVERIFY2(!control<QWidget>(*w, name)->isEnabled(), name);
         QCOMPARE(control<QLabel>(*w, "price_unit")->text(), QString());
         const std::filesystem::path target = d->dir / "FAMILY.gbonds";
@@ -164,12 +165,13 @@ private slots:
         click(*w, "exportbutton");
         QCOMPARE(control<QLabel>(*w, "Label13")->text(), QString("File Created"));
         QCOMPARE(test::read_text(target),
-                 std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-                             "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\r\n"
-                             "  <gbonds:Title>FAMILY</gbonds:Title>\r\n"
-                             "  <gbonds:Bond series=\"EE\" idate=\" 6/1985\" denom=\"50\" sn=\"L100000001EE\"/>\r\n"
-                             "  <gbonds:Bond series=\"EE\" idate=\" 3/1990\" denom=\"100\" sn=\"C200000002EE\"/>\r\n"
-                             "</gbonds:Bond-Inventory>\r\n"));
+                 std::string(
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                     "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\r\n"
+                     "  <gbonds:Title>FAMILY</gbonds:Title>\r\n"
+                     "  <gbonds:Bond series=\"EE\" idate=\" 6/1985\" denom=\"50\" sn=\"L100000001EE\"/>\r\n"
+                     "  <gbonds:Bond series=\"EE\" idate=\" 3/1990\" denom=\"100\" sn=\"C200000002EE\"/>\r\n"
+                     "</gbonds:Bond-Inventory>\r\n"));
         // Saved and opened again, the interface keeps the name the file box held.
         click(*w, "savebutton");
         auto again = open_window();

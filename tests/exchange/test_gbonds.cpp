@@ -18,14 +18,15 @@ namespace {
 using test::ExchangeDir;
 
 // An inventory as GBonds 2.0.3 saves one (libxml2's layout, the namespace on a prefix).
-const char *const kSaved = "<?xml version=\"1.0\"?>\n"
-                           "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\n"
-                           "  <gbonds:Title>Family bonds</gbonds:Title>\n"
-                           "  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C123456789EE\"/>\n"
-                           "  <gbonds:Bond series=\"EE\" idate=\"11/2004\" denom=\"5000\" sn=\"V100000001EE\"/>\n"
-                           "  <gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L100000002I\"/>\n"
-                           "  <gbonds:Bond series=\"E\" idate=\" 5/1975\" denom=\"25\"/>\n"
-                           "</gbonds:Bond-Inventory>\n";
+const char *const kSaved =
+    "<?xml version=\"1.0\"?>\n"
+    "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\n"
+    "  <gbonds:Title>Family bonds</gbonds:Title>\n"
+    "  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C123456789EE\"/>\n"
+    "  <gbonds:Bond series=\"EE\" idate=\"11/2004\" denom=\"5000\" sn=\"V100000001EE\"/>\n"
+    "  <gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L100000002I\"/>\n"
+    "  <gbonds:Bond series=\"E\" idate=\" 5/1975\" denom=\"25\"/>\n"
+    "</gbonds:Bond-Inventory>\n";
 
 TEST(GBondsInventory, ReadsAnInventoryAsGBondsSavesIt)
 {
@@ -50,24 +51,29 @@ TEST(GBondsInventory, ReadsWhatXmlAllows)
         const char *sn; // of the one bond
     };
     const std::vector<Case> cases = {
-        {"default namespace, CR LF", "<Bond-Inventory xmlns=\"http://snaught.com/gbonds/2.0/\">\r\n<Bond series=\"EE\" "
-                                     "idate=\"1/1990\" denom=\"50\" sn=\"A1\"></Bond>\r\n</Bond-Inventory>\r\n",
+        {"default namespace, CR LF",
+         "<Bond-Inventory xmlns=\"http://snaught.com/gbonds/2.0/\">\r\n<Bond series=\"EE\" "
+         "idate=\"1/1990\" denom=\"50\" sn=\"A1\"></Bond>\r\n</Bond-Inventory>\r\n",
          "", "A1"},
-        {"older root, any letter case", "<bond-list><BOND series='ee' idate='1/1990' denom='50' sn='A2'/></bond-list>", "",
-         "A2"},
+        {"older root, any letter case",
+         "<bond-list><BOND series='ee' idate='1/1990' denom='50' sn='A2'/></bond-list>", "", "A2"},
         {"byte-order mark, comments, a processing instruction",
-         "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><!-- saved --><?style x?><Bond-Inventory><!-- one -->"
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><!-- saved --><?style x?><Bond-Inventory><!-- "
+         "one -->"
          "<Bond series=\"EE\" idate=\"1/1990\" denom=\"50\" sn=\"A3\"/></Bond-Inventory><!-- end -->\n",
          "", "A3"},
         {"entities and a CDATA title",
-         "<Bond-Inventory><Title><![CDATA[R&D <fund>]]> &amp; more</Title><Bond series=\"EE\" idate=\"1/1990\" "
+         "<Bond-Inventory><Title><![CDATA[R&D <fund>]]> &amp; more</Title><Bond series=\"EE\" "
+         "idate=\"1/1990\" "
          "denom=\"50\" sn=\"A&amp;B&#38;&#x43;&lt;&quot;\"/></Bond-Inventory>",
          "R&D <fund> & more", "A&B&C<\""},
-        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Bond-Inventory><Title>M\xFCller</Title>"
-                       "<Bond series=\"EE\" idate=\"1/1990\" denom=\"50\" sn=\"A4\"/></Bond-Inventory>",
+        {"ISO-8859-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Bond-Inventory><Title>M\xFCller</Title>"
+         "<Bond series=\"EE\" idate=\"1/1990\" denom=\"50\" sn=\"A4\"/></Bond-Inventory>",
          "M\xC3\xBCller", "A4"},
-        {"other elements passed over", "<Bond-Inventory><Note><Bond sn=\"not one\"/></Note><Bond series=\"EE\" "
-                                       "idate=\"1/1990\" denom=\"50\" sn=\"A5\"/></Bond-Inventory>",
+        {"other elements passed over",
+         "<Bond-Inventory><Note><Bond sn=\"not one\"/></Note><Bond series=\"EE\" "
+         "idate=\"1/1990\" denom=\"50\" sn=\"A5\"/></Bond-Inventory>",
          "", "A5"},
     };
     for (const Case &c : cases) {
@@ -85,9 +91,11 @@ TEST(GBondsInventory, RefusesWhatIsNoInventoryWithItsLine)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "The GBonds inventory cannot be read: line 1: no root element."},
         {"C123 100 JAN 1990", "The GBonds inventory cannot be read: line 1: no root element."},
-        {"<Bonds/>", "The file is not a GBonds inventory: its root element is \"Bonds\", not Bond-Inventory."},
-        {"<Bond-Inventory>\n" + bond, "The GBonds inventory cannot be read: line 2: the element Bond-Inventory is not "
-                                      "closed."},
+        {"<Bonds/>",
+         "The file is not a GBonds inventory: its root element is \"Bonds\", not Bond-Inventory."},
+        {"<Bond-Inventory>\n" + bond,
+         "The GBonds inventory cannot be read: line 2: the element Bond-Inventory is not "
+         "closed."},
         {"<Bond-Inventory>\n\n<Bond series=\"EE\">\n</Bond-Inventory>",
          "The GBonds inventory cannot be read: line 4: the element Bond ends with Bond-Inventory."},
         {"<Bond-Inventory><Bond series=EE/></Bond-Inventory>",
@@ -103,8 +111,10 @@ TEST(GBondsInventory, RefusesWhatIsNoInventoryWithItsLine)
         {"<Bond-Inventory/>\n<Bond-Inventory/>",
          "The GBonds inventory cannot be read: line 2: more after the root element Bond-Inventory ends."},
         {"<!DOCTYPE x [<!ENTITY a \"aaaa\">]><Bond-Inventory/>",
-         "The GBonds inventory cannot be read: line 1: a document type declaration, which an inventory never has."},
-        {"<Bond-Inventory><!-- open", "The GBonds inventory cannot be read: line 1: a comment is not closed."},
+         "The GBonds inventory cannot be read: line 1: a document type declaration, which an inventory never "
+         "has."},
+        {"<Bond-Inventory><!-- open",
+         "The GBonds inventory cannot be read: line 1: a comment is not closed."},
         {"<Bond-Inventory><Title>\xFF</Title></Bond-Inventory>",
          "The GBonds inventory is not UTF-8 text, as its declaration says it is."},
         {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Bond-Inventory/>",
@@ -221,8 +231,8 @@ TEST(GBondsImport, AnInventoryIsKnownByItsNameOrItsText)
 // Series I bond; written again it is the same file.
 TEST(GBondsImport, AnInventorySavedByGBondsImportsAndExportsAlike)
 {
-    const std::string saved = test::read_text(std::filesystem::path(EEVAULT_TEST_DATA_DIR) /
-                                              "saved-by-gbonds-2.0.3.gbonds");
+    const std::string saved =
+        test::read_text(std::filesystem::path(EEVAULT_TEST_DATA_DIR) / "saved-by-gbonds-2.0.3.gbonds");
     ExchangeDir d;
     d.open("NEW.BND");
     const Imported r = import_inventory(d, saved);
@@ -245,17 +255,19 @@ TEST(GBondsImport, AnInventorySavedByGBondsImportsAndExportsAlike)
 
 TEST(GBondsImport, AnInventoryWrittenHereComesBackAsItWent)
 {
-    const std::vector<GBondsOut> out = {
-        {"C123456789EE", 100, 1, 1990}, {"R&D<1>\"x\"", 200, 11, 2004}, {"Ma\xC3\xAFs", 10000, 12, 2026},
-        {"L1", 50, 7, 1980}};
+    const std::vector<GBondsOut> out = {{"C123456789EE", 100, 1, 1990},
+                                        {"R&D<1>\"x\"", 200, 11, 2004},
+                                        {"Ma\xC3\xAFs", 10000, 12, 2026},
+                                        {"L1", 50, 7, 1980}};
     const std::string text = gbonds_inventory_text("FAMILY", out);
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                              "<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\r\n"
                              "  <gbonds:Title>FAMILY</gbonds:Title>\r\n";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.substr(text.size() - 26), "</gbonds:Bond-Inventory>\r\n");
-    EXPECT_NE(text.find("  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C123456789EE\"/>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C123456789EE\"/>\r\n"),
+        std::string::npos);
     ExchangeDir d;
     d.open("NEW.BND");
     const Imported r = import_inventory(d, text);

@@ -224,11 +224,21 @@ TEST(QifDate, ReadsEveryStyleInTheOrderAsked)
 TEST(QifNumber, ReadsNumbersAsWritten)
 {
     const std::vector<std::pair<const char *, double>> cases = {
-        {"25", 25},          {"25.00", 25},         {"25,00", 25}, // a decimal comma
-        {"12,50", 12.5},     {"1.000,00", 1000},    {"1.234.567,89", 1234567.89},
-        {"1,000.50", 1000.5}, {"1,000", 1000},      {"2,500.00", 2500}, // thousands separators
-        {"25,000000", 25},   {"1,5", 1.5},          {"25,000", 25000}, // three digits: a thousands group
-        {"-1.234,50", -1234.5}, {" 50 ", 50},       {"", 0},
+        {"25", 25},
+        {"25.00", 25},
+        {"25,00", 25}, // a decimal comma
+        {"12,50", 12.5},
+        {"1.000,00", 1000},
+        {"1.234.567,89", 1234567.89},
+        {"1,000.50", 1000.5},
+        {"1,000", 1000},
+        {"2,500.00", 2500}, // thousands separators
+        {"25,000000", 25},
+        {"1,5", 1.5},
+        {"25,000", 25000}, // three digits: a thousands group
+        {"-1.234,50", -1234.5},
+        {" 50 ", 50},
+        {"", 0},
         {"1.00,00", 1}, // a point that groups nothing: the comma is taken for a thousands separator
     };
     for (const auto &[text, value] : cases)

@@ -56,9 +56,11 @@ TEST(ImportSubmission, QifChecksYearThenDenominationThenDuplicate)
     ExchangeDir d;
     d.open("FAMILY.BND", {record("Q100000001EE", 100, 1, 1990)});
     const std::vector<std::pair<ParsedBond, const char *>> cases = {
-        {parsed_bond("Q100000001EE", 25, 1, 1979), import_msg::invalid_year},     // all three wrong: the year first
-        {parsed_bond("Q100000001EE", 25, 1, 2027), import_msg::invalid_year},     // past last_offered_year
-        {parsed_bond("Q100000001EE", 25, 1, 1990), import_msg::invalid_bond},     // below 50 after 1979, and a duplicate
+        {parsed_bond("Q100000001EE", 25, 1, 1979),
+         import_msg::invalid_year}, // all three wrong: the year first
+        {parsed_bond("Q100000001EE", 25, 1, 2027), import_msg::invalid_year}, // past last_offered_year
+        {parsed_bond("Q100000001EE", 25, 1, 1990),
+         import_msg::invalid_bond}, // below 50 after 1979, and a duplicate
         {parsed_bond("Q100000002EE", 60, 1, 1990), import_msg::invalid_bond},     // no such denomination
         {parsed_bond("Q100000002EE", 400000, 1, 1990), import_msg::invalid_bond}, // far past a 16-bit number
         {parsed_bond("Q100000001EE", 100, 2, 1991), import_msg::duplicate},
@@ -296,14 +298,16 @@ TEST(ImportQif, TheQuickenExamplesOfTheRules)
 // of them, as a file passed between systems and edited on each may have.
 TEST(ImportRun, EveryLineEndImportsAlike)
 {
-    const std::vector<std::string> ascii = {"A0000001 100 JAN 1990", "A0000002 50 FEB 1991", "A0000003 500 MAR 1992"};
-    const std::vector<std::string> qif = {"!Type:Invst", "D1/15/90", "NBuy", "YQ1", "I50", "Q1", "^",
-                                          "D2/15/91",    "YQ2",      "I25",  "Q1",  "^"};
+    const std::vector<std::string> ascii = {"A0000001 100 JAN 1990", "A0000002 50 FEB 1991",
+                                            "A0000003 500 MAR 1992"};
+    const std::vector<std::string> qif = {"!Type:Invst", "D1/15/90", "NBuy", "YQ1", "I50", "Q1",
+                                          "^",           "D2/15/91", "YQ2",  "I25", "Q1",  "^"};
     struct Case {
         const char *name;
         std::vector<const char *> ends; // used in turn
     };
-    const Case cases[] = {{"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\r", "\n", "\r\n"}}};
+    const Case cases[] = {
+        {"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\r", "\n", "\r\n"}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto joined = [&](const std::vector<std::string> &lines) {

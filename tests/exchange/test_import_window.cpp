@@ -189,16 +189,19 @@ private slots:
         QCOMPARE(order->count(), 3);
         choose(*w, "kmm.qif");
         const QString selected = QString(msg::qif_selected) + "  Dates with dots will be read ";
-        QCOMPARE(message(*w), selected + "day first (01.07.1993: JUL 1993); choose Dates if the file means otherwise.");
+        QCOMPARE(message(*w),
+                 selected + "day first (01.07.1993: JUL 1993); choose Dates if the file means otherwise.");
         order->setCurrentIndex(1); // month first, after the file was chosen
-        QCOMPARE(message(*w), selected + "month first (01.07.1993: JAN 1993); choose Dates if the file means otherwise.");
+        QCOMPARE(message(*w),
+                 selected + "month first (01.07.1993: JAN 1993); choose Dates if the file means otherwise.");
         click(*w, "import");
         QVERIFY(!order->isEnabled());
         QTRY_COMPARE(control<QPushButton>(*w, "Cancel_update")->text(), QString("EXIT"));
         QCOMPARE(d->p->bonds[0].issue_month, 1);
-        QCOMPARE(message(*w), QString("End of file.  Import complete.     Records added =  1                   "
-                                      "Records rejected =  0                   Records skipped =  2 (not bond "
-                                      "purchases)     Dates with dots read month first (01.07.1993: JAN 1993)."));
+        QCOMPARE(message(*w),
+                 QString("End of file.  Import complete.     Records added =  1                   "
+                         "Records rejected =  0                   Records skipped =  2 (not bond "
+                         "purchases)     Dates with dots read month first (01.07.1993: JAN 1993)."));
         click(*w, "close1");
         QVERIFY(order->isEnabled());
     }
@@ -207,17 +210,20 @@ private slots:
     {
         d->open("FAMILY.BND", {test::record("C100000001EE", 100, 1, 1990)});
         test::write_text(d->dir / "broken.gbonds", "<Bond-Inventory>\n<Bond series=\"EE\"\n");
-        test::write_text(d->dir / "family.gbonds",
-                         "<?xml version=\"1.0\"?>\n<gbonds:Bond-Inventory xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\n"
-                         "  <gbonds:Title>Savings</gbonds:Title>\n"
-                         "  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000001EE\"/>\n"
-                         "  <gbonds:Bond series=\"EE\" idate=\"11/2004\" denom=\"50\" sn=\"L100000002EE\"/>\n"
-                         "  <gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L100000003I\"/>\n"
-                         "</gbonds:Bond-Inventory>\n");
+        test::write_text(
+            d->dir / "family.gbonds",
+            "<?xml version=\"1.0\"?>\n<gbonds:Bond-Inventory "
+            "xmlns:gbonds=\"http://snaught.com/gbonds/2.0/\">\n"
+            "  <gbonds:Title>Savings</gbonds:Title>\n"
+            "  <gbonds:Bond series=\"EE\" idate=\" 1/1990\" denom=\"100\" sn=\"C100000001EE\"/>\n"
+            "  <gbonds:Bond series=\"EE\" idate=\"11/2004\" denom=\"50\" sn=\"L100000002EE\"/>\n"
+            "  <gbonds:Bond series=\"I\" idate=\" 9/2001\" denom=\"50\" sn=\"L100000003I\"/>\n"
+            "</gbonds:Bond-Inventory>\n");
         auto w = open_window();
         // An inventory that is no well-formed XML is refused whole, before anything is read.
         choose(*w, "broken.gbonds");
-        QCOMPARE(message(*w), QString("The GBonds inventory cannot be read: line 3: the tag Bond is not closed."));
+        QCOMPARE(message(*w),
+                 QString("The GBonds inventory cannot be read: line 3: the tag Bond is not closed."));
         QCOMPARE(t->dialogs.beeps, 1);
         QVERIFY(control<QListWidget>(*w, "File1")->isEnabled());
 

@@ -29,38 +29,39 @@ Imported import_qif(const std::string &text, DateOrder order = DateOrder::Auto)
 // A Quicken export of a whole data file: the account list, categories, classes, memorized
 // transactions, securities, a bank register and an investment account of bonds, a fund and a
 // stock, then its prices.
-const char *const kQuickenFile = "!Option:AutoSwitch\r\n"
-                                 "!Account\r\n"
-                                 "NChecking\r\nTBank\r\n^\r\n"
-                                 "NBrokerage\r\nTInvst\r\n^\r\n"
-                                 "!Clear:AutoSwitch\r\n"
-                                 "!Type:Cat\r\n"
-                                 "NGroceries\r\nDFood and supplies\r\nE\r\n^\r\n"
-                                 "NSalary\r\nDWages 12.31.99\r\nI\r\nT\r\n^\r\n"
-                                 "!Type:Class\r\n"
-                                 "NBusiness\r\nDBusiness use\r\n^\r\n"
-                                 "!Type:Memorized\r\n"
-                                 "KC\r\nT-45.00\r\nPGas Co\r\n^\r\n"
-                                 "!Type:Security\r\n"
-                                 "NFID Growth & In\r\nSFGRIX\r\nTMutual Fund\r\n^\r\n"
-                                 "NHALCorp.\r\nSHAL\r\nTStock\r\n^\r\n"
-                                 "NC100000001EE\r\nTBond\r\n^\r\n"
-                                 "!Account\r\n"
-                                 "NChecking\r\nTBank\r\n^\r\n"
-                                 "!Type:Bank\r\n"
-                                 "D1/15/90\r\nT-50.00\r\nN1001\r\nPSavings bond\r\n^\r\n"
-                                 "!Account\r\n"
-                                 "NBrokerage\r\nTInvst\r\n^\r\n"
-                                 "!Type:Invst\r\n"
-                                 "D1/15/90\r\nNBuyX\r\nYC100000001EE\r\nI50.00\r\nQ1\r\nT50.00\r\nL[Checking]\r\n^\r\n"
-                                 "D3/ 1'05\r\nNBuy\r\nYFID Growth & In\r\nI20.00\r\nQ25\r\nT500.00\r\n^\r\n"
-                                 "D6/15/95\r\nNSellX\r\nYHALCorp.\r\nI50\r\nQ10\r\nT500.00\r\n^\r\n"
-                                 "D7/1/96\r\nNDiv\r\nYHALCorp.\r\nT12.00\r\n^\r\n"
-                                 "D8/1/96\r\nNReinvDiv\r\nYFID Growth & In\r\nI15.33\r\nQ32.616\r\nT500.00\r\n^\r\n"
-                                 "D9/ 1/97\r\nNShrsIn\r\nYD100000002EE\r\nI250\r\nQ1\r\n^\r\n"
-                                 "D10/1/97\r\nNbuy\r\nYM100000003EE\r\nI500\r\nQ1\r\nT520.00\r\nO20.00\r\n^\r\n"
-                                 "!Type:Prices\r\n"
-                                 "\"FGRIX\",20.00,\" 3/ 1'05\"\r\n^\r\n";
+const char *const kQuickenFile =
+    "!Option:AutoSwitch\r\n"
+    "!Account\r\n"
+    "NChecking\r\nTBank\r\n^\r\n"
+    "NBrokerage\r\nTInvst\r\n^\r\n"
+    "!Clear:AutoSwitch\r\n"
+    "!Type:Cat\r\n"
+    "NGroceries\r\nDFood and supplies\r\nE\r\n^\r\n"
+    "NSalary\r\nDWages 12.31.99\r\nI\r\nT\r\n^\r\n"
+    "!Type:Class\r\n"
+    "NBusiness\r\nDBusiness use\r\n^\r\n"
+    "!Type:Memorized\r\n"
+    "KC\r\nT-45.00\r\nPGas Co\r\n^\r\n"
+    "!Type:Security\r\n"
+    "NFID Growth & In\r\nSFGRIX\r\nTMutual Fund\r\n^\r\n"
+    "NHALCorp.\r\nSHAL\r\nTStock\r\n^\r\n"
+    "NC100000001EE\r\nTBond\r\n^\r\n"
+    "!Account\r\n"
+    "NChecking\r\nTBank\r\n^\r\n"
+    "!Type:Bank\r\n"
+    "D1/15/90\r\nT-50.00\r\nN1001\r\nPSavings bond\r\n^\r\n"
+    "!Account\r\n"
+    "NBrokerage\r\nTInvst\r\n^\r\n"
+    "!Type:Invst\r\n"
+    "D1/15/90\r\nNBuyX\r\nYC100000001EE\r\nI50.00\r\nQ1\r\nT50.00\r\nL[Checking]\r\n^\r\n"
+    "D3/ 1'05\r\nNBuy\r\nYFID Growth & In\r\nI20.00\r\nQ25\r\nT500.00\r\n^\r\n"
+    "D6/15/95\r\nNSellX\r\nYHALCorp.\r\nI50\r\nQ10\r\nT500.00\r\n^\r\n"
+    "D7/1/96\r\nNDiv\r\nYHALCorp.\r\nT12.00\r\n^\r\n"
+    "D8/1/96\r\nNReinvDiv\r\nYFID Growth & In\r\nI15.33\r\nQ32.616\r\nT500.00\r\n^\r\n"
+    "D9/ 1/97\r\nNShrsIn\r\nYD100000002EE\r\nI250\r\nQ1\r\n^\r\n"
+    "D10/1/97\r\nNbuy\r\nYM100000003EE\r\nI500\r\nQ1\r\nT520.00\r\nO20.00\r\n^\r\n"
+    "!Type:Prices\r\n"
+    "\"FGRIX\",20.00,\" 3/ 1'05\"\r\n^\r\n";
 
 TEST(QifReader, AQuickenFileGivesItsBondPurchasesOnly)
 {
@@ -78,8 +79,9 @@ TEST(QifReader, AQuickenFileGivesItsBondPurchasesOnly)
     // Accounts 4, categories 2, class 1, memorized 1, securities 3, bank 1, prices 1; and the
     // fund purchase, the sale, the dividend and the reinvestment.
     EXPECT_EQ(r.skipped, 17);
-    EXPECT_EQ(r.message, "End of file.  Import complete.     Records added =  3                   "
-                         "Records rejected =  0                   Records skipped =  17 (not bond purchases)");
+    EXPECT_EQ(r.message,
+              "End of file.  Import complete.     Records added =  3                   "
+              "Records rejected =  0                   Records skipped =  17 (not bond purchases)");
 
     // The investment records skipped are told, each with its reason.
     std::vector<std::pair<std::string, std::string>> told;
@@ -91,7 +93,8 @@ TEST(QifReader, AQuickenFileGivesItsBondPurchasesOnly)
          "Skipped: FID Growth & In is a Mutual Fund in the file's list of securities, not a bond"},
         {"D6/15/95 NSellX YHALCorp. I50 Q10 T500.00", "Skipped: SellX is not a bond purchase"},
         {"D7/1/96 NDiv YHALCorp. T12.00", "Skipped: Div is not a bond purchase"},
-        {"D8/1/96 NReinvDiv YFID Growth & In I15.33 Q32.616 T500.00", "Skipped: ReinvDiv is not a bond purchase"},
+        {"D8/1/96 NReinvDiv YFID Growth & In I15.33 Q32.616 T500.00",
+         "Skipped: ReinvDiv is not a bond purchase"},
     };
     EXPECT_EQ(told, want);
 }
@@ -175,8 +178,9 @@ TEST(QifReader, SectionsWithoutInvestmentsAreSkippedWholeAndCounted)
 TEST(QifReader, SecuritiesTypedAsStocksOrFundsAreNotBonds)
 {
     const std::vector<std::pair<const char *, bool>> types = {
-        {"Stock", false},       {"Mutual Fund", false}, {"Emp. Stock Opt.", false}, {"ETF", false},
-        {"mutual fund", false}, {"Bond", true},         {"CD", true},               {"Other", true},
+        {"Stock", false}, {"Mutual Fund", false}, {"Emp. Stock Opt.", false},
+        {"ETF", false},   {"mutual fund", false}, {"Bond", true},
+        {"CD", true},     {"Other", true},
     };
     for (const auto &[type, bond] : types) {
         // The list may come after the purchases; a security is known by its name or its symbol.
@@ -244,7 +248,8 @@ TEST(QifReader, ATwoDigitYearBetweenTheCenturiesIsAnInvalidYear)
 {
     // 79 and 27 (after next year's 26) are years of the 1900s: the year check refuses them,
     // showing the record, before the denomination and the duplicate checks.
-    const Imported r = import_qif("D1/15/79\nYQ1\nI12.5\nQ1\n^\nD1/15/27\nYQ1\nI25\nQ1\n^\nD1/15/26\nYQ1\nI25\nQ1\n^\n");
+    const Imported r =
+        import_qif("D1/15/79\nYQ1\nI12.5\nQ1\n^\nD1/15/27\nYQ1\nI25\nQ1\n^\nD1/15/26\nYQ1\nI25\nQ1\n^\n");
     ASSERT_EQ(r.events.size(), 3u);
     EXPECT_EQ(r.events[0].line_in, "Serial=Q1              Denom=25 Month=1 Year=1979");
     EXPECT_EQ(r.events[0].message, import_msg::invalid_year);
@@ -261,11 +266,11 @@ TEST(QifReader, NumbersAsWrittenAndTotalsThatDisagreeAreRefused)
         const char *message;
     };
     const std::vector<Case> cases = {
-        {"I25,00\nQ1\n", 50, import_msg::added},              // a decimal comma: $25, not $2500
+        {"I25,00\nQ1\n", 50, import_msg::added},                // a decimal comma: $25, not $2500
         {"I25,000000\nQ1,00\nT25,00\n", 50, import_msg::added}, // KMyMoney's six-place price
         {"I2,500.00\nQ1\nT2,500.00\n", 5000, import_msg::added},
         {"I1.250,00\nQ2\nT2.500,00\n", 5000, import_msg::added},
-        {"I50\nQ1\nT50.01\n", 100, import_msg::added}, // within a cent
+        {"I50\nQ1\nT50.01\n", 100, import_msg::added},   // within a cent
         {"I50\nQ2\nT-100.00\n", 200, import_msg::added}, // the sign of a total is the writer's
         {"I500\nQ1\nT520.00\nO20.00\n", 1000, import_msg::added},
         {"I50\nQ1\nT50.02\n", 0, "Total 50.02 disagrees with price x quantity 50.00"},
@@ -302,10 +307,11 @@ TEST(QifReader, ASkippedRecordNeverPausesARun)
 TEST(QifReader, AKMyMoneyExportWithItsDefaultProfile)
 {
     // Day-first dot dates, decimal commas, Shrsin for bonds added without a payment.
-    const Imported r = import_qif("!Account\nNSavings bonds\nTInvst\n^\n!Type:Invst\n"
-                                  "D01.07.1993\nNBuy\nT25,00\nI25,000000\nQ1,00\nYL100000001EE\nL[Checking]\n^\n"
-                                  "D15.01.1990\nNShrsin\nQ1,00\nYC100000002EE\n^\n"
-                                  "D01.12.1985\nNShrsin\nI50,000000\nQ1,00\nYC100000003EE\n^\n");
+    const Imported r =
+        import_qif("!Account\nNSavings bonds\nTInvst\n^\n!Type:Invst\n"
+                   "D01.07.1993\nNBuy\nT25,00\nI25,000000\nQ1,00\nYL100000001EE\nL[Checking]\n^\n"
+                   "D15.01.1990\nNShrsin\nQ1,00\nYC100000002EE\n^\n"
+                   "D01.12.1985\nNShrsin\nI50,000000\nQ1,00\nYC100000003EE\n^\n");
     ASSERT_EQ(r.events.size(), 3u);
     EXPECT_EQ(r.events[0].line_in, "Serial=L100000001EE    Denom=50 Month=7 Year=1993");
     EXPECT_EQ(r.events[1].message, import_msg::missing_fields); // no price: no denomination

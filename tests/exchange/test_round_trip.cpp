@@ -27,10 +27,10 @@ using test::ExchangeDir;
 
 // Bonds of every denomination over the years, one sold (never exported).
 const std::vector<BondRecord> kBonds = {
-    test::record("L100000001EE", 50, 1, 1985),   test::record("K100000002EE", 75, 6, 1988),
-    test::record("C100000003EE", 100, 12, 1990), test::record("R100000004EE", 200, 3, 1994),
-    test::record("D100000005EE", 500, 7, 1995),  test::record("M100000006EE", 1000, 11, 1992),
-    test::record("V100000007EE", 5000, 2, 1989), test::record("X100000008EE", 10000, 9, 1993),
+    test::record("L100000001EE", 50, 1, 1985),        test::record("K100000002EE", 75, 6, 1988),
+    test::record("C100000003EE", 100, 12, 1990),      test::record("R100000004EE", 200, 3, 1994),
+    test::record("D100000005EE", 500, 7, 1995),       test::record("M100000006EE", 1000, 11, 1992),
+    test::record("V100000007EE", 5000, 2, 1989),      test::record("X100000008EE", 10000, 9, 1993),
     test::record("S100000009EE", 100, 1, 1990, 60.0f)};
 
 struct RoundTrip : ::testing::Test {
@@ -100,8 +100,9 @@ TEST_F(RoundTrip, CustomFilesOfTheBondFieldsImportAsTheBonds)
 {
     const std::vector<std::string> want = bonds_of(d.p->bonds);
     ASSERT_EQ(want.size(), 8u);
-    const std::vector<std::vector<int>> orders = {
-        {kSerial, kIssueMonth, kDenomination}, {kDenomination, kIssueMonth, kSerial}, {kIssueMonth, kSerial, kDenomination}};
+    const std::vector<std::vector<int>> orders = {{kSerial, kIssueMonth, kDenomination},
+                                                  {kDenomination, kIssueMonth, kSerial},
+                                                  {kIssueMonth, kSerial, kDenomination}};
     for (Delimiter delim : {Delimiter::Spaces, Delimiter::Tabs, Delimiter::Commas}) {
         for (const auto &fields : orders) {
             ExportForm f = fresh_export_form(context());

@@ -24,7 +24,7 @@ TEST(RatesEdit, AddsReplacesRemovesAndSaves)
 
     EXPECT_EQ(e.add("2020", 5, "0.1", ""), std::nullopt);
     EXPECT_EQ(e.add("2005", 5, "3.50", "2.7"), std::nullopt); // overrides the shipped rate
-    EXPECT_EQ(e.add("2020", 5, "0.20", ""), std::nullopt);   // replaces the rate just added
+    EXPECT_EQ(e.add("2020", 5, "0.20", ""), std::nullopt);    // replaces the rate just added
     ASSERT_EQ(e.rows().size(), shipped + 1);
     EXPECT_EQ(e.rows().back().issue_months, "MAY 2020 - OCT 2020");
     EXPECT_EQ(e.rows().back().rate, "0.20");
@@ -59,10 +59,14 @@ TEST(RatesEdit, RefusesWrongEntries)
         RateKind kind = RateKind::SeriesEE;
     };
     const Bad bad[] = {
-        {"", 5, "1.00", "", Entry::Year},        {"2004", 11, "1.00", "", Entry::Year},
-        {"2027", 5, "1.00", "", Entry::Year},    {"20x6", 5, "1.00", "", Entry::Year},
-        {"2020", 6, "1.00", "", Entry::Month},   {"2020", 5, "", "", Entry::Rate},
-        {"2020", 5, "21", "", Entry::Rate},      {"2020", 5, "1.005", "", Entry::Rate},
+        {"", 5, "1.00", "", Entry::Year},
+        {"2004", 11, "1.00", "", Entry::Year},
+        {"2027", 5, "1.00", "", Entry::Year},
+        {"20x6", 5, "1.00", "", Entry::Year},
+        {"2020", 6, "1.00", "", Entry::Month},
+        {"2020", 5, "", "", Entry::Rate},
+        {"2020", 5, "21", "", Entry::Rate},
+        {"2020", 5, "1.005", "", Entry::Rate},
         {"2020", 5, "1", "x", Entry::Extension},
         // Series I rates go back to 1998; September only in 1998; no extension rate; an
         // inflation rate alone may be below zero.

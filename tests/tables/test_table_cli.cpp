@@ -33,8 +33,10 @@ TEST_F(TableCli, ATableCutOffIsRefusedByEveryCommandThatValues)
 {
     test::write_bond_file(dir / "FAMILY.BND", {test::bond_record("C100000001EE", 100, 3, 1990)});
     test::write_text(dir / kRateFileName, test::fixture_table().substr(0, 100));
-    for (const std::vector<std::string> &a : std::vector<std::vector<std::string>>{
-             {"value", "FAMILY.BND", "C100000001EE", "6", "1995"}, {"table", "1990"}, {"bonds", "FAMILY.BND"}}) {
+    for (const std::vector<std::string> &a :
+         std::vector<std::vector<std::string>>{{"value", "FAMILY.BND", "C100000001EE", "6", "1995"},
+                                               {"table", "1990"},
+                                               {"bonds", "FAMILY.BND"}}) {
         Outcome r = cli(a);
         if (a[0] == "bonds") {
             EXPECT_EQ(r.rc, 0) << "listing the bonds needs no table: " << r.err;

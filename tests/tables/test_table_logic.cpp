@@ -261,7 +261,8 @@ TEST(TableFile, RewritePositionIsTheYearsOwnRecordsOrAfterTheLast)
 
     // A year the header counts but the file has no records for: such a file is no table,
     // and never gets as far as a rewrite.
-    EXPECT_THROW(TableProgram(false, test::fixture_table(16).substr(0, 65 + 65 * 6 * 15)), std::runtime_error);
+    EXPECT_THROW(TableProgram(false, test::fixture_table(16).substr(0, 65 + 65 * 6 * 15)),
+                 std::runtime_error);
 }
 
 } // namespace

@@ -442,7 +442,9 @@ private slots:
         series_i.year_count = 3;
         series_i.first_year = 1998;
         series_i.last_year = 2000;
-        series_i.value = [](int y, int m, int k) { return static_cast<float>(50 + (y - 1998) + m / 100.0 + k); };
+        series_i.value = [](int y, int m, int k) {
+            return static_cast<float>(50 + (y - 1998) + m / 100.0 + k);
+        };
         const test::Bytes bytes = test::rate_file_bytes(series_i);
         test::write_bytes(t->dir / kSeriesITableFileName, bytes);
         QVERIFY(t->program.load_series_tables());

@@ -295,8 +295,7 @@ TEST(TreasuryUpdate, TellsEveryFailureInWords)
              r.held = YearMonth{2027, 6};
          },
          "The Treasury's newest values, DEC 2026 - MAY 2027, are older than the table's, JUN 2027 - NOV "
-         "2027; "
-         "the table is kept as it is."},
+         "2027; the table is kept as it is."},
         {"an older period asked for",
          [](FakeTreasury &, TreasuryRequest &r, auto &) {
              r.held = YearMonth{2026, 12};
