@@ -141,7 +141,8 @@ std::string year_month_text(YearMonth m);
 // "1980 to 1995": the issue years the redemption table holds, or nothing when it holds none.
 std::optional<std::string> issue_year_range(const RateTable &t);
 // Opens an existing bond file of the program directory, whatever the letter case of its
-// name on disk: kExitOk, or the refusal already told. Unlike the main window, the command
+// name on disk, or, for a name holding a '/', the file of that path: kExitOk, or the
+// refusal already told. Unlike the main window, the command
 // line never creates a bond file. The commands that only read open it read-only (so a
 // read-only bond file can be reported on); a writer (the import) takes its lock and is
 // refused while a window holds it: "FAMILY.BND is open in another EeVault window."
