@@ -158,15 +158,12 @@ void build_value_or_interest(const ReportRequest &rq, GridReport &r)
     g.fixed_rows = 1;
     g.fixed_cols = 0;
     set_bond_headings(g);
-    int month = rq.tables.period.period_start_month;
-    int year = rq.tables.period.period_start_year;
-    for (int c = 4; c < 10; ++c) {
-        g.col_width[static_cast<std::size_t>(c)] = 950;
-        g.set(0, c, "    " + std::string(month_abbrev(month)) + "       " + std::to_string(year));
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
+    // The six months of the table's period, one column each.
+    std::array<YearMonth, 6> months;
+    for (int k = 0; k < 6; ++k) {
+        const YearMonth ym = months[static_cast<std::size_t>(k)] = rq.tables.period.month_at(k);
+        g.col_width[static_cast<std::size_t>(4 + k)] = 950;
+        g.set(0, 4 + k, "    " + std::string(month_abbrev(ym.month)) + "       " + std::to_string(ym.year));
     }
     g.col_alignment[1] = g.col_alignment[2] = kCentre;
     for (int c = 3; c < 10; ++c)
@@ -196,9 +193,6 @@ void build_value_or_interest(const ReportRequest &rq, GridReport &r)
     };
     std::unordered_map<std::uint64_t, Line> lines;
     const Valuer valuer(rq.tables);
-    std::array<YearMonth, 6> months;
-    for (int k = 0; k < 6; ++k)
-        months[static_cast<std::size_t>(k)] = rq.tables.period.month_at(k);
     auto line_of = [&](const Bond &b) -> const Line & {
         auto [it, added] = lines.try_emplace(same_value_key(b));
         Line &line = it->second;
