@@ -6,10 +6,10 @@
 #include "main_window/bond_files.h"
 #include "main_window/bond_list_ui.h"
 #include "main_window/table_age.h"
-#include "main_window/window_fit.h"
 #include "platform/help.h"
 #include "platform/qt_controls.h"
 #include "platform/qt_help_key.h"
+#include "platform/window_geometry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -136,7 +136,7 @@ QSize MainWindow::natural_size() const
 
 namespace {
 
-view::Box box_of(const QRect &r)
+platform::Box box_of(const QRect &r)
 {
     return {r.x(), r.y(), r.width(), r.height()};
 }
@@ -148,7 +148,7 @@ void MainWindow::place_on_screen()
     const QScreen *scr = screen();
     if (!scr)
         return;
-    const view::Box available = box_of(scr->availableGeometry());
+    const platform::Box available = box_of(scr->availableGeometry());
     if (auto saved = s_.places.recall(objectName().toStdString())) {
         const QByteArray state(saved->data(), static_cast<qsizetype>(saved->size()));
         if (restoreGeometry(state)) {
@@ -160,7 +160,7 @@ void MainWindow::place_on_screen()
     // fits the window again once it is.
     const QSize frame = frameGeometry().size() - geometry().size();
     const QSize natural = natural_size() + frame;
-    const view::Box b = view::first_window_place(natural.width(), natural.height(), available);
+    const platform::Box b = platform::first_window_place(natural.width(), natural.height(), available);
     resize(b.width - frame.width(), b.height - frame.height());
     move(b.x, b.y);
     if (!ui_.body_built())
@@ -173,7 +173,7 @@ void MainWindow::keep_on_screen()
     if (!scr || isMaximized() || isFullScreen())
         return;
     const QRect frame = frameGeometry();
-    const view::Box fit = view::fit_window_place(box_of(frame), box_of(scr->availableGeometry()));
+    const platform::Box fit = platform::fit_window_place(box_of(frame), box_of(scr->availableGeometry()));
     if (fit == box_of(frame))
         return;
     const QSize margins = frame.size() - geometry().size();

@@ -1,17 +1,11 @@
 #pragma once
 
-// How the main window sits on its screen and lays out its body, without any widget: its
-// places (platform/window_geometry.h) and the arrangement of its controls for a width.
-
-#include "platform/window_geometry.h"
+// How the main window lays out its body, without any widget: the arrangement of its
+// controls for a width. Where the window goes on its screen is platform/window_geometry.h.
 
 #include <algorithm>
 
 namespace ee::view {
-
-using platform::Box;
-using platform::first_window_place;
-using platform::fit_window_place;
 
 // The widths the parts of the main window's body need, in pixels.
 struct BodyWidths {

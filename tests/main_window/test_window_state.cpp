@@ -4,6 +4,7 @@
 #include "main_window/table_age.h"
 #include "main_window/window_fit.h"
 #include "main_window/window_state.h"
+#include "platform/window_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 using namespace ee::view;
+using ee::platform::Box;
+using ee::platform::first_window_place;
+using ee::platform::fit_window_place;
 
 namespace {
 
