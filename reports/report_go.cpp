@@ -34,8 +34,8 @@ std::string proposed_report_file(const std::string &setting, const std::string &
                                  const std::filesystem::path &dir, const std::string &ext)
 {
     if (!setting.empty()) {
-        // A name the DOS or Windows program stored (C:\EEVAULT\EEVAULT.ASC) is its last part,
-        // in the program directory.
+        // A stored name with a drive or backslashes (C:\EEVAULT\EEVAULT.ASC) names a place
+        // this computer does not have: its last part is used, in the program directory.
         if (auto dos = dos_file_name(setting); dos && !dos->empty()) {
             std::error_code ec;
             const std::filesystem::path folder = std::filesystem::absolute(dir, ec);
