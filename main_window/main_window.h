@@ -147,8 +147,8 @@ private:
     // A refusal: its message in msg1, the focus to its box with the text selected.
     void show_refusal(const std::string &message, maint::Field field, bool beep);
 
-    // The choice frames: the options of a date and denomination (none for one not offered),
-    // the chosen ones in the label colour.
+    // The choice frames: the options of a series, date and denomination (none for one not
+    // offered), the chosen ones in the label colour.
     void select_issue(Series series, int denom, int issue_month, int issue_year);
     // The denomination and year options of the series, the series option chosen; returns
     // the options shown.

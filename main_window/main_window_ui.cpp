@@ -572,7 +572,7 @@ void MainWindowUi::build_year_options(int last_year, int first_year)
 void MainWindowUi::set_tab_order()
 {
     // Top to bottom, left to right, as the controls stand: the serial and the list, the view,
-    // the three frames, the owner and the sell data of an operation, then the buttons.
+    // the four choice frames, the owner and the sell data of an operation, then the buttons.
     std::vector<QWidget *> chain{enter_serial, ee1_serial, show_mode1, show_mode2};
     set_option_tab_stops(show_group);
     for (QButtonGroup *g : {denom, series, month, year}) {
