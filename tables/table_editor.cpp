@@ -279,12 +279,8 @@ bool TableEditor::import_treasury(const std::filesystem::path &value_file)
                          Icon::Stop);
         return false;
     }
-    if (const Status &st = reopened; !st) {
-        dialogs_.message(kTitle,
-                         "The Treasury file was imported, but the new redemption table file could not be "
-                         "opened again, so no change can be saved until EEVAULT is restarted.\n\nError was " +
-                             st.message(),
-                         Icon::Stop);
+    if (!reopened) {
+        dialogs_.message(kTitle, not_reopened_text("The Treasury file was imported", reopened), Icon::Stop);
     } else {
         dialogs_.message(kTitle, imported_message(value_file, summary), Icon::Information);
     }

@@ -35,6 +35,14 @@ Status adopt_replaced_table(Program &p, const ImportedTable &t)
     return reopened;
 }
 
+std::string not_reopened_text(std::string_view done, const Status &failure)
+{
+    return std::string(done) +
+           ", but the new redemption table file could not be opened again, so no change can be saved until "
+           "EEVAULT is restarted.\n\nError was " +
+           failure.message();
+}
+
 UpdateMessage finish_update(Program &p, const TreasuryUpdate &u)
 {
     using platform::Icon;
@@ -52,11 +60,7 @@ UpdateMessage finish_update(Program &p, const TreasuryUpdate &u)
     if (Status st = write_imported_tables(u.tables, p.dir, p.wrap_files); !st)
         return {kNotUpdated + st.message(), Icon::Stop, false};
     if (Status st = adopt_replaced_table(p, ee); !st)
-        return {
-            "The table was updated from the Treasury, but the new redemption table file could not be opened "
-            "again, so no change can be saved until EEVAULT is restarted.\n\nError was " +
-                st.message(),
-            Icon::Stop, true};
+        return {not_reopened_text("The table was updated from the Treasury", st), Icon::Stop, true};
     std::string text = updated_line(ee) + ".\n\n" + tables_text(u.tables);
     if (ee.months_found < 6)
         text += "\n\nThe Treasury gives values for " + std::to_string(ee.months_found) +

@@ -10,6 +10,7 @@
 #include "tables/treasury_update.h"
 
 #include <string>
+#include <string_view>
 
 namespace ee::tables {
 
@@ -31,5 +32,8 @@ UpdateMessage finish_update(Program &p, const TreasuryUpdate &u);
 // tables again. When it cannot be opened the table in memory is taken from t all the same,
 // and the failure is returned.
 Status adopt_replaced_table(Program &p, const ImportedTable &t);
+// What the user reads when adopt_replaced_table failed: `done` ("The table was updated from
+// the Treasury"), then that no change can be saved until a restart, and the failure.
+std::string not_reopened_text(std::string_view done, const Status &failure);
 
 } // namespace ee::tables
