@@ -80,6 +80,16 @@ void TableEditor::set_series(Series s)
     show_year(shown_year_);
 }
 
+std::optional<std::string> TableEditor::missing_table_text() const
+{
+    if (series_ == Series::EE || table().rate_year_count != 0)
+        return std::nullopt;
+    const SeriesFacts &f = series_facts(series_);
+    return "There is no " + std::string(f.title) + " table (" + std::string(f.table_file) +
+           ") in the program directory. Import a Treasury value file, or update from the Treasury, to have "
+           "one.";
+}
+
 bool TableEditor::start_update()
 {
     if (mode_ != Mode::View || series_ != Series::EE || program_.rate.rate_year_count <= 0)

@@ -11,6 +11,7 @@
 #include "tables/treasury_import.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace ee::tables {
@@ -57,6 +58,8 @@ public:
     // read-only. Choosing one shows the year nearest the one shown, in view mode.
     Series series() const { return series_; }
     void set_series(Series s);
+    // What to tell when the series shown is one whose table file the program directory lacks.
+    std::optional<std::string> missing_table_text() const;
     const RateTable &table() const { return program_.table_of(series_); }
     const Period &period() const { return program_.period_of(series_); }
     int shown_year() const { return shown_year_; }

@@ -375,13 +375,8 @@ void TableWindow::on_series(int index)
     show_cells(editor_.shown_cells());
     show_year_side();
     apply_controls();
-    if (s != Series::EE && editor_.table().rate_year_count == 0)
-        services_.dialogs.message(tables::kTitle,
-                                  "There is no " + std::string(series_facts(s).title) + " table (" +
-                                      std::string(series_facts(s).table_file) +
-                                      ") in the program directory. Import a Treasury value file, or update "
-                                      "from the Treasury, to have one.",
-                                  platform::Icon::Information);
+    if (auto missing = editor_.missing_table_text())
+        services_.dialogs.message(tables::kTitle, *missing, platform::Icon::Information);
 }
 
 void TableWindow::on_update_rates()
