@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ee {
 
 namespace {
@@ -162,7 +164,7 @@ RatesWindow::RatesWindow(Program &program, platform::Services &services, QWidget
 
 void RatesWindow::propose(IssuePeriod p)
 {
-    month_->setCurrentIndex(month_->findData(p.month) >= 0 ? month_->findData(p.month) : 0);
+    month_->setCurrentIndex(std::max(month_->findData(p.month), 0));
     year_->setText(QString::number(p.year));
 }
 
