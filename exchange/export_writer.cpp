@@ -9,7 +9,6 @@
 #include "exchange/gbonds_inventory.h"
 
 #include <cmath>
-#include <optional>
 #include <set>
 
 namespace ee::exchange {
@@ -227,14 +226,11 @@ BondValues bond_values(const Bond &b, const ValueTables &tables, bool share)
 {
     BondValues v;
     // A share is valued as the $50 bond of the bond's issue.
-    std::optional<Bond> share_bond;
-    if (share) {
-        share_bond.emplace();
-        share_bond->issue_month = b.issue_month;
-        share_bond->issue_year = b.issue_year;
-        share_bond->denom = 50;
-    }
-    const Bond &valued = share ? *share_bond : b;
+    Bond share_bond;
+    share_bond.issue_month = b.issue_month;
+    share_bond.issue_year = b.issue_year;
+    share_bond.denom = 50;
+    const Bond &valued = share ? share_bond : b;
     const Valuer valuer(tables);
     for (int k = 0; k < 6; ++k) {
         const BondValue in_month = valuer.value({valued, tables.period.month_at(k), ValueBasis::Report});
