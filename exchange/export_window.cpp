@@ -282,8 +282,6 @@ void ExportWindow::refresh()
     symbolbox_->setChecked(form_.symbol);
     symbolbox_->setText(to_qt(symbol_caption(form_.symbol)));
     spec1_->setChecked(share_values(form_));
-    // For keyed prices the key decides what a price is; the share box only shows it.
-    spec1_->setEnabled(!keyed_prices(form_.interface_index));
     price_unit_->setText(to_qt(price_unit_text(form_)));
     for (std::size_t k = 0; k < 6; ++k)
         months_[k]->setChecked(form_.month[k]);
@@ -291,8 +289,8 @@ void ExportWindow::refresh()
     const bool layout = lays_out_fields(form_.interface_index);
     for (QWidget *w : layout_controls_)
         w->setEnabled(layout);
-    if (!layout)
-        spec1_->setEnabled(false);
+    // For keyed prices the key decides what a price is; the share box only shows it.
+    spec1_->setEnabled(layout && !keyed_prices(form_.interface_index));
     if (date_box_->text().toStdString() != form_.date_text)
         date_box_->setText(to_qt(form_.date_text));
     if (file_box_->text().toStdString() != form_.file_name)
