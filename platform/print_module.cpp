@@ -7,13 +7,6 @@
 
 namespace ee::platform {
 
-namespace {
-
-// Error 482 is the printer's own failure (as opposed to 380, a value it rejects).
-constexpr int kPrinterError = 482;
-
-} // namespace
-
 Result<PrinterChoice> printer_choice(std::string_view option, const std::filesystem::path &program_dir)
 {
     using Destination = PrinterChoice::Destination;

@@ -12,6 +12,8 @@ namespace ee::platform {
 
 // Error number 380 is an invalid property value: a font name or size the printer rejects.
 inline constexpr int kInvalidPropertyValue = 380;
+// Error number 482 is the printer's own failure: it cannot be reached or cannot print.
+inline constexpr int kPrinterError = 482;
 
 struct PrintError {
     int number = 0; // 0 = no error

@@ -21,9 +21,6 @@ namespace ee::platform {
 
 namespace {
 
-// Error 482 is the printer's own failure (as opposed to 380, a value it rejects).
-constexpr int kPrinterError = 482;
-
 PrintError printer_error(const std::string &what)
 {
     return {kPrinterError, "Printer error: " + what};

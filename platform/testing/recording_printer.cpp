@@ -54,7 +54,7 @@ std::string encode(std::u32string_view s)
     return out;
 }
 
-const PrintError kNoDocument{482, "Printer error: no document was started"};
+const PrintError kNoDocument{kPrinterError, "Printer error: no document was started"};
 
 } // namespace
 
@@ -126,7 +126,7 @@ PrintError RecordingPrinter::check_font(const std::string &font_name, int font_s
 PrintError RecordingPrinter::begin_document(const std::string &font_name, int font_size)
 {
     if (!is_available)
-        return {482, "Printer error: no printer is installed"};
+        return {kPrinterError, "Printer error: no printer is installed"};
     if (PrintError e = font_error(font_name, font_size); !e.ok())
         return e;
     if (open_document())

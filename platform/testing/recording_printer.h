@@ -37,10 +37,10 @@ public:
     bool check_fonts = true;
     // The n-th call (from 1, counted since construction or reset) fails with this error
     // and prints nothing.
-    void fail_text_at(int n, PrintError error = {482, "Printer error"});
-    void fail_end_line(int n, PrintError error = {482, "Printer error"});
-    void fail_new_page(int n, PrintError error = {482, "Printer error"});
-    void fail_end_document(int n, PrintError error = {482, "Printer error"});
+    void fail_text_at(int n, PrintError error = {kPrinterError, "Printer error"});
+    void fail_end_line(int n, PrintError error = {kPrinterError, "Printer error"});
+    void fail_new_page(int n, PrintError error = {kPrinterError, "Printer error"});
+    void fail_end_document(int n, PrintError error = {kPrinterError, "Printer error"});
 
     bool available() override { return is_available; }
     std::vector<std::string> font_list() override;
