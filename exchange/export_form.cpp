@@ -412,7 +412,8 @@ std::optional<std::string> export_refusal(const ExportForm &f, bool bond_file_op
 
 std::filesystem::path export_path(const ExportForm &f, const std::filesystem::path &dir)
 {
-    // A name the DOS or Windows program stored (C:\EEVAULT\EEVAULT.EXP) is its last part here.
+    // A stored name with a drive or backslashes (C:\EEVAULT\EEVAULT.EXP) names a folder this
+    // computer lacks: its last part is written in the program directory.
     if (auto dos = dos_file_name(f.file_name))
         return dir / *dos;
     std::filesystem::path p(f.file_name);
