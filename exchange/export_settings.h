@@ -18,7 +18,8 @@ namespace ee::exchange {
 
 inline constexpr const char *kExportSettingsFileName = "eevault.us1";
 inline constexpr int kExportSettingsFixedBytes = 79;
-// Entries of the interfaces list: Custom, Quicken Standard, Quicken Special, QIF Prices, CSV Prices.
+// Entries of the interfaces list: Custom, Quicken Standard, Quicken Special, QIF Prices, CSV
+// Prices, GBonds Inventory.
 inline constexpr int kInterfaceCount = 6;
 
 struct ExportSettings {

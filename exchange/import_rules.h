@@ -1,7 +1,8 @@
 #pragma once
 
-// How an import input is read: the lines of a text file, the tokens of an ASCII line and
-// what each token stands for, and the lines of a QIF record.
+// How an import input is read: the messages of the import, the lines of a text file, the
+// tokens of an ASCII line and what each token stands for, the series of a bond, and the
+// dates and numbers of a QIF record.
 
 #include "core/series.h"
 
