@@ -56,7 +56,8 @@ class ImportRun {
 public:
     explicit ImportRun(Program &p) : p_(p) {}
 
-    // Reads the input (its kind by its name). Refused when it cannot be read or is too large.
+    // Reads the input (its kind by its name or its text, input_format_of). Refused when it
+    // cannot be read or is too large.
     Status open(const std::filesystem::path &file);
     // The input as text, for a caller that holds it already. Refused (and nothing opened)
     // when the text cannot be read as its kind.
