@@ -1,7 +1,9 @@
 // Importing a whole bond file's worth of ASCII lines into an empty file (goal: under a
 // second; the duplicate test is a hash lookup and the list is reloaded at every hundredth
 // bond, as adding by hand reloads it), and exporting the largest bond file a record number
-// can address (goal: under 100 ms).
+// can address (goal: under 100 ms). Reading a GBonds inventory of as many bonds stays linear
+// in its length (goal: under 100 ms; a line count from the start for every bond once made it
+// eleven seconds).
 
 #include "bench/bond_dir.h"
 #include "core/bond_file.h"
@@ -9,6 +11,7 @@
 #include "core/program.h"
 #include "exchange/export_form.h"
 #include "exchange/export_writer.h"
+#include "exchange/gbonds_inventory.h"
 #include "exchange/import_run.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
@@ -51,6 +54,26 @@ void BM_ImportAscii(benchmark::State &state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * ee::kMaxBondRecords);
 }
 BENCHMARK(BM_ImportAscii)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReadGBondsInventory(benchmark::State &state)
+{
+    std::vector<ee::exchange::GBondsOut> bonds;
+    bonds.reserve(static_cast<std::size_t>(ee::kMaxBondRecords));
+    for (int i = 0; i < ee::kMaxBondRecords; ++i)
+        bonds.push_back({"C" + std::to_string(100000000 + i) + "EE",
+                         ee::kDenominations[static_cast<std::size_t>(i % 8)], 1 + i % 12, 1980 + i % 40});
+    const std::string text = ee::exchange::gbonds_inventory_text("BENCH", bonds);
+    for (auto _ : state) {
+        auto inventory = ee::exchange::parse_gbonds_inventory(text);
+        if (!inventory || inventory->bonds.size() != bonds.size()) {
+            state.SkipWithError("the inventory was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(inventory->bonds.back().line);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * ee::kMaxBondRecords);
+}
+BENCHMARK(BM_ReadGBondsInventory)->Unit(benchmark::kMillisecond);
 
 void fill(ee::Program &p)
 {
