@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "platform/qt_controls.h"
+#include "reports/report_go.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -217,12 +218,10 @@ void InventoryWindow::copy()
 
 void InventoryWindow::export_csv()
 {
+    // The bond file's name with .csv, in the documents folder (the program directory without one).
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    std::string base = p_.bond_file_name;
-    if (auto dot = base.rfind('.'); dot != std::string::npos)
-        base.resize(dot);
-    const std::filesystem::path proposed =
-        std::filesystem::path(docs.isEmpty() ? p_.dir.string() : docs.toStdString()) / (base + ".csv");
+    const std::filesystem::path proposed = reports::proposed_report_file(
+        "", p_.bond_file_name, docs.isEmpty() ? p_.dir : std::filesystem::path(docs.toStdString()), "csv");
     auto chosen = s_.files.save_file("Export CSV", proposed, {"CSV files", "*.csv"});
     if (!chosen)
         return;

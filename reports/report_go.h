@@ -48,9 +48,9 @@ bool font_name_valid(const Settings &s);
 // kInvalidFont for a kind that needs a printer font while the name is blank.
 std::optional<std::string> go_refusal(const ReportKindInfo &k, const ReportLists &lists, const Settings &s);
 
-// The proposed name of an ASCII report file: the setting when it is not empty, otherwise
-// the bond file's name with its extension (whatever its length, or none) replaced by ext,
-// in the program directory.
+// The proposed name of a report file: the setting when it is not empty, otherwise the bond
+// file's name with its extension (whatever its length, or none) replaced by ext, in dir (the
+// program directory for the ASCII reports).
 std::string proposed_report_file(const std::string &setting, const std::string &bond_file_name,
                                  const std::filesystem::path &dir, const std::string &ext);
 // The proposed name of the file of a kind with File output.
