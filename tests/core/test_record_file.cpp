@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace ee;
 using ee::test::Bytes;
 using ee::test::TempDir;
@@ -92,16 +96,29 @@ TEST(RecordFile, FailuresNameTheRecordOrTheGivenSubject)
     EXPECT_EQ(test::read_bytes(s.path), rec('a'));
 }
 
-// The system's own file: a write to a full device.
-TEST(RecordFile, AFullDiskIsToldOnce)
+// The system's own refusal of a write, through the real file: a write past the size the
+// process may give a file (the limit is this test's alone and put back at its end).
+TEST(RecordFile, TheSystemsRefusalOfAWriteIsToldOnce)
 {
-    auto f = open_random_file("/dev/full", OpenMode::ReadWrite);
-    if (!f)
-        GTEST_SKIP() << f.message();
+    TempDir dir("eevault-records-");
+    test::write_bytes(dir / "R.DAT", rec('a'));
+    auto f = open_random_file(dir / "R.DAT", OpenMode::ReadWrite);
+    ASSERT_TRUE(f) << f.message();
     RecordFile file(std::move(*f), 4, 3);
-    Status st = file.write(3, rec('a'));
-    EXPECT_EQ(st.message(), "Cannot write record 3 of full: No space left on device");
-    EXPECT_EQ(st.reason(), "No space left on device");
+
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 6;
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status st = file.write(3, rec('b'));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(st.message(), "Cannot write record 3 of R.DAT: File too large") << st.message();
+    EXPECT_EQ(st.reason(), "File too large");
+    EXPECT_EQ(test::read_bytes(dir / "R.DAT"), rec('a'));
 }
 
 } // namespace
