@@ -2,12 +2,13 @@
 
 // An import input of one kind read to its end without pausing, in small batches as the window
 // reads it: every bond it adds is in the bond file, whole, once, with a denomination and an
-// issue date a bond can have, and every record it tells of is counted.
+// issue date a bond of its series can have, and every record it tells of is counted.
 
 #include "fuzz/fuzz_support.h"
 
 #include "core/bond_file.h"
 #include "core/program.h"
+#include "core/series.h"
 #include "core/text.h"
 #include "exchange/import_run.h"
 
@@ -53,9 +54,12 @@ inline int check_import(const std::uint8_t *data, std::size_t size, exchange::In
     for (int i = 0; i < back.size(); ++i) {
         const Bond &b = back[i];
         EE_FUZZ_CHECK(b.record_no == i + 1);
-        EE_FUZZ_CHECK(denomination_option(b.denom) >= 0 && denomination_valid(b.issue_year, b.denom));
-        EE_FUZZ_CHECK(b.issue_month >= 1 && b.issue_month <= 12);
-        EE_FUZZ_CHECK(b.issue_year >= 1980 && b.issue_year <= kLastOffered);
+        // A face value and an issue month that bonds of the bond's own series had.
+        EE_FUZZ_CHECK(series_denomination(b.series, b.denom));
+        EE_FUZZ_CHECK(issued_in(b.series, YearMonth{b.issue_year, b.issue_month}));
+        EE_FUZZ_CHECK(b.issue_year <= kLastOffered);
+        if (b.series == Series::EE)
+            EE_FUZZ_CHECK(denomination_option(b.denom) >= 0 && denomination_valid(b.issue_year, b.denom));
         EE_FUZZ_CHECK(serials.insert(trim_right(b.serial)).second);
         EE_FUZZ_CHECK(b.owner == "00" && !b.sold());
     }
