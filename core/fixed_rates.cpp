@@ -259,8 +259,7 @@ const ISchedule *FixedRates::series_i_schedule(YearMonth issue) const
     const int key = month_number(issue);
     const auto i =
         static_cast<std::size_t>(key - month_number({kFirstSeriesIPeriod.year, kFirstSeriesIPeriod.month}));
-    // Two hundred years of issue months: a later one is a damaged record, which no rate values.
-    constexpr std::size_t kKept = 12 * 200;
+    constexpr std::size_t kKept = 12 * kSeriesIScheduleYears;
     if (i >= kKept)
         return nullptr;
     if (i < series_i_known_.size() && series_i_known_[i])

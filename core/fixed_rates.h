@@ -50,6 +50,9 @@ struct IssuePeriod {
 inline constexpr IssuePeriod kFirstFixedRatePeriod{2005, 5};
 // The first Series I issue period and inflation rate: September and October 1998.
 inline constexpr IssuePeriod kFirstSeriesIPeriod{1998, 9};
+// How many years of Series I issue months have a schedule: a later issue month is a damaged
+// record, which no rate values.
+inline constexpr int kSeriesIScheduleYears = 200;
 
 // The period a bond issued in (issue_month, issue_year) belongs to; nothing for an issue
 // month outside 1..12 or before May 2005.
@@ -125,7 +128,7 @@ public:
     // The schedule of a Series I bond issued in `issue`: the fixed rate of its issue period
     // and the composite rate of each half-year whose inflation rate is known, up to the
     // first half-year without one. Nothing before September 1998, without the fixed rate, or
-    // two hundred years on (a damaged record).
+    // kSeriesIScheduleYears on.
     const ISchedule *series_i_schedule(YearMonth issue) const;
 
 private:

@@ -30,9 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         EE_FUZZ_CHECK(in_use.find(r.period, r.kind) != nullptr &&
                       in_use.find(r.period, r.kind)->rate == r.rate);
         if (r.kind != RateKind::SeriesEE) {
-            // Every Series I bond of the period has a schedule that never falls.
+            // Every Series I bond of the period has a schedule that never falls, unless the
+            // period lies beyond the years a schedule is kept for.
             const ISchedule *s = in_use.series_i_schedule({r.period.year, r.period.month});
-            EE_FUZZ_CHECK(r.kind == RateKind::Inflation || s != nullptr);
+            const bool kept = (r.period.year - kFirstSeriesIPeriod.year) * 12 + r.period.month -
+                                  kFirstSeriesIPeriod.month <
+                              12 * kSeriesIScheduleYears;
+            EE_FUZZ_CHECK(r.kind == RateKind::Inflation || (s != nullptr) == kept);
             Cents last = 0;
             for (int m = 0; s != nullptr && m <= 12 * 31; ++m) {
                 const std::optional<Cents> v = s->accrued_25(m);
