@@ -18,9 +18,7 @@ class Glance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::write_maturity_dir(tmp.path());
-        ASSERT_TRUE(p.open_rate_table());
-        ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+        ASSERT_TRUE(test::open_maturity_files(p));
         p.set_today(test::kMaturityToday);
     }
 
@@ -118,9 +116,7 @@ TEST(SeriesGlance, EachBondByItsSeries)
 {
     test::TempDir tmp{"eevault-glance-"};
     Program p{tmp.path()};
-    test::write_maturity_dir(tmp.path());
-    ASSERT_TRUE(p.open_rate_table());
-    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    ASSERT_TRUE(test::open_maturity_files(p));
     // Series I: a table of NOV 2020 - APR 2021 giving $50 of January 2019 $51.88, as the
     // Treasury did in November 2020; a Series E bond with no table of its own.
     auto &i = p.series_tables[static_cast<std::size_t>(Series::I)];

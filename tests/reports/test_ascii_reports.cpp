@@ -176,10 +176,8 @@ TEST_F(AsciiReports, CloseFailureIsAWriteFailure)
 TEST(AsciiMaturityFile, MatchesReference)
 {
     ee::test::TempDir tmp{"eevault-mat-"};
-    ee::test::write_maturity_dir(tmp.path());
     Program p(tmp.path());
-    ASSERT_TRUE(p.open_rate_table());
-    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    ASSERT_TRUE(ee::test::open_maturity_files(p));
     p.set_today(ee::test::kMaturityToday);
     // Sorted by serial, descending: V100000007EE comes before L100000001EE of the same maturity.
     p.settings.sort_sequence = kSortBySerial;

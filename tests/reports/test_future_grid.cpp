@@ -307,10 +307,8 @@ TEST_F(FutureGrid, PrintLines)
 TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
 {
     ee::test::TempDir tmp{"eevault-future-rates-"};
-    ee::test::write_maturity_dir(tmp.path());
     Program p(tmp.path());
-    ASSERT_TRUE(p.open_rate_table());
-    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    ASSERT_TRUE(ee::test::open_maturity_files(p));
     p.set_today(ee::test::kMaturityToday);
     const GridReport with = testing::listed_report(p, ReportKind::ViewFuture);
     const Projection &pr = with.projection;
@@ -352,10 +350,8 @@ TEST(FutureGridFixedRates, BondsWithAKnownRateAreValuedByIt)
 TEST(FutureGridFixedRates, ManyBondsSumToEachBondsOwnValue)
 {
     ee::test::TempDir tmp{"eevault-future-many-"};
-    ee::test::write_maturity_dir(tmp.path());
     Program p(tmp.path());
-    ASSERT_TRUE(p.open_rate_table());
-    ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+    ASSERT_TRUE(ee::test::open_maturity_files(p));
     p.set_today(ee::test::kMaturityToday);
     const struct {
         int denom, month, year;

@@ -370,10 +370,8 @@ private slots:
     void maturity_report_from_go()
     {
         test::TempDir dir("eevault-maturity-grid-");
-        test::write_maturity_dir(dir.path());
         program = std::make_unique<Program>(dir.path());
-        QVERIFY(program->open_rate_table());
-        QVERIFY(program->open_bond_file("FAMILY.BND"));
+        QVERIFY(test::open_maturity_files(*program));
         program->set_today(test::kMaturityToday);
         ReportWindow reports(*program, *services);
         reports.show();

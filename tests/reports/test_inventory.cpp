@@ -20,9 +20,7 @@ class InventoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::write_maturity_dir(tmp.path());
-        ASSERT_TRUE(p.open_rate_table());
-        ASSERT_TRUE(p.open_bond_file("FAMILY.BND"));
+        ASSERT_TRUE(test::open_maturity_files(p));
         p.set_today(test::kMaturityToday);
         p.owners = test::owner_table({test::owner_named("Ann Miller"), test::owner_named("Bob Miller")});
     }

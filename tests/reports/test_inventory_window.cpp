@@ -40,10 +40,8 @@ private slots:
     void init()
     {
         dir = std::make_unique<test::TempDir>("eevault-inventory-window-");
-        test::write_maturity_dir(dir->path());
         p = std::make_unique<Program>(dir->path());
-        QVERIFY(p->open_rate_table());
-        QVERIFY(p->open_bond_file("FAMILY.BND"));
+        QVERIFY(test::open_maturity_files(*p));
         p->set_today(test::kMaturityToday);
         t = std::make_unique<platform::TestServices>();
         s = std::make_unique<platform::Services>(t->services());

@@ -7,6 +7,8 @@
 
 #include "core/bond_file.h"
 #include "core/calendar.h"
+#include "core/program.h"
+#include "core/status.h"
 #include "tests/support/builders.h"
 
 #include <filesystem>
@@ -60,6 +62,16 @@ inline void write_maturity_dir(const std::filesystem::path &dir)
 {
     write_rate_file(dir / "eevault.rat", maturity_table());
     write_bond_file(dir / "FAMILY.BND", maturity_bonds());
+}
+
+// The table and bonds above written in the program's directory, the table opened and
+// FAMILY.BND open: the first failure, or ok.
+inline Status open_maturity_files(Program &p)
+{
+    write_maturity_dir(p.dir);
+    if (Status st = p.open_rate_table(); !st)
+        return st;
+    return p.open_bond_file("FAMILY.BND");
 }
 
 } // namespace ee::test
