@@ -2,6 +2,7 @@
 // months of the period and the list sorted by serial: building the sorted report lists
 // (the exchange sort's order, kept exactly) and writing the file.
 
+#include "bench/ascii_report.h"
 #include "core/program.h"
 #include "reports/report_kinds.h"
 #include "reports/report_lists.h"
@@ -33,14 +34,8 @@ void BM_AsciiBondReport_32767_SixMonths_BySerial(benchmark::State &state)
     fill(p);
     p.settings.sort_sequence = 1;
     ee::test::TempDir dir("eevault-bench-");
-    ee::reports::MonthSelection all{true, true, true, true, true, true};
     for (auto _ : state) {
-        ee::reports::ReportLists lists;
-        ee::reports::build_report_lists(p.bonds, p.settings, lists);
-        constexpr auto kind = ee::reports::ReportKind::AsciiBond;
-        auto r =
-            ee::reports::write_report_file(ee::reports::report_kind_info(kind),
-                                           ee::reports::report_request(kind, p, lists, all), dir / "BIG.ASC");
+        auto r = ee::bench::write_ascii_bond_report(p, dir / "BIG.ASC");
         if (!r.ok())
             state.SkipWithError(r.error_text.c_str());
     }

@@ -7,11 +7,10 @@
 // round at a time, and each ratio is the median of the rounds' ratios. Offscreen always, and
 // on an X server when one can be had. Prints one table, with the goal of each figure.
 
+#include "bench/ascii_report.h"
 #include "bench/child_report.h"
 #include "bench/on_path.h"
 #include "core/program.h"
-#include "reports/report_kinds.h"
-#include "reports/report_lists.h"
 #include "tests/support/arg_vector.h"
 #include "tests/support/builders.h"
 #include "tests/support/temp_dir.h"
@@ -278,16 +277,10 @@ double ascii_report_ms(const fs::path &dir)
     if (!p.open_rate_table() || !p.load_settings() || !p.open_bond_file(kBigFile))
         return -1;
     p.settings.sort_sequence = 1;
-    const ee::reports::MonthSelection all{true, true, true, true, true, true};
     std::vector<double> v;
     for (int i = 0; i < 15; ++i) {
         const Clock::time_point t = Clock::now();
-        ee::reports::ReportLists lists;
-        ee::reports::build_report_lists(p.bonds, p.settings, lists);
-        constexpr auto kind = ee::reports::ReportKind::AsciiBond;
-        auto r =
-            ee::reports::write_report_file(ee::reports::report_kind_info(kind),
-                                           ee::reports::report_request(kind, p, lists, all), dir / "BIG.ASC");
+        auto r = ee::bench::write_ascii_bond_report(p, dir / "BIG.ASC");
         if (!r.ok())
             return -1;
         v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
